@@ -1,0 +1,226 @@
+#include "engine/core/Template.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace dl {
+namespace {
+using nlohmann::json;
+
+bool ReadVec3(const json& j, Vec3& out, std::string& err) { return field_detail::ReadFloats(j, &out.x, 3, err); }
+
+bool ParseComponents(const json& list, TemplateNode& node, const std::string& where, std::string& error) {
+    if (!list.is_array()) {
+        error = where + ".components: expected an array";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& c = list[i];
+        std::string at = where + ".components[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            error = at + ": expected an object with a \"type\"";
+            return false;
+        }
+        TemplateComponent tc;
+        std::string type = c["type"].get<std::string>();
+        tc.type = ComponentRegistry::Find(type);
+        if (!tc.type) {
+            error = at + ": unknown component type \"" + type + "\"";
+            return false;
+        }
+        for (auto& [key, value] : c.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) {
+                    error = at + ".enabled: expected true or false";
+                    return false;
+                }
+                tc.enabled = value.get<bool>();
+            } else if (key == "fields") {
+                if (!value.is_object()) {
+                    error = at + ".fields: expected an object";
+                    return false;
+                }
+                tc.fields = value;
+            } else {
+                error = at + ": unknown member \"" + key + "\"";
+                return false;
+            }
+        }
+        // Check every field now against a scratch instance, so a broken value is
+        // reported when the template loads rather than each time it is placed.
+        std::unique_ptr<Component> scratch = tc.type->create();
+        ReadContext scratchCtx;
+        for (auto& [key, value] : tc.fields.items()) {
+            const FieldInfo* f = tc.type->FindField(key);
+            if (!f) {
+                error = at + " (" + type + "): no field \"" + key + "\"";
+                return false;
+            }
+            std::string err;
+            if (!f->read(*scratch, value, scratchCtx, err)) {
+                error = at + " (" + type + ")." + key + ": " + err;
+                return false;
+            }
+        }
+        node.components.push_back(std::move(tc));
+    }
+    return true;
+}
+
+// Iterative over the node tree so a deeply nested file cannot exhaust the stack.
+bool ParseTree(const json& rootJson, TemplateNode& rootNode, std::string& error) {
+    struct Work {
+        const json* j;
+        TemplateNode* node;
+        std::string where;
+        int depth;
+    };
+    std::vector<Work> work{{&rootJson, &rootNode, "root", 0}};
+    while (!work.empty()) {
+        Work w = work.back();
+        work.pop_back();
+        const json& j = *w.j;
+        TemplateNode& node = *w.node;
+        if (w.depth > 64) {
+            error = w.where + ": nested more than 64 deep";
+            return false;
+        }
+        if (!j.is_object()) {
+            error = w.where + ": expected an object";
+            return false;
+        }
+        for (auto& [key, value] : j.items()) {
+            std::string at = w.where + "." + key;
+            std::string err;
+            if (key == "name") {
+                if (!value.is_string()) { error = at + ": expected a string"; return false; }
+                node.name = value.get<std::string>();
+            } else if (key == "tag") {
+                if (!value.is_string()) { error = at + ": expected a string"; return false; }
+                node.tag = value.get<std::string>();
+            } else if (key == "active") {
+                if (!value.is_boolean()) { error = at + ": expected true or false"; return false; }
+                node.active = value.get<bool>();
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                Vec3 v = key == "scale" ? Vec3::One() : Vec3{};
+                if (!ReadVec3(value, v, err)) { error = at + ": " + err; return false; }
+                (key == "position" ? node.position : key == "rotation" ? node.rotation : node.scale) = v;
+            } else if (key == "template") {
+                if (!value.is_string() || value.get<std::string>().empty()) {
+                    error = at + ": expected a template name";
+                    return false;
+                }
+                node.includes = value.get<std::string>();
+            } else if (key == "components") {
+                if (!ParseComponents(value, node, w.where, error)) return false;
+            } else if (key == "children") {
+                if (!value.is_array()) { error = at + ": expected an array"; return false; }
+                node.children.resize(value.size());
+                for (size_t i = 0; i < value.size(); ++i) {
+                    std::string childName = value[i].is_object() && value[i].contains("name") && value[i]["name"].is_string()
+                                                ? value[i]["name"].get<std::string>()
+                                                : std::to_string(i);
+                    work.push_back({&value[i], &node.children[i], w.where + "/" + childName, w.depth + 1});
+                }
+            } else {
+                error = at + ": unknown member";
+                return false;
+            }
+        }
+        if (!node.includes.empty() && (!node.components.empty() || !node.children.empty())) {
+            error = w.where + ": a placed template takes no components or children of its own";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' ' || c == '.'))
+            return false;
+    return true;
+}
+}  // namespace
+
+TemplateLibrary::TemplateLibrary(std::string folder) : folder_(std::move(folder)) {}
+
+std::unique_ptr<Template> TemplateLibrary::Parse(std::string_view name, const std::string& text,
+                                                 const std::string& file, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return nullptr;
+    }
+    auto t = std::make_unique<Template>();
+    t->name = std::string(name);
+    t->file = file;
+    if (!ParseTree(j, t->root, error)) return nullptr;
+    if (t->root.name.empty()) t->root.name = t->name.substr(t->name.rfind('/') + 1);
+    return t;
+}
+
+const Template* TemplateLibrary::Load(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    std::string key(name);
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.get();
+    if (failed_.count(key)) return nullptr;
+    std::string file = folder_ + "/" + key + ".json";
+    auto fail = [&](const std::string& why) -> const Template* {
+        Log::Error("template \"" + key + "\" (" + file + "): " + why);
+        failed_[key] = true;
+        return nullptr;
+    };
+    if (!SafeName(name)) return fail("not a valid template name");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("file not found");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto t = Parse(name, ss.str(), file, error);
+    if (!t) return fail(error);
+    const Template* raw = t.get();
+    loaded_[key] = std::move(t);
+    return raw;
+}
+
+bool TemplateLibrary::Exists(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    std::string key(name);
+    if (loaded_.count(key)) return true;
+    if (failed_.count(key) || !SafeName(name)) return false;
+    std::ifstream in(folder_ + "/" + key + ".json");
+    return static_cast<bool>(in);
+}
+
+void TemplateLibrary::Add(std::unique_ptr<Template> tmpl) {
+    std::lock_guard lock(mutex_);
+    failed_.erase(tmpl->name);
+    std::string key = tmpl->name;
+    loaded_[key] = std::move(tmpl);
+}
+
+void TemplateLibrary::CollectIncludes(const TemplateNode& node, std::vector<std::string>& out) {
+    std::vector<const TemplateNode*> stack{&node};
+    while (!stack.empty()) {
+        const TemplateNode* n = stack.back();
+        stack.pop_back();
+        if (!n->includes.empty()) out.push_back(n->includes);
+        for (const auto& c : n->children) stack.push_back(&c);
+    }
+}
+
+const Template* TemplateRef::Get() const {
+    if (name.empty()) return nullptr;
+    World* w = World::CurrentOrNull();
+    return w ? w->Templates().Load(name) : nullptr;
+}
+
+}  // namespace dl

@@ -1,0 +1,94 @@
+// Templates: trees of scene objects with their components and field values, kept
+// as JSON files under content/templates/<name>.json and loaded by name. A file is
+// one object node:
+//   { "name": "Coin", "tag": "coin", "active": true,
+//     "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
+//     "components": [ { "type": "AnimateCoin", "enabled": true, "fields": { "speed": 90 } } ],
+//     "children": [ { "name": "Mesh", ... }, { "template": "Cone", "position": [2,0,5] } ] }
+// A child with "template" places another template there (its own fields as they are,
+// with name, tag, active and transform overridable). Problems are reported with the
+// file and the field, and the template does not load.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+
+struct ComponentTypeInfo;
+
+struct TemplateComponent {
+    const ComponentTypeInfo* type = nullptr;
+    bool enabled = true;
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct TemplateNode {
+    std::string name;
+    std::optional<std::string> tag;
+    std::optional<bool> active;
+    std::optional<Vec3> position;
+    std::optional<Vec3> rotation;  // Euler degrees
+    std::optional<Vec3> scale;
+    std::string includes;  // name of a template placed here, or empty
+    std::vector<TemplateComponent> components;
+    std::vector<TemplateNode> children;
+};
+
+struct Template {
+    std::string name;
+    std::string file;
+    TemplateNode root;
+};
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::string folder);  // the folder holding <name>.json
+
+    // The template, parsed once and kept; null (with the problem logged) when it
+    // is missing or broken. Safe to call from a loader thread.
+    const Template* Load(std::string_view name);
+    bool Exists(std::string_view name) const;
+    // Parses a template from text (tests, tools); `file` names it in messages.
+    static std::unique_ptr<Template> Parse(std::string_view name, const std::string& text,
+                                           const std::string& file, std::string& error);
+    // Registers a template built in code or parsed elsewhere under a name.
+    void Add(std::unique_ptr<Template> tmpl);
+    const std::string& Folder() const { return folder_; }
+    // Names of templates a template places inside itself (for background loading).
+    static void CollectIncludes(const TemplateNode& node, std::vector<std::string>& out);
+
+private:
+    std::string folder_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::unique_ptr<Template>> loaded_;
+    std::unordered_map<std::string, bool> failed_;
+};
+
+// A designer field naming a template ("carTemplates", "celebrationStandTemplate").
+struct TemplateRef {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+    const Template* Get() const;  // loads through the current World's library
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static bool Read(TemplateRef& v, const nlohmann::json& j, ReadContext&, std::string& err) {
+        if (j.is_null()) { v.name.clear(); return true; }
+        if (!j.is_string()) { err = "expected a template name"; return false; }
+        v.name = j.get<std::string>();
+        return true;
+    }
+    static void Copy(TemplateRef& to, const TemplateRef& from, const RemapTable&) { to = from; }
+};
+
+}  // namespace dl

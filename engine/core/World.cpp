@@ -1,0 +1,509 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Trace.h"
+
+namespace dl {
+namespace {
+World* gCurrent = nullptr;
+
+bool Runnable(const Component* c) {
+    return c && c->Started() && c->IsActiveAndEnabled() && !c->Object().DestroyPending();
+}
+}  // namespace
+
+World::World(std::string contentFolder)
+    : templates_(std::make_unique<TemplateLibrary>(contentFolder.empty() ? std::string("content/templates")
+                                                                           : contentFolder + "/templates")),
+      previous_(gCurrent) {
+    gCurrent = this;
+}
+
+World::~World() {
+    // Shut down like a scene change that keeps nothing.
+    for (SceneObject* root : Roots()) DestroyNow(root);
+    FlushDestroys();
+    gCurrent = previous_;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no World exists: create a dl::World before using scene objects");
+    return *gCurrent;
+}
+World* World::CurrentOrNull() { return gCurrent; }
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto* o = new SceneObject(*this, std::move(name));
+    o->sceneIndex_ = activeScene_;
+    objects_.push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return o;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> roots;
+    for (SceneObject* o : objects_)
+        if (!o->parent_ && !o->removed_) roots.push_back(o);
+    return roots;
+}
+
+void World::Register(Component* c) {
+    c->tableIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void World::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+
+void World::ActivateSubtree(SceneObject& root) {
+    // Index loops: Wake and OnEnabled may add components and children as they run.
+    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back().Get();
+        stack.pop_back();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyPending_ || !o->activeInHierarchy_) continue;
+            if (!c->woken_) {
+                c->woken_ = true;
+                c->Wake();
+            }
+            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnabled();
+            }
+            if (!c->started_) QueueStart(c);
+        }
+        for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
+    }
+}
+
+void World::DeactivateSubtree(SceneObject& root) {
+    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back().Get();
+        stack.pop_back();
+        if (!o || o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->StopAllSequences();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisabled();
+            }
+        }
+        for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
+    }
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->MarkDestroyPending();
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    c->destroyPending_ = true;
+    c->StopAllSequences();
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisabled();
+    }
+    c->OnDestroyed();
+    components_[c->tableIndex_] = nullptr;
+    componentsDirty_ = true;
+}
+
+void World::DestroyNow(SceneObject* root) {
+    // Collect the subtree first: handlers below may not change it any more.
+    std::vector<SceneObject*> all{root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (SceneObject* c : all[i]->children_) all.push_back(c);
+    root->MarkDestroyPending();
+    for (SceneObject* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->StopAllSequences();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisabled();
+            }
+        }
+    for (SceneObject* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (components_[c->tableIndex_] != c) continue;  // already gone
+            c->OnDestroyed();
+            components_[c->tableIndex_] = nullptr;
+        }
+    if (root->parent_) std::erase(root->parent_->children_, root);
+    root->parent_ = nullptr;
+    for (SceneObject* o : all) o->removed_ = true;
+    componentsDirty_ = true;
+}
+
+void World::FlushDestroys() {
+    // Handlers of a destroy may queue more; keep going until the queues are empty.
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& r : comps)
+            if (Component* c = r.Get()) {
+                if (c->object_->removed_) continue;
+                DestroyComponentNow(c);
+                auto& list = c->object_->components_;
+                std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            }
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& r : objs)
+            if (SceneObject* o = r.Get(); o && !o->removed_) DestroyNow(o);
+    }
+    if (!componentsDirty_) return;
+    CompactComponents();
+    std::vector<SceneObject*> dead;
+    std::erase_if(objects_, [&dead](SceneObject* o) {
+        if (!o->removed_) return false;
+        dead.push_back(o);
+        return true;
+    });
+    for (SceneObject* o : dead) delete o;
+}
+
+void World::CompactComponents() {
+    size_t out = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c) continue;
+        c->tableIndex_ = out;
+        components_[out++] = c;
+    }
+    components_.resize(out);
+    componentsDirty_ = false;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (SceneObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+    return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    for (SceneObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    size_t slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = name.substr(0, slash);
+        for (SceneObject* o : objects_)
+            if (!o->parent_ && o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == first) {
+                SceneObject* found = o->FindChild(name.substr(slash + 1));
+                if (found && found->activeInHierarchy_) return found;
+            }
+        return nullptr;
+    }
+    for (SceneObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o;
+    return nullptr;
+}
+
+void World::Step(float dt) {
+    inFrame_ = true;
+    deltaTime_ = dt;
+    time_ += dt;
+    ++frame_;
+    Trace::SetClock(frame_, time_);
+
+    // Physics catches up with the clock in fixed steps; a long stall drops time
+    // rather than spiralling.
+    physicsClock_ += dt;
+    int steps = 0;
+    while (physicsClock_ + 1e-7 >= fixedStep_ && steps < 8) {
+        physicsClock_ -= fixedStep_;
+        ++steps;
+        inPhysics_ = true;
+        if (physics_) physics_->SyncFromTransforms();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Runnable(components_[i])) components_[i]->PhysicsStep();
+        if (physics_) {
+            physics_->Simulate(fixedStep_);
+            physics_->WriteBack();
+        }
+        inPhysics_ = false;
+        if (physics_) physics_->DeliverEvents();
+    }
+    if (steps == 8) physicsClock_ = 0;
+
+    startScratch_.clear();
+    startScratch_.swap(pendingStart_);
+    for (Ref<Component>& r : startScratch_) {
+        Component* c = r.Get();
+        if (!c || c->started_ || c->destroyPending_) continue;
+        if (!c->IsActiveAndEnabled() || c->object_->destroyPending_) continue;  // starts when enabled
+        c->started_ = true;
+        c->Start();
+    }
+
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Runnable(components_[i])) components_[i]->FrameStep();
+
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->sequences_.empty() && c->object_->activeInHierarchy_) c->AdvanceSequences(time_, frame_);
+    }
+
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Runnable(components_[i])) components_[i]->AfterFrameStep();
+
+    FlushDestroys();
+    PollSceneLoad();
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        SwitchScene(index);
+    }
+    inFrame_ = false;
+}
+
+void World::RunGuiPass() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Runnable(components_[i])) components_[i]->GuiPass();
+}
+
+void World::ApplicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->IsActiveAndEnabled() && !c->object_->destroyPending_) c->OnApplicationPause(paused);
+    }
+}
+
+// ---- templates -------------------------------------------------------------
+
+namespace {
+struct BuildState {
+    World& world;
+    std::vector<std::unique_ptr<ReadContext>> contexts;
+    int depth = 0;
+};
+
+void ApplyNodeBasics(SceneObject& o, const TemplateNode& n) {
+    if (n.tag) o.SetTag(*n.tag);
+    if (n.position) o.transform.SetLocalPosition(*n.position);
+    if (n.rotation) o.transform.SetLocalEulerAngles(*n.rotation);
+    if (n.scale) o.transform.SetLocalScale(*n.scale);
+    if (n.active) o.SetActive(*n.active);
+}
+
+SceneObject* BuildNode(BuildState& st, const TemplateNode& node, SceneObject* parent, ReadContext& ctx,
+                       const std::string& file);
+
+SceneObject* BuildInclude(BuildState& st, const TemplateNode& node, SceneObject* parent, const std::string& file) {
+    if (st.depth > 32) {
+        Log::Error("template " + file + ": templates placed inside each other more than 32 deep (a cycle?) at \"" +
+                   node.includes + "\"");
+        return nullptr;
+    }
+    const Template* inner = st.world.Templates().Load(node.includes);
+    if (!inner) {
+        Log::Error("template " + file + ": the placed template \"" + node.includes + "\" did not load");
+        return nullptr;
+    }
+    st.contexts.push_back(std::make_unique<ReadContext>());
+    ReadContext& innerCtx = *st.contexts.back();
+    innerCtx.file = inner->file;
+    ++st.depth;
+    SceneObject* o = BuildNode(st, inner->root, parent, innerCtx, inner->file);
+    --st.depth;
+    if (!o) return nullptr;
+    innerCtx.root = o;
+    if (!node.name.empty()) o->SetName(node.name);
+    ApplyNodeBasics(*o, node);
+    return o;
+}
+
+SceneObject* BuildNode(BuildState& st, const TemplateNode& node, SceneObject* parent, ReadContext& ctx,
+                       const std::string& file) {
+    if (!node.includes.empty()) return BuildInclude(st, node, parent, file);
+    SceneObject* o = st.world.CreateObject(node.name, parent);
+    if (!ctx.root) ctx.root = o;
+    ApplyNodeBasics(*o, node);
+    for (const TemplateComponent& tc : node.components) {
+        Component* c = o->Attach(tc.type->create());
+        c->SetEnabled(tc.enabled);
+        for (auto& [key, value] : tc.fields.items()) {
+            const FieldInfo* f = tc.type->FindField(key);
+            std::string err;
+            if (!f || !f->read(*c, value, ctx, err))
+                Log::Error("template " + file + ": object \"" + node.name + "\", " + tc.type->name + "." + key + ": " +
+                           (f ? err : "no such field"));
+        }
+    }
+    for (const TemplateNode& child : node.children) {
+        ++st.depth;
+        BuildNode(st, child, o, ctx, file);
+        --st.depth;
+    }
+    return o;
+}
+
+void PlaceRoot(SceneObject& o, Vec3 position, Quat rotation) {
+    o.transform.SetPosition(position);
+    o.transform.SetRotation(rotation);
+}
+}  // namespace
+
+SceneObject* World::Instantiate(std::string_view templateName, Vec3 position, Quat rotation, SceneObject* parent) {
+    const Template* t = templates_->Load(templateName);
+    if (!t) return nullptr;
+    return Instantiate(*t, position, rotation, parent);
+}
+
+SceneObject* World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, SceneObject* parent) {
+    BuildState st{*this};
+    st.contexts.push_back(std::make_unique<ReadContext>());
+    ReadContext& ctx = *st.contexts.back();
+    ctx.file = tmpl.file;
+    ++constructing_;
+    SceneObject* root = BuildNode(st, tmpl.root, parent, ctx, tmpl.file);
+    // Fixups after the whole tree (inner templates first, their paths are their own).
+    for (size_t i = st.contexts.size(); i-- > 0;)
+        for (auto& fix : st.contexts[i]->fixups) fix();
+    --constructing_;
+    if (!root) return nullptr;
+    PlaceRoot(*root, position, rotation);
+    if (root->ActiveInHierarchy() && constructing_ == 0) ActivateSubtree(*root);
+    return root;
+}
+
+SceneObject* World::Copy(SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    RemapTable remap;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    ++constructing_;
+    // Build the copy breadth-first, keeping each clone next to its original.
+    std::vector<std::pair<const SceneObject*, SceneObject*>> queue;
+    SceneObject* root = CreateObject(original.Name(), parent);
+    queue.emplace_back(&original, root);
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        auto [src, dst] = queue[qi];
+        remap[src] = dst;
+        dst->SetTag(src->Tag());
+        dst->transform.SetLocalPosition(src->transform.LocalPosition());
+        dst->transform.SetLocalRotation(src->transform.LocalRotation());
+        dst->transform.SetLocalScale(src->transform.LocalScale());
+        dst->SetActive(src->ActiveSelf());
+        for (auto& comp : src->Components()) {
+            if (comp->destroyPending_) continue;
+            if (!comp->typeInfo_) {
+                Log::Error("copy of \"" + original.Name() + "\": a component of \"" + src->Name() +
+                           "\" has no registered type and is left out");
+                continue;
+            }
+            Component* c = dst->Attach(comp->typeInfo_->create());
+            c->SetEnabled(comp->Enabled());
+            remap[comp.get()] = c;
+            pairs.emplace_back(c, comp.get());
+        }
+        for (SceneObject* child : src->Children())
+            if (!child->DestroyPending()) queue.emplace_back(child, CreateObject(child->Name(), dst));
+    }
+    for (auto& [to, from] : pairs)
+        for (const FieldInfo& f : to->typeInfo_->fields) f.copy(*to, *from, remap);
+    --constructing_;
+    PlaceRoot(*root, position, rotation);
+    if (root->ActiveInHierarchy() && constructing_ == 0) ActivateSubtree(*root);
+    return root;
+}
+
+// ---- scenes ------------------------------------------------------------------
+
+void World::SetSceneTemplate(int index, std::string templateName) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= sceneTemplates_.size()) sceneTemplates_.resize(index + 1);
+    sceneTemplates_[index] = std::move(templateName);
+}
+
+void World::LoadScene(int index) {
+    if (inFrame_)
+        pendingScene_ = index;
+    else
+        SwitchScene(index);
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneIndex_ = index;
+    if (index >= 0 && static_cast<size_t>(index) < sceneTemplates_.size() && !sceneTemplates_[index].empty())
+        load->pending_.push_back(sceneTemplates_[index]);
+    load->total_ = static_cast<int>(load->pending_.size());
+    sceneLoad_ = load;
+    return load;
+}
+
+void World::PollSceneLoad() {
+    if (!sceneLoad_) return;
+    SceneLoad& load = *sceneLoad_;
+    if (!load.pending_.empty()) {
+        // One template file a frame: the loading screen keeps drawing meanwhile.
+        std::string name = load.pending_.back();
+        load.pending_.pop_back();
+        if (const Template* t = templates_->Load(name)) {
+            std::vector<std::string> more;
+            TemplateLibrary::CollectIncludes(t->root, more);
+            for (auto& m : more) {
+                load.pending_.push_back(m);
+                ++load.total_;
+            }
+        }
+        int done = load.total_ - static_cast<int>(load.pending_.size());
+        load.progress_ = 0.9f * float(done) / float(std::max(1, load.total_));
+        return;
+    }
+    load.progress_ = 0.9f;
+    auto keep = sceneLoad_;
+    sceneLoad_.reset();
+    SwitchScene(load.sceneIndex_);
+    keep->progress_ = 1.0f;
+    keep->done_ = true;
+}
+
+void World::SwitchScene(int index) {
+    for (SceneObject* root : Roots())
+        if (!root->survives_) DestroyNow(root);
+    FlushDestroys();
+    activeScene_ = index;
+    if (index < 0 || static_cast<size_t>(index) >= sceneTemplates_.size() || sceneTemplates_[index].empty()) return;
+    const Template* t = templates_->Load(sceneTemplates_[index]);
+    if (!t) {
+        Log::Error("scene " + std::to_string(index) + " (\"" + sceneTemplates_[index] + "\") did not load");
+        return;
+    }
+    // A scene template's root is only a holder: its children become the scene's roots.
+    Template holder;
+    for (const TemplateNode& child : t->root.children) {
+        holder.name = t->name;
+        holder.file = t->file;
+        holder.root = child;
+        Vec3 p = child.position.value_or(Vec3{});
+        Quat r = Quat::Euler(child.rotation.value_or(Vec3{}));
+        Instantiate(holder, p, r, nullptr);
+    }
+}
+
+}  // namespace dl

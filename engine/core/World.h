@@ -1,0 +1,154 @@
+// The running game world: every scene object, the two scenes, the clock and the
+// frame loop. One World is current at a time (World::Current); the game reaches
+// it for creating, finding and destroying objects.
+//
+// One frame (Step): physics steps for the elapsed time (fixed step) → start pending
+// components → frame steps → timed sequences → after-frame steps → queued destroys
+// → scene switch if one is due. Rendering and the GUI pass follow, driven by the app.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace dl {
+
+class TemplateLibrary;
+struct Template;
+
+// The physics layer plugs into the frame loop through this.
+class PhysicsBackend {
+public:
+    virtual ~PhysicsBackend() = default;
+    virtual void SyncFromTransforms() = 0;  // bodies with every axis frozen follow their object
+    virtual void Simulate(float step) = 0;
+    virtual void WriteBack() = 0;  // free bodies write their pose to their object
+    virtual void DeliverEvents() = 0;  // contact-begin and trigger-entry, after the step
+};
+
+// A scene being loaded in the background; the switch happens at a frame's end.
+class SceneLoad {
+public:
+    float Progress() const { return progress_; }  // 0..0.9 loading, 1 when switched
+    bool IsDone() const { return done_; }
+    int SceneIndex() const { return sceneIndex_; }
+
+private:
+    friend class World;
+    int sceneIndex_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+    bool ready_ = false;
+    std::vector<std::string> pending_;  // templates still to read
+    int total_ = 0;
+};
+
+class World {
+public:
+    explicit World(std::string contentFolder = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Objects. New objects belong to the active scene and are active.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // First active object with the tag / all of them, in creation order.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    // First active object with the name; a path "A/B" walks from a root named A.
+    SceneObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindComponent() const {
+        for (SceneObject* o : objects_)
+            if (o->ActiveInHierarchy() && !o->DestroyPending())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<SceneObject*>& Objects() const { return objects_; }
+    std::vector<SceneObject*> Roots() const;
+
+    // Templates.
+    TemplateLibrary& Templates() { return *templates_; }
+    // Builds the template's tree at a position and rotation, under `parent` if given
+    // (position and rotation are then world values). Returns null when it fails to load.
+    SceneObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    // Copies a live subtree; references inside it point at the copies.
+    SceneObject* Copy(SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+
+    // Scenes: index 0 the loading scene, 1 the game scene, each built from a template.
+    void SetSceneTemplate(int index, std::string templateName);
+    int ActiveSceneIndex() const { return activeScene_; }
+    // Replaces the scene at the end of the current frame (or at once when not inside a frame).
+    void LoadScene(int index);
+    // Reads the scene's templates over the next frames and switches when they are read.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+
+    // Clock.
+    double Time() const { return time_; }
+    float DeltaTime() const { return deltaTime_; }
+    long long FrameCount() const { return frame_; }
+    float FixedDeltaTime() const { return fixedStep_; }
+    void SetFixedDeltaTime(float step) { fixedStep_ = step; }
+    bool InPhysicsStep() const { return inPhysics_; }
+
+    // One frame of `dt` seconds.
+    void Step(float dt);
+    void RunGuiPass();
+    void ApplicationPause(bool paused);
+
+    void SetPhysics(PhysicsBackend* physics) { physics_ = physics; }
+    PhysicsBackend* Physics() const { return physics_; }
+
+    // Runs queued destroys now (tests, shutdown).
+    void FlushDestroys();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component* component);
+    void ActivateSubtree(SceneObject& object);   // wake / enable what just became active
+    void DeactivateSubtree(SceneObject& object);  // disable what just became hidden
+    void QueueStart(Component* component);
+    void DestroyNow(SceneObject* object);
+    void DestroyComponentNow(Component* component);
+    void SwitchScene(int index);
+    void PollSceneLoad();
+    void CompactComponents();
+
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::vector<SceneObject*> objects_;  // owned; creation order
+    std::vector<Component*> components_;  // every live component, add order; null = removed
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::string> sceneTemplates_{"", ""};
+    std::shared_ptr<SceneLoad> sceneLoad_;
+    int pendingScene_ = -1;
+    int activeScene_ = 0;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    float fixedStep_ = 1.0f / 50.0f;
+    double physicsClock_ = 0;
+    long long frame_ = 0;
+    bool inFrame_ = false;
+    bool inPhysics_ = false;
+    bool componentsDirty_ = false;
+    int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
+    std::vector<Ref<Component>> startScratch_;
+    PhysicsBackend* physics_ = nullptr;
+    World* previous_ = nullptr;
+};
+
+}  // namespace dl

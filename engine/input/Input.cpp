@@ -1,0 +1,96 @@
+#include "engine/input/Input.h"
+
+#include <cctype>
+
+namespace dl {
+namespace {
+const char* const kNames[] = {
+    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Left", "Right", "Up", "Down",
+    "Space", "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftAlt", "RightAlt", "LeftCtrl",
+    "RightCtrl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < static_cast<size_t>(Key::Count); ++i)
+        if (EqualsIgnoreCase(name, kNames[i])) return static_cast<Key>(i);
+    return Key::Unknown;
+}
+
+const char* KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+
+Input& Input::Get() {
+    static Input input;
+    return input;
+}
+
+void Input::BeginFrame() {
+    down_ = pendingDown_;
+    up_ = pendingUp_;
+    pendingDown_.fill(false);
+    pendingUp_.fill(false);
+    pointerDown_ = pendingPointerDown_;
+    pointerUp_ = pendingPointerUp_;
+    pointerMoved_ = pendingPointerMoved_;
+    pendingPointerDown_ = pendingPointerUp_ = pendingPointerMoved_ = false;
+}
+
+void Input::SetKey(Key key, bool down) {
+    if (key == Key::Unknown) return;
+    size_t i = Index(key);
+    if (held_[i] == down) return;  // key repeat
+    held_[i] = down;
+    (down ? pendingDown_ : pendingUp_)[i] = true;
+}
+
+bool Input::AnyKeyHeld() const {
+    for (size_t i = 1; i < kKeys; ++i)
+        if (held_[i]) return true;
+    return false;
+}
+
+void Input::SetPointer(Vec2 position, bool down) {
+    pointer_ = position;
+    if (pointerHeld_ == down) return;
+    pointerHeld_ = down;
+    (down ? pendingPointerDown_ : pendingPointerUp_) = true;
+}
+
+void Input::MovePointer(Vec2 position) {
+    if (!(position == pointer_)) pendingPointerMoved_ = true;
+    pointer_ = position;
+}
+
+void Input::SetScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+}
+
+void Input::ReleaseAll() {
+    for (size_t i = 1; i < kKeys; ++i)
+        if (held_[i]) SetKey(static_cast<Key>(i), false);
+    if (pointerHeld_) SetPointer(pointer_, false);
+    gamepadSteer_ = 0;
+}
+
+Touch Input::GetTouch(int index) const {
+    Touch t;
+    t.id = 0;
+    t.position = pointer_;
+    if (pointerDown_) t.phase = Touch::Phase::Began;
+    else if (pointerUp_) t.phase = Touch::Phase::Ended;
+    else if (pointerMoved_) t.phase = Touch::Phase::Moved;
+    else t.phase = Touch::Phase::Stationary;
+    return t;
+}
+
+}  // namespace dl

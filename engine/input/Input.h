@@ -1,0 +1,84 @@
+// Keyboard, pointer, touch and gamepad state as the game reads it each frame.
+// Backends (the SDL window, headless input scripts) report events between
+// frames; BeginFrame makes "went down / went up this frame" refer to the events
+// since the previous frame. The game reads it through Input::Get().
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace dl {
+
+enum class Key : std::uint8_t {
+    Unknown = 0,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift,
+    LeftAlt, RightAlt, LeftCtrl, RightCtrl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// "A", "d", "Space", "F11", "Left" ...; Key::Unknown for anything else.
+Key KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+struct Touch {
+    int id = 0;
+    Vec2 position;  // pixels, origin bottom-left as the UI uses
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input {
+public:
+    static Input& Get();
+
+    // Called by the frame driver before each frame.
+    void BeginFrame();
+
+    // Events from backends.
+    void SetKey(Key key, bool down);
+    void SetPointer(Vec2 position, bool down);  // the primary pointer (mouse or first touch)
+    void MovePointer(Vec2 position);
+    void SetScreenSize(int width, int height);
+    // Gamepad steering: -1 (full left) .. 1 (full right), after the dead zone.
+    void SetGamepadSteer(float steer) { gamepadSteer_ = steer; }
+    void ReleaseAll();  // focus lost: nothing stays held
+
+    bool IsHeld(Key key) const { return held_[Index(key)]; }
+    bool WentDown(Key key) const { return down_[Index(key)]; }
+    bool WentUp(Key key) const { return up_[Index(key)]; }
+    bool AnyKeyHeld() const;
+
+    bool PointerHeld() const { return pointerHeld_; }
+    bool PointerWentDown() const { return pointerDown_; }
+    bool PointerWentUp() const { return pointerUp_; }
+    Vec2 PointerPosition() const { return pointer_; }
+    // Touch view of the primary pointer (0 or 1 touches), as the touch-driven code reads it.
+    int TouchCount() const { return pointerHeld_ || pointerUp_ ? 1 : 0; }
+    Touch GetTouch(int index) const;
+    float GamepadSteer() const { return gamepadSteer_; }
+
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+
+private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    std::array<bool, kKeys> held_{};
+    std::array<bool, kKeys> down_{};
+    std::array<bool, kKeys> up_{};
+    std::array<bool, kKeys> pendingDown_{};
+    std::array<bool, kKeys> pendingUp_{};
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    bool pendingPointerDown_ = false, pendingPointerUp_ = false;
+    bool pointerMoved_ = false, pendingPointerMoved_ = false;
+    Vec2 pointer_;
+    float gamepadSteer_ = 0;
+    int screenWidth_ = 1280, screenHeight_ = 720;
+};
+
+}  // namespace dl

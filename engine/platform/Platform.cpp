@@ -1,0 +1,91 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace dl {
+namespace {
+struct PlatformState {
+    PlatformKind kind = PlatformKind::Desktop;
+    std::string dataFolder;
+    std::string contentFolder;
+};
+PlatformState& State() {
+    static PlatformState state;
+    return state;
+}
+}  // namespace
+
+PlatformKind Platform::Kind() { return State().kind; }
+void Platform::SetKind(PlatformKind kind) { State().kind = kind; }
+
+bool Platform::ParseKind(const std::string& text, PlatformKind& out) {
+    std::string t = text;
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (t == "desktop") out = PlatformKind::Desktop;
+    else if (t == "android") out = PlatformKind::Android;
+    else if (t == "ios") out = PlatformKind::IPhone;
+    else return false;
+    return true;
+}
+
+const char* Platform::KindName(PlatformKind kind) {
+    switch (kind) {
+        case PlatformKind::Android: return "android";
+        case PlatformKind::IPhone: return "ios";
+        default: return "desktop";
+    }
+}
+
+std::string Platform::DataFolder() {
+    PlatformState& s = State();
+    if (!s.dataFolder.empty()) return s.dataFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/driftline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/driftline";
+    return "./driftline-data";
+}
+
+void Platform::SetDataFolder(const std::string& folder) { State().dataFolder = folder; }
+
+std::string Platform::ContentFolder() {
+    PlatformState& s = State();
+    if (!s.contentFolder.empty()) return s.contentFolder;
+    if (const char* env = std::getenv("DRIFTLINE_CONTENT"); env && *env) return env;
+#ifdef DRIFTLINE_CONTENT_DIR
+    return DRIFTLINE_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void Platform::SetContentFolder(const std::string& folder) { State().contentFolder = folder; }
+
+std::string Platform::DeviceId() {
+    namespace fs = std::filesystem;
+    const std::string path = DataFolder() + "/device_id";
+    {
+        std::ifstream in(path);
+        std::string id;
+        if (in && std::getline(in, id) && id.size() == 32) return id;
+    }
+    std::random_device rd;
+    std::ostringstream out;
+    for (int i = 0; i < 4; ++i) {
+        char buf[9];
+        std::snprintf(buf, sizeof buf, "%08x", rd());
+        out << buf;
+    }
+    std::string id = out.str();
+    std::error_code ec;
+    fs::create_directories(DataFolder(), ec);
+    std::ofstream o(path);
+    if (o) o << id << "\n";  // a folder we cannot write just gives a new id next run
+    return id;
+}
+
+}  // namespace dl

@@ -1,0 +1,32 @@
+// Facts about the machine the game runs on: the platform kind (settable so the
+// Android and iOS paths can be exercised on a desktop), the persistent data
+// folder, the packaged content folder and the device's identifier.
+#pragma once
+#include <string>
+
+namespace dl {
+
+enum class PlatformKind { Desktop, Android, IPhone };
+
+class Platform {
+public:
+    static PlatformKind Kind();
+    static void SetKind(PlatformKind kind);
+    // "desktop", "android", "ios" (case-insensitive); false for anything else.
+    static bool ParseKind(const std::string& text, PlatformKind& out);
+    static const char* KindName(PlatformKind kind);
+
+    // $XDG_DATA_HOME/driftline, else ~/.local/share/driftline, unless overridden.
+    // Not created here: writers create it when they first store something.
+    static std::string DataFolder();
+    static void SetDataFolder(const std::string& folder);
+
+    // The packaged content (templates, sounds, textures, settings.json).
+    static std::string ContentFolder();
+    static void SetContentFolder(const std::string& folder);
+
+    // A stable identifier for this installation, kept in the data folder.
+    static std::string DeviceId();
+};
+
+}  // namespace dl

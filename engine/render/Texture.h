@@ -1,0 +1,50 @@
+// A 2D texture: RGBA8 pixels kept on the CPU side, uploaded by the GL renderer when
+// it draws and `Revision` has moved on. Headless runs keep the pixels only.
+// Shared by the UI, the GUI pass, materials and the snapshot renderer.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace dl {
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Rgba32 fill = {0, 0, 0, 0});
+
+    // Loads a PNG from the content folder's textures/ (name without extension) or a
+    // path; null with the reason logged when it cannot be read.
+    static std::shared_ptr<Texture> Load(const std::string& nameOrPath);
+    // A copy with its own pixels (a texture "instance").
+    std::shared_ptr<Texture> Clone() const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    Rgba32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Rgba32 c);
+    const std::vector<Rgba32>& Pixels() const { return pixels_; }
+    std::vector<Rgba32>& MutablePixels() { ++revision_; return pixels_; }
+    void Resize(int width, int height);
+    // Marks the pixels changed so the renderer uploads them again.
+    void Apply() { ++revision_; }
+    std::uint64_t Revision() const { return revision_; }
+
+    // Set by the GL renderer; 0 while not uploaded. Headless it stays 0.
+    std::uint32_t gpuHandle = 0;
+    std::uint64_t gpuRevision = 0;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<Rgba32> pixels_;  // row 0 is the bottom row, as GL expects
+    std::uint64_t revision_ = 1;
+};
+
+}  // namespace dl

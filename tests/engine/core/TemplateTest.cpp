@@ -1,0 +1,193 @@
+// Templates: loading, references inside a template, placed templates, copies of
+// live trees, and the messages a broken template gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+
+using namespace dl;
+
+namespace {
+class Wheel : public Component {
+public:
+    float radius = 0.3f;
+    int wokenWithTarget = -1;
+    Ref<SceneObject> hub;
+    void Wake() override { wokenWithTarget = hub ? 1 : 0; }
+};
+
+class CarBody : public Component {
+public:
+    float MaxSpeed = 15;
+    bool monster = false;
+    std::string label = "car";
+    Vec3 offset{};
+    Color tint{1, 1, 1, 1};
+    Ref<SceneObject> body;
+    Ref<Wheel> frontWheel;
+    std::vector<Ref<SceneObject>> wheels;
+    TemplateRef upgrade;
+};
+
+void RegisterTestTypes() {
+    ComponentRegistry::Register<Wheel>("TestWheel").Field("radius", &Wheel::radius).Field("hub", &Wheel::hub);
+    ComponentRegistry::Register<CarBody>("TestCarBody")
+        .Field("MaxSpeed", &CarBody::MaxSpeed)
+        .Field("monster", &CarBody::monster)
+        .Field("label", &CarBody::label)
+        .Field("offset", &CarBody::offset)
+        .Field("tint", &CarBody::tint)
+        .Field("body", &CarBody::body)
+        .Field("frontWheel", &CarBody::frontWheel)
+        .Field("wheels", &CarBody::wheels)
+        .Field("upgrade", &CarBody::upgrade);
+}
+
+const char* kCar = R"({
+  "name": "Car", "tag": "car",
+  "components": [{"type": "TestCarBody", "fields": {
+      "MaxSpeed": 20, "monster": true, "label": "red", "offset": [1, 2, 3], "tint": "#ff000080",
+      "body": "Body", "frontWheel": "Body/FL", "wheels": ["Body/FL", "Body/FR"], "upgrade": "Upgrade1"}}],
+  "children": [
+    {"name": "Body", "position": [0, 0.5, 0], "children": [
+      {"name": "FL", "position": [-1, 0, 1], "components": [{"type": "TestWheel", "fields": {"hub": "Body"}}]},
+      {"name": "FR", "position": [1, 0, 1], "active": false}
+    ]}
+  ]
+})";
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTypes();
+        folder = std::filesystem::temp_directory_path() / ("dl_templates_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "templates");
+        Write("Car", kCar);
+        world = std::make_unique<World>(folder.string());
+        token = Log::AddListener([this](std::string_view text, bool isError) {
+            if (isError) errors.emplace_back(text);
+        });
+        Log::SetEchoToStderr(false);
+    }
+    void TearDown() override {
+        Log::RemoveListener(token);
+        Log::SetEchoToStderr(true);
+        world.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / "templates" / (name + ".json")) << text;
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<World> world;
+    std::vector<std::string> errors;
+    int token = 0;
+};
+}  // namespace
+
+TEST_F(TemplateTest, InstantiateSetsFieldsAndResolvesPaths) {
+    SceneObject* car = world->Instantiate("Car", {5, 0, 0}, Quat::Euler(0, 90, 0));
+    ASSERT_NE(car, nullptr);
+    auto* c = car->GetComponent<CarBody>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->MaxSpeed, 20);
+    EXPECT_TRUE(c->monster);
+    EXPECT_EQ(c->label, "red");
+    EXPECT_EQ(c->offset, (Vec3{1, 2, 3}));
+    EXPECT_NEAR(c->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(c->body.Get(), car->FindChild("Body"));
+    EXPECT_EQ(c->frontWheel.Get(), car->FindChild("Body/FL")->GetComponent<Wheel>());
+    ASSERT_EQ(c->wheels.size(), 2u);
+    EXPECT_EQ(c->wheels[1].Get(), car->FindChild("Body/FR"));
+    EXPECT_EQ(c->upgrade.name, "Upgrade1");
+    EXPECT_EQ(car->Tag(), "car");
+    EXPECT_FALSE(car->FindChild("Body/FR")->ActiveSelf());
+    // Root placed at the given pose; children keep their local offsets.
+    EXPECT_NEAR(car->FindChild("Body/FL")->transform.Position().x, 5 + 1, 1e-4);
+    // Wake ran after references were resolved.
+    EXPECT_EQ(car->FindChild("Body/FL")->GetComponent<Wheel>()->wokenWithTarget, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TemplateTest, CopyRemapsReferencesInsideTheTree) {
+    SceneObject* outside = world->CreateObject("outside");
+    SceneObject* car = world->Instantiate("Car", {}, Quat::Identity());
+    car->GetComponent<CarBody>()->wheels.emplace_back(outside);
+    car->GetComponent<CarBody>()->MaxSpeed = 33;
+
+    SceneObject* copy = world->Copy(*car, {0, 0, 10}, Quat::Identity());
+    auto* c = copy->GetComponent<CarBody>();
+    EXPECT_EQ(c->MaxSpeed, 33) << "live values are copied, not template values";
+    EXPECT_EQ(c->body.Get(), copy->FindChild("Body"));
+    EXPECT_EQ(c->frontWheel.Get(), copy->FindChild("Body/FL")->GetComponent<Wheel>());
+    EXPECT_EQ(c->wheels[0].Get(), copy->FindChild("Body/FL"));
+    EXPECT_EQ(c->wheels[2].Get(), outside) << "references leaving the tree stay as they are";
+    EXPECT_EQ(copy->FindChild("Body/FL")->GetComponent<Wheel>()->hub.Get(), copy->FindChild("Body"));
+    EXPECT_FALSE(copy->FindChild("Body/FR")->ActiveSelf());
+    EXPECT_NEAR(copy->transform.Position().z, 10, 1e-5);
+}
+
+TEST_F(TemplateTest, PlacedTemplatesTakeOverrides) {
+    Write("Track", R"({"name": "Track", "children": [
+        {"template": "Car", "name": "Player", "position": [0, 0, 7]},
+        {"template": "Car", "tag": "other"}]})");
+    SceneObject* track = world->Instantiate("Track", {}, Quat::Identity());
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->ChildCount(), 2);
+    SceneObject* player = track->FindChild("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->transform.Position().z, 7, 1e-5);
+    EXPECT_EQ(player->Tag(), "car");
+    EXPECT_EQ(track->Child(1)->Tag(), "other");
+    // The placed car's own paths resolve inside the placed car.
+    EXPECT_EQ(player->GetComponent<CarBody>()->body.Get(), player->FindChild("Body"));
+}
+
+TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"{ not json", "not valid JSON"},
+        {R"({"components": [{"type": "NoSuchType"}]})", "unknown component type \"NoSuchType\""},
+        {R"({"components": [{"type": "TestCarBody", "fields": {"MaxSpeed": "fast"}}]})", "MaxSpeed: expected a number"},
+        {R"({"components": [{"type": "TestCarBody", "fields": {"speed": 1}}]})", "no field \"speed\""},
+        {R"({"position": [1, 2]})", "root.position: expected 3 numbers"},
+        {R"({"children": [{"name": "x", "colour": 1}]})", "root/x.colour: unknown member"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string name = "Broken" + std::to_string(i++);
+        Write(name, c.text);
+        errors.clear();
+        EXPECT_EQ(world->Instantiate(name, {}, Quat::Identity()), nullptr) << c.text;
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_NE(errors[0].find(name + ".json"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+    }
+    errors.clear();
+    EXPECT_EQ(world->Instantiate("../etc/passwd", {}, Quat::Identity()), nullptr);
+    EXPECT_EQ(world->Instantiate("Missing", {}, Quat::Identity()), nullptr);
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(TemplateTest, PathThatNamesNothingIsReportedAndLeftEmpty) {
+    Write("Dangling", R"({"components": [{"type": "TestCarBody", "fields": {"body": "Nope/Nothing"}}]})");
+    SceneObject* o = world->Instantiate("Dangling", {}, Quat::Identity());
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->GetComponent<CarBody>()->body);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Nope/Nothing"), std::string::npos);
+}
+
+TEST_F(TemplateTest, SelfPlacingTemplateStopsWithAnError) {
+    Write("Loop", R"({"children": [{"template": "Loop"}]})");
+    world->Instantiate("Loop", {}, Quat::Identity());
+    EXPECT_FALSE(errors.empty());
+}
