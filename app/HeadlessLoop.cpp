@@ -1,0 +1,67 @@
+#include "app/HeadlessLoop.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/Services.h"
+#include "game/core/GameData.h"
+#include "engine/ui/UiActions.h"
+
+bool ApplyScriptEvent(dl::World& world, const ScriptEvent& e) {
+    dl::Input& input = dl::Input::Get();
+    switch (e.verb) {
+        case ScriptEvent::Verb::Key: input.SetKey(e.key, e.down); break;
+        case ScriptEvent::Verb::PointerDown: input.SetPointer(e.position, true); break;
+        case ScriptEvent::Verb::PointerMove: input.MovePointer(e.position); break;
+        case ScriptEvent::Verb::PointerUp: input.SetPointer(input.PointerPosition(), false); break;
+        case ScriptEvent::Verb::Press:
+            if (!dl::UiActions::Invoke(e.operation))
+                dl::Log::Error("input script line " + std::to_string(e.line) + ": nothing to press");
+            break;
+        case ScriptEvent::Verb::Pause: world.ApplicationPause(e.down); break;
+        case ScriptEvent::Verb::Quit: return false;
+    }
+    return true;
+}
+
+void TraceEnd(const char* reason) {
+    if (!dl::Trace::Enabled()) return;
+    nlohmann::ordered_json f = nlohmann::ordered_json::object();
+    f["reason"] = reason;
+    if (GameData* g = GameData::data) {
+        f["state"] = GameStateName(g->gameState);
+        f["level"] = g->currentLevel;
+        f["stage"] = g->currentStage;
+        f["coins"] = g->coins;
+        f["carHealth"] = g->carHealth;
+        f["collectedCoinsInStage"] = g->collectedCoinsInStage;
+        f["currentStageCoinTarget"] = g->currentStageCoinTarget;
+    } else {
+        f["state"] = nullptr;
+    }
+    dl::Trace::Emit("end", f);
+}
+
+int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
+    const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    size_t next = 0;
+    const char* reason = "frames";
+    for (long long frame = 1; frame <= frames; ++frame) {
+        bool quit = false;
+        while (script && next < script->events.size() && script->events[next].frame == frame)
+            if (!ApplyScriptEvent(world, script->events[next++])) quit = true;
+        if (quit) {
+            reason = "quit";
+            break;
+        }
+        dl::Input::Get().BeginFrame();
+        world.Step(options.dt);
+        dl::Services::Tick(world);
+        audio.Update(options.dt);
+        world.RunGuiPass();
+    }
+    TraceEnd(reason);
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Drives frames without a window: applies the input script's events at their
+// frames, steps the world at the fixed frame time as fast as the machine allows,
+// and writes the trace's closing "end" line with the game's main figures.
+#pragma once
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+
+namespace dl {
+class World;
+class AudioSystem;
+}
+
+// Frames to run when neither --frames nor a quit in the script ends the run.
+constexpr long long kDefaultHeadlessFrames = 600;
+
+int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script);
+// Applies one scripted event; returns false for quit.
+bool ApplyScriptEvent(dl::World& world, const ScriptEvent& event);
+// The trace's closing line.
+void TraceEnd(const char* reason);

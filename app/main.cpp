@@ -1,0 +1,20 @@
+// driftline: plays the game in a window, runs it headless, or edits save files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "game/save/SaveCommand.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "save") return RunSaveCommand(args, std::cout, std::cerr);
+
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
+        return parsed.exitCode;
+    }
+    return RunGame(*parsed.options);
+}

@@ -1,0 +1,59 @@
+// The analytics service on a desktop: events are appended as JSON lines to
+// analytics.jsonl in the data folder and traced as "analytics". The dependency
+// check completes on a worker thread; Tick releases it a set number of frames
+// after it began and waits for the callback, so the callback's effect is in place
+// on the same frame in every run, and the callback may log without racing the frame.
+#pragma once
+#include <cstddef>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/FrameDriven.h"
+
+namespace dl {
+
+struct LocalAnalyticsOptions {
+    int dependencyStatus = 0;  // what the check reports
+    int checkFrames = 1;       // ticks after the start at which the check completes (at least 1)
+};
+
+class LocalAnalytics : public AnalyticsService, public FrameDriven {
+public:
+    explicit LocalAnalytics(LocalAnalyticsOptions options = {});
+    ~LocalAnalytics() override;  // a check still pending is dropped without its callback
+
+    void SetOptions(const LocalAnalyticsOptions& options) { options_ = options; }
+    const LocalAnalyticsOptions& Options() const { return options_; }
+
+    void CheckDependencies(CheckCallback onComplete) override;
+    void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, std::string_view param, std::string_view value) override;
+
+    void Tick(World& world) override { AdvanceFrame(); }
+    void AdvanceFrame();
+
+    int PendingChecks() const { return static_cast<int>(checks_.size()); }
+    // Lines that could not be written yet; they go out before the next event's line.
+    std::size_t UnwrittenLines() const;
+    static std::string FilePath();  // analytics.jsonl in the current data folder
+
+private:
+    struct Check {
+        std::promise<bool> release;  // true: report, false: dropped
+        std::thread worker;
+        int ticksLeft = 1;
+    };
+    void Record(std::string_view name, bool hasParam, std::string_view param, std::string_view value);
+    void WritePending();
+
+    LocalAnalyticsOptions options_;
+    std::vector<std::unique_ptr<Check>> checks_;
+    std::string pending_;  // whole lines not yet in the file, oldest first
+    bool failing_ = false;  // the last write failed; the error was logged once
+};
+
+}  // namespace dl

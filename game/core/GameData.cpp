@@ -1,0 +1,89 @@
+#include "game/core/GameData.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/Services.h"
+#include "game/audio/SoundController.h"
+#include "game/core/ScreenController.h"
+#include "game/save/LocalDataManager.h"
+
+GameData* GameData::data = nullptr;
+
+void GameData::Wake() {
+    if (data && data != this) {
+        // Only the first GameData lives; a later one (its scene loaded again) removes itself.
+        GetWorld().Destroy(&Object());
+        return;
+    }
+    data = this;
+    isTheInstance_ = true;
+    Object().SetSurvivesSceneChange(true);
+}
+
+void GameData::OnDestroyed() {
+    if (isTheInstance_ && data == this) data = nullptr;
+}
+
+void GameData::ChangeGameState(GameState toState) {
+    const GameState fromState = gameState;
+    if (fromState == GameState::Success && celebrationStand) {
+        // The car stands on the stand as its child, so it goes too.
+        GetWorld().Destroy(celebrationStand.Get());
+        celebrationStandHasRisen = false;
+    }
+    gameState = toState;
+    if (dl::Trace::Enabled()) dl::Trace::Emit("state", {{"to", GameStateName(toState)}});
+
+    if (ScreenController* screens = uiHandler.Get()) screens->GameStateChanged();
+
+    ::SoundController* sound = data ? data->SoundController.Get() : nullptr;
+    switch (toState) {
+        case GameState::ReadyToPlay:
+            if (sound) {
+                sound->StopEngineIdleSound(0);
+                sound->PlayEngineIdleSound(0);  // the idle loop starts again from its beginning
+            }
+            break;
+        case GameState::Playing:
+            if (sound) sound->PlayEngineLowGasSound(0);
+            if (currentStage == 0 && isAnalyticsAvailable)
+                dl::Services::Analytics().LogEvent("Level_started", "level", "level_" + std::to_string(currentLevel + 1));
+            break;
+        case GameState::MainMenu:
+        case GameState::Failed:
+        case GameState::Garage:
+        case GameState::StageSuccess:
+        case GameState::Success:
+            if (sound) {
+                sound->StopEngineSound(0);
+                sound->StopEngineLowGasSound(0);
+                sound->StopSkidSound();
+                if (toState == GameState::StageSuccess || toState == GameState::Success) sound->PlayEngineIdleSound(0);
+            }
+            break;
+    }
+}
+
+bool GameData::IsTurningLeft() const {
+    return (data && data->isPressingLeft) || dl::Input::Get().IsHeld(dl::Key::A);
+}
+
+bool GameData::IsTurningRight() const {
+    return (data && data->isPressingRight) || dl::Input::Get().IsHeld(dl::Key::D);
+}
+
+bool GameData::ShowingTutorial() const { return LocalDataManager::Instance().CurrentLevel() == -1; }
+
+void GameData::Register() {
+    dl::ComponentRegistry::Register<GameData>("GameData")
+        .Field("mVideoRecordingMode", &GameData::mVideoRecordingMode)
+        .Field("carTemplates", &GameData::carTemplates)
+        .Field("endlessLevelTemplates", &GameData::endlessLevelTemplates)
+        .Field("sfxMixer", &GameData::sfxMixer)
+        .Field("musicMixer", &GameData::musicMixer)
+        .Field("celebrationStandTemplate", &GameData::celebrationStandTemplate)
+        .Field("previewCarsObject", &GameData::previewCarsObject)
+        .Field("levelNames", &GameData::levelNames);
+}

@@ -1,0 +1,93 @@
+// The central game object: everything a run shares between the car, the level
+// objects, the screens and the audio, and the one operation that changes the
+// game state with its side effects (ChangeGameState). Reached as GameData::data;
+// a second GameData destroys its own object. The level, car, loading and
+// rewarded-video operations will live in their own files beside this one.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "game/core/GameState.h"
+
+namespace dl {
+class Texture;
+}
+class ScreenController;
+class SoundController;
+class FadeOut;
+
+class GameData : public dl::Component {
+public:
+    static constexpr int carMaxUpgradeLevel = 5;
+    static constexpr int NumberOfCars = 24;
+    static constexpr int CarPrices[5] = {0, 250, 500, 750, 1000};
+
+    // The one live instance; null until the first GameData wakes.
+    static GameData* data;
+
+    bool mVideoRecordingMode = false;
+    std::vector<dl::TemplateRef> carTemplates;
+    std::vector<dl::TemplateRef> endlessLevelTemplates;
+    dl::Ref<dl::SceneObject> currentCar;
+    float carHealth = 1;
+    dl::Ref<dl::SceneObject> carStartMarker;
+    int currentCarIndex = 0;
+    int currentCarUpgradeStatus = 0;
+    bool isPressingRight = false;
+    bool isPressingLeft = false;
+    int coins = 0;
+    GameState gameState = GameState::MainMenu;
+    dl::Ref<dl::SceneObject> uiCanvas;
+    dl::Ref<ScreenController> uiHandler;
+    dl::Ref<FadeOut> fadeOutScript;
+    int currentStageCoinTarget = 0;
+    int collectedCoinsInStage = 0;
+    std::string sfxMixer = "sfx";      // output group of the effect sounds
+    std::string musicMixer = "music";  // output group of the music
+    dl::Ref<::SoundController> SoundController;
+    int currentLevel = 0;
+    int currentStage = 0;
+    std::vector<dl::Ref<dl::SceneObject>> currentStages;
+    dl::TemplateRef celebrationStandTemplate;
+    bool celebrationStandHasRisen = false;
+    dl::Ref<dl::SceneObject> previewCarsObject;
+    std::vector<dl::Ref<dl::SceneObject>> previewCarObjects;
+    std::shared_ptr<dl::Texture> coinSpriteTextureInstance;
+    // Written once by the analytics check's completion, which may run on another thread.
+    std::atomic<bool> isAnalyticsAvailable{false};
+    bool areAdCallbacksEnabled = false;
+    dl::Ref<dl::SceneObject> celebrationStand;
+    int carCost = 0;
+    bool rewardedVideoAdClosedAlreadyCalled = false;
+    bool shouldBeRewardedCarUpgrade = false;
+    bool rewardedVideoAvailability = false;
+    int rewardedShownSession = 0;
+    std::vector<std::string> levelNames = DefaultLevelNames();
+
+    static std::vector<std::string> DefaultLevelNames();
+
+    void ChangeGameState(GameState toState);
+    void StartTheGame() { ChangeGameState(GameState::Playing); }
+    void ReadyTheGame() { ChangeGameState(GameState::ReadyToPlay); }
+    // The live instance's steering flags, or the keys A / D held.
+    bool IsTurningLeft() const;
+    bool IsTurningRight() const;
+    // The stored level is -1: the tutorial is due. Reads the save, not currentLevel.
+    bool ShowingTutorial() const;
+    int CarMaxUpgradeLevel() const { return carMaxUpgradeLevel; }
+
+    void Wake() override;
+    void OnDestroyed() override;
+
+    // Registers GameData's designer fields for templates.
+    static void Register();
+
+private:
+    bool isTheInstance_ = false;
+};

@@ -1,0 +1,159 @@
+// The save tool. Every argument is checked before the file is touched; the file
+// is read without recovery so a broken one stays exactly where it is.
+#include "game/save/SaveCommand.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string_view>
+#include <variant>
+
+#include "game/save/SaveFile.h"
+#include "game/save/SaveStore.h"
+#include "game/save/ValueText.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: driftline save dump FILE\n"
+    "       driftline save set FILE [--int KEY=N] [--bool KEY=true|false] [--int-array KEY=1,2,3] ...\n"
+    "       driftline save clear FILE\n";
+
+struct Store {
+    std::string key;
+    std::variant<int, bool, std::vector<int>> value;
+};
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "save: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out(1, '\'');
+    out.append(text);
+    out.push_back('\'');
+    return out;
+}
+
+bool SplitKeyValue(std::string_view text, std::string& key, std::string_view& value) {
+    auto eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    key = std::string(text.substr(0, eq));
+    value = text.substr(eq + 1);
+    return true;
+}
+
+// Parses every store before anything is written, so a bad argument changes nothing.
+bool ParseStores(const std::vector<std::string>& words, std::size_t first, std::vector<Store>& stores,
+                 std::string& problem) {
+    for (std::size_t i = first; i < words.size(); ++i) {
+        const std::string& option = words[i];
+        if (option != "--int" && option != "--bool" && option != "--int-array")
+            return problem = "unknown option " + Quoted(option), false;
+        if (i + 1 >= words.size()) return problem = option + " needs KEY=VALUE", false;
+        std::string key;
+        std::string_view text;
+        if (!SplitKeyValue(words[++i], key, text)) return problem = option + " needs KEY=VALUE, not " + Quoted(words[i]), false;
+        if (option == "--int") {
+            auto v = IntFromText(text);
+            if (!v) return problem = Quoted(text) + " is not a 32-bit integer", false;
+            stores.push_back({key, *v});
+        } else if (option == "--bool") {
+            auto v = BoolFromText(text);
+            if (!v) return problem = Quoted(text) + " is not true or false", false;
+            stores.push_back({key, *v});
+        } else {
+            std::vector<int> array;
+            std::size_t start = 0;
+            while (!text.empty() && start <= text.size()) {
+                std::size_t comma = text.find(',', start);
+                std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+                auto v = IntFromText(part);
+                if (!v) return problem = Quoted(part) + " in --int-array is not a 32-bit integer", false;
+                array.push_back(*v);
+                if (comma == std::string_view::npos) break;
+                start = comma + 1;
+            }
+            stores.push_back({key, std::move(array)});
+        }
+    }
+    return true;
+}
+
+// Reads FILE without any recovery: the tool must not move a user's file.
+bool ReadForTool(const std::string& path, bool missingIsEmpty, SaveTable& table, std::ostream& err) {
+    SaveFileRead file = ReadSaveFile(path);
+    if (file.status == SaveFileRead::Status::Loaded) {
+        table = std::move(file.table);
+        return true;
+    }
+    if (file.status == SaveFileRead::Status::Missing && missingIsEmpty) return true;
+    err << "save: cannot read " << path << ": "
+        << (file.status == SaveFileRead::Status::Missing ? std::string("no such file") : file.error) << "\n";
+    return false;
+}
+
+int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+    SaveTable table;
+    if (!ReadForTool(path, false, table, err)) return 1;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& entry : table.Entries()) json[entry.key] = *entry.value;
+    // Texts are bytes from the file; show broken UTF-8 as replacement characters.
+    out << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+int Set(const std::string& path, const std::vector<Store>& stores, std::ostream& err) {
+    SaveStore store(path);
+    SaveTable table;
+    if (!ReadForTool(path, true, table, err)) return 1;
+    store.SetData(std::move(table));
+    for (const Store& s : stores) {
+        bool saved = std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    return store.SaveIntToData(s.key, v);
+                else if constexpr (std::is_same_v<T, bool>)
+                    return store.SaveBoolToData(s.key, v);
+                else
+                    return store.SaveArrayToData(s.key, v);
+            },
+            s.value);
+        if (!saved) {
+            err << "save: cannot write " << path << ": " << store.LastSaveError() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Clear(const std::string& path, std::ostream& err) {
+    SaveStore store(path);
+    if (!store.ClearData()) {
+        err << "save: cannot write " << path << ": " << store.LastSaveError() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::size_t at = !args.empty() && args[0] == "save" ? 1 : 0;
+    if (args.size() < at + 2) return Usage(err, "a command and a FILE are needed");
+    const std::string& command = args[at];
+    const std::string& path = args[at + 1];
+    if (path.empty()) return Usage(err, "FILE is empty");
+    if (command == "dump" || command == "clear") {
+        if (args.size() != at + 2) return Usage(err, Quoted(command) + " takes only FILE");
+        return command == "dump" ? Dump(path, out, err) : Clear(path, err);
+    }
+    if (command == "set") {
+        std::vector<Store> stores;
+        std::string problem;
+        if (!ParseStores(args, at + 2, stores, problem)) return Usage(err, problem);
+        return Set(path, stores, err);
+    }
+    return Usage(err, "unknown command " + Quoted(command));
+}

@@ -1,0 +1,17 @@
+// `driftline save dump|set|clear FILE`: inspect and edit a save file from the
+// command line; main passes the words after the program name. Goes through the
+// same store and setters as the game, but never moves an unreadable file aside.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+//   save dump FILE     the table as one JSON object, in table order
+//   save set FILE [--int K=N] [--bool K=true|false] [--int-array K=1,2,3] ...
+//                      each store through the typed setters, in order, each
+//                      saving (a missing FILE starts empty)
+//   save clear FILE    an empty table
+// A leading "save" in `args` is optional. Exit codes: 0 done; 1 FILE cannot be
+// read (left exactly as it is) or written; 2 bad arguments (usage on `err`,
+// nothing done).
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,94 @@
+// Settings: the shipped file, and every way a settings file can be wrong.
+#include <gtest/gtest.h>
+
+#include "engine/services/Settings.h"
+#include "tests/engine/services/ServiceTestSupport.h"
+
+using namespace dl;
+
+namespace {
+const char* kGood = R"({
+  "adAppKeyAndroid": "0123abcd", "adAppKeyOther": "ABCD0123",
+  "termsOfServiceUrl": "https://a.example/terms", "privacyPolicyUrl": "https://a.example/privacy",
+  "androidStoreUrl": "https://a.example/android", "iosStoreUrl": "http://a.example/ios"
+})";
+
+std::string With(const std::string& field, const std::string& jsonValue) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(kGood);
+    if (jsonValue.empty()) j.erase(field);
+    else j[field] = nlohmann::ordered_json::parse(jsonValue);
+    return j.dump();
+}
+}  // namespace
+
+TEST(Settings, TheShippedFileLoadsCleanlyWithTwoKeysAndFourAddresses) {
+    dltest::LogCapture log;
+    const Settings s = Settings::Load(std::string(DRIFTLINE_TEST_CONTENT_DIR) + "/settings.json");
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_EQ(s.adAppKeyAndroid.size(), 8u);
+    EXPECT_EQ(s.adAppKeyOther.size(), 8u);
+    EXPECT_NE(s.adAppKeyAndroid, s.adAppKeyOther);
+    EXPECT_EQ(s.AdAppKey(PlatformKind::Android), s.adAppKeyAndroid);
+    EXPECT_EQ(s.AdAppKey(PlatformKind::IPhone), s.adAppKeyOther);
+    EXPECT_EQ(s.AdAppKey(PlatformKind::Desktop), s.adAppKeyOther);
+    for (const std::string* url : {&s.termsOfServiceUrl, &s.privacyPolicyUrl, &s.androidStoreUrl, &s.iosStoreUrl})
+        EXPECT_TRUE(IsWebAddress(*url)) << *url;
+}
+
+TEST(Settings, EachBadFieldIsNamedAndLeftEmptyWhileTheOthersLoad) {
+    struct Case {
+        const char* field;
+        std::string json;  // "" removes the field
+        const char* message;
+    };
+    const Case cases[] = {
+        {"adAppKeyAndroid", "", "\"adAppKeyAndroid\" is missing"},
+        {"adAppKeyOther", "12345678", "\"adAppKeyOther\" must be a text"},
+        {"adAppKeyOther", R"("1234567")", "not 8 hexadecimal digits"},
+        {"adAppKeyAndroid", R"("0123abcz")", "not 8 hexadecimal digits"},
+        {"privacyPolicyUrl", R"("ftp://a.example/privacy")", "not an http(s) address"},
+        {"termsOfServiceUrl", R"("https://a.example/terms of use")", "not an http(s) address"},
+        {"iosStoreUrl", R"("https://")", "not an http(s) address"},
+        {"androidStoreUrl", "null", "must be a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.json);
+        std::vector<std::string> errors;
+        const Settings s = Settings::Parse(With(c.field, c.json), "settings.json", errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("settings.json: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        int filled = 0;
+        for (const std::string* v : {&s.adAppKeyAndroid, &s.adAppKeyOther, &s.termsOfServiceUrl,
+                                     &s.privacyPolicyUrl, &s.androidStoreUrl, &s.iosStoreUrl})
+            filled += v->empty() ? 0 : 1;
+        EXPECT_EQ(filled, 5);
+    }
+}
+
+TEST(Settings, ABrokenOrMissingFileGivesAClearErrorAndEmptySettings) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (Case c : {Case{"{\"adAppKeyAndroid\": ", "not valid JSON"}, Case{"", "not valid JSON"},
+                   Case{"[1, 2]", "expected a JSON object"}}) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> errors;
+        const Settings s = Settings::Parse(c.text, "x.json", errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        EXPECT_TRUE(s.adAppKeyOther.empty());
+        EXPECT_FALSE(s.ListsUrl(""));
+    }
+
+    std::vector<std::string> errors;
+    Settings::Parse(With("extra", R"("x")"), "settings.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unknown field \"extra\""), std::string::npos);
+
+    dltest::LogCapture log;
+    const Settings missing = Settings::Load("/nonexistent/settings.json");
+    EXPECT_TRUE(log.HasErrorContaining("/nonexistent/settings.json: cannot read"));
+    EXPECT_TRUE(missing.adAppKeyAndroid.empty());
+}

@@ -1,0 +1,129 @@
+// `driftline save dump|set|clear`: output, exit codes, and that a file it cannot
+// read, or a command it cannot parse, leaves everything as it was.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/save/SaveCommand.h"
+#include "game/save/SaveFile.h"
+#include "tests/game/save/GraphBuilder.h"
+
+using savetest::LogRecorder;
+using savetest::ReadBytes;
+using savetest::ScratchFolder;
+using savetest::StandardGraph;
+using savetest::WriteBytes;
+
+namespace {
+
+class SaveCommandTest : public ::testing::Test {
+protected:
+    int Run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return RunSaveCommand(args, out, err);
+    }
+    std::string File() const { return folder.File("data.dat"); }
+
+    ScratchFolder folder;
+    LogRecorder log;
+    std::ostringstream out, err;
+};
+
+TEST_F(SaveCommandTest, DumpPrintsTheTableInFileOrder) {
+    WriteBytes(File(), StandardGraph({{"zeta", "1"}, {"alpha", "True"}, {"cars", "{\"array\":[0,-1]}"}}));
+    ASSERT_EQ(Run({"dump", File()}), 0) << err.str();
+    auto json = nlohmann::ordered_json::parse(out.str());
+    EXPECT_EQ(json, nlohmann::ordered_json::parse(R"({"zeta":"1","alpha":"True","cars":"{\"array\":[0,-1]}"})"));
+    EXPECT_EQ(json.begin().key(), "zeta");
+    // The word "save" in front is accepted too.
+    ASSERT_EQ(Run({"save", "dump", File()}), 0);
+}
+
+TEST_F(SaveCommandTest, SetAppliesEachStoreInOrderThroughTheTypedSetters) {
+    ASSERT_EQ(Run({"set", File(), "--int", "coins=300", "--bool", "sound_on=false", "--int-array", "cars=0,-1,2",
+                   "--bool", "music_on=TRUE", "--int", "coins=-4", "--int-array", "empty=", "--bool", "haptic_on=false"}),
+              0)
+        << err.str();
+    ASSERT_EQ(Run({"dump", File()}), 0);
+    EXPECT_EQ(nlohmann::ordered_json::parse(out.str()),
+              nlohmann::ordered_json::parse(R"({"coins":"-4","sound_on":"False","cars":"{\"array\":[0,-1,2]}",
+                                                "music_on":"True","empty":"{\"array\":[]}","haptic_on":"False"})"));
+    // Two false booleans are one shared record, as in the game.
+    std::string bytes = ReadBytes(File());
+    EXPECT_EQ(bytes.find("False"), bytes.rfind("False"));
+    // Each store saved: the backup holds the state before the last one.
+    SaveFileRead backup = ReadSaveFile(File() + ".bak");
+    ASSERT_EQ(backup.status, SaveFileRead::Status::Loaded);
+    EXPECT_FALSE(backup.table.Contains("haptic_on"));
+    EXPECT_TRUE(backup.table.Contains("empty"));
+}
+
+TEST_F(SaveCommandTest, ClearLeavesAnEmptyTable) {
+    WriteBytes(File(), StandardGraph({{"coins", "5"}}));
+    ASSERT_EQ(Run({"clear", File()}), 0) << err.str();
+    ASSERT_EQ(Run({"dump", File()}), 0);
+    EXPECT_EQ(nlohmann::json::parse(out.str()), nlohmann::json::object());
+}
+
+TEST_F(SaveCommandTest, BadArgumentsPrintUsageAndTouchNothing) {
+    WriteBytes(File(), StandardGraph({{"coins", "5"}}));
+    const std::string before = ReadBytes(File());
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"dump"},
+        {"frobnicate", File()},
+        {"dump", File(), "extra"},
+        {"clear", File(), "--int", "a=1"},
+        {"set", File(), "--int"},
+        {"set", File(), "--int", "coins"},
+        {"set", File(), "--int", "=5"},
+        {"set", File(), "--int", "coins=five"},
+        {"set", File(), "--int", "coins=2147483648"},
+        {"set", File(), "--bool", "sound_on=yes"},
+        {"set", File(), "--int-array", "cars=1,,2"},
+        {"set", File(), "--int-array", "cars=1,x"},
+        {"set", File(), "--int", "coins=9", "--float", "x=1.5"},  // the good store before is not applied either
+        {"set", File(), "coins=9"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_NE(err.str().find("usage:"), std::string::npos);
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.dat"});
+}
+
+TEST_F(SaveCommandTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    const std::string broken = StandardGraph({{"coins", "5"}}).substr(0, 40);
+    WriteBytes(File(), broken);
+    for (const auto& command : {"dump", "set"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, File()};
+        if (std::string(command) == "set") args.insert(args.end(), {"--int", "coins=1"});
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_NE(err.str().find("cannot read " + File()), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("a library name claims 64 bytes"), std::string::npos) << "the reason is given: " << err.str();
+        EXPECT_EQ(ReadBytes(File()), broken);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.dat"}) << "nothing moved aside, nothing written";
+    }
+    EXPECT_EQ(Run({"dump", folder.File("missing.dat")}), 1);
+    EXPECT_NE(err.str().find("no such file"), std::string::npos);
+}
+
+TEST_F(SaveCommandTest, SetStartsEmptyWhenTheFileIsMissingAndReportsWriteFailures) {
+    ASSERT_EQ(Run({"set", folder.File("new/data.dat"), "--int", "coins=1"}), 0) << err.str();
+    ASSERT_EQ(Run({"dump", folder.File("new/data.dat")}), 0);
+    EXPECT_EQ(nlohmann::json::parse(out.str()), nlohmann::json::parse(R"({"coins":"1"})"));
+
+    WriteBytes(folder.File("plain"), "x");
+    EXPECT_EQ(Run({"set", folder.File("plain/data.dat"), "--int", "coins=1"}), 1);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"clear", folder.File("plain/data.dat")}), 1);
+}
+
+}  // namespace
