@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -77,6 +78,7 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         dl::World world(dl::Platform::ContentFolder());
+        dl::PhysicsWorld physics(world);
         world.SetSceneTemplate(0, "scenes/LoadingScene");
         world.SetSceneTemplate(1, "scenes/GameScene");
         world.LoadScene(0);

@@ -1,0 +1,1 @@
+driftline_bench(physics SOURCES physics_bench.cpp LIBS dl_engine_physics)
