@@ -393,15 +393,22 @@ SceneObject* World::Instantiate(const Template& tmpl, Vec3 position, Quat rotati
 }
 
 SceneObject* World::Copy(SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    // The source tree is listed before anything is created, so a copy placed inside
+    // its own original is not copied again.
+    std::vector<const SceneObject*> sources{&original};
+    for (size_t i = 0; i < sources.size(); ++i)
+        for (SceneObject* child : sources[i]->Children())
+            if (!child->DestroyPending()) sources.push_back(child);
+
     RemapTable remap;
     std::vector<std::pair<Component*, const Component*>> pairs;
+    std::vector<SceneObject*> clones(sources.size(), nullptr);
     ++constructing_;
-    // Build the copy breadth-first, keeping each clone next to its original.
-    std::vector<std::pair<const SceneObject*, SceneObject*>> queue;
-    SceneObject* root = CreateObject(original.Name(), parent);
-    queue.emplace_back(&original, root);
-    for (size_t qi = 0; qi < queue.size(); ++qi) {
-        auto [src, dst] = queue[qi];
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const SceneObject* src = sources[i];
+        SceneObject* dstParent = i == 0 ? parent : static_cast<SceneObject*>(remap.at(src->Parent()));
+        SceneObject* dst = CreateObject(src->Name(), dstParent);
+        clones[i] = dst;
         remap[src] = dst;
         dst->SetTag(src->Tag());
         dst->transform.SetLocalPosition(src->transform.LocalPosition());
@@ -420,12 +427,11 @@ SceneObject* World::Copy(SceneObject& original, Vec3 position, Quat rotation, Sc
             remap[comp.get()] = c;
             pairs.emplace_back(c, comp.get());
         }
-        for (SceneObject* child : src->Children())
-            if (!child->DestroyPending()) queue.emplace_back(child, CreateObject(child->Name(), dst));
     }
     for (auto& [to, from] : pairs)
         for (const FieldInfo& f : to->typeInfo_->fields) f.copy(*to, *from, remap);
     --constructing_;
+    SceneObject* root = clones[0];
     PlaceRoot(*root, position, rotation);
     if (root->ActiveInHierarchy() && constructing_ == 0) ActivateSubtree(*root);
     return root;

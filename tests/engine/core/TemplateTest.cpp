@@ -133,6 +133,16 @@ TEST_F(TemplateTest, CopyRemapsReferencesInsideTheTree) {
     EXPECT_NEAR(copy->transform.Position().z, 10, 1e-5);
 }
 
+TEST_F(TemplateTest, CopyPlacedInsideItsOriginalIsCopiedOnce) {
+    SceneObject* car = world->Instantiate("Car", {}, Quat::Identity());
+    const int before = static_cast<int>(world->Objects().size());
+    SceneObject* copy = world->Copy(*car, {}, Quat::Identity(), car->FindChild("Body"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<int>(world->Objects().size()), before * 2);
+    EXPECT_EQ(copy->Parent(), car->FindChild("Body"));
+    EXPECT_EQ(copy->FindChild("Body/Car"), nullptr) << "the copy holds no copy of itself";
+}
+
 TEST_F(TemplateTest, PlacedTemplatesTakeOverrides) {
     Write("Track", R"({"name": "Track", "children": [
         {"template": "Car", "name": "Player", "position": [0, 0, 7]},
