@@ -6,6 +6,7 @@
 
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
+#include "app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -70,8 +71,9 @@ int RunGame(const Options& options) {
             return true;
         });
     }
-    auto audio = dl::AudioSystem::Create(options.headless ? dl::AudioSystem::Mode::Headless
-                                                          : dl::AudioSystem::Mode::Device);
+    // Screenshots and frame benchmarks make no sound.
+    const bool silent = options.headless || !options.screenshot.empty() || options.benchFrames > 0;
+    auto audio = dl::AudioSystem::Create(silent ? dl::AudioSystem::Mode::Headless : dl::AudioSystem::Mode::Device);
     audio->SetClipFolder(dl::Platform::ContentFolder() + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
 
@@ -82,7 +84,9 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(0, "scenes/LoadingScene");
         world.SetSceneTemplate(1, "scenes/GameScene");
         world.LoadScene(0);
-        code = RunHeadless(world, *audio, options, script.get());
+        std::optional<int> windowed;
+        if (!options.headless) windowed = RunWindowed(world, *audio, options);
+        code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
     }
     dl::AudioSystem::SetCurrent(nullptr);
     dl::Log::RemoveListener(logToTrace);

@@ -5,7 +5,9 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/ScreenDraw.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "engine/ui/UiActions.h"
 
@@ -44,6 +46,20 @@ void TraceEnd(const char* reason) {
     dl::Trace::Emit("end", f);
 }
 
+void RunFrame(dl::World& world, dl::AudioSystem& audio, float dt, bool guiPass) {
+    dl::Input& input = dl::Input::Get();
+    input.BeginFrame();
+    // Buttons pressed this frame steer this frame: the UI hears the pointer first.
+    dl::UiSystem::Get().HandlePointer(input);
+    world.Step(dt);
+    dl::Services::Tick(world);
+    audio.Update(dt);
+    dl::ScreenQuads& quads = dl::ScreenQuads::Frame();
+    quads.Clear();
+    dl::UiSystem::Get().Draw(quads);
+    if (guiPass) world.RunGuiPass();  // on top of the canvases
+}
+
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
     const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     size_t next = 0;
@@ -56,11 +72,7 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             reason = "quit";
             break;
         }
-        dl::Input::Get().BeginFrame();
-        world.Step(options.dt);
-        dl::Services::Tick(world);
-        audio.Update(options.dt);
-        world.RunGuiPass();
+        RunFrame(world, audio, options.dt, true);
     }
     TraceEnd(reason);
     return 0;

@@ -13,6 +13,10 @@ class AudioSystem;
 // Frames to run when neither --frames nor a quit in the script ends the run.
 constexpr long long kDefaultHeadlessFrames = 600;
 
+// One frame of the game without drawing the 3D scene: input, UI pointer, world,
+// services, audio, then the canvases (and the GUI pass, unless the window's
+// drawing runs it) into the screen quads.
+void RunFrame(dl::World& world, dl::AudioSystem& audio, float dt, bool guiPass);
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script);
 // Applies one scripted event; returns false for quit.
 bool ApplyScriptEvent(dl::World& world, const ScriptEvent& event);

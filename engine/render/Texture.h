@@ -1,6 +1,8 @@
 // A 2D texture: RGBA8 pixels kept on the CPU side, uploaded by the GL renderer when
 // it draws and `Revision` has moved on. Headless runs keep the pixels only.
-// Shared by the UI, the GUI pass, materials and the snapshot renderer.
+// Shared by the UI, the GUI pass, materials and the snapshot renderer. The GL side
+// keys its copy by Serial(), which every texture object has of its own, so two
+// textures never share GPU storage even when one was copied from the other.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,14 +15,22 @@ namespace dl {
 
 class Texture {
 public:
-    Texture() = default;
+    Texture();
     Texture(int width, int height, Rgba32 fill = {0, 0, 0, 0});
+    // Copies take the pixels, not the GPU copy.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     // Loads a PNG from the content folder's textures/ (name without extension) or a
     // path; null with the reason logged when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& nameOrPath);
     // A copy with its own pixels (a texture "instance").
     std::shared_ptr<Texture> Clone() const;
+    // Writes the pixels as a PNG (top row first, as image files are); false with
+    // the reason in `error` when the file cannot be written.
+    bool SavePng(const std::string& path, std::string& error) const;
+    // Largest side Load and Resize accept; bigger images are refused, not truncated.
+    static constexpr int kMaxSide = 8192;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -35,8 +45,10 @@ public:
     // Marks the pixels changed so the renderer uploads them again.
     void Apply() { ++revision_; }
     std::uint64_t Revision() const { return revision_; }
+    std::uint64_t Serial() const { return serial_; }
 
-    // Set by the GL renderer; 0 while not uploaded. Headless it stays 0.
+    // Free for a backend's bookkeeping. The GL renderer keeps its own table keyed
+    // by Serial() instead and leaves these at 0, so copies never alias a GPU name.
     std::uint32_t gpuHandle = 0;
     std::uint64_t gpuRevision = 0;
 
@@ -45,6 +57,7 @@ private:
     std::string name_;
     std::vector<Rgba32> pixels_;  // row 0 is the bottom row, as GL expects
     std::uint64_t revision_ = 1;
+    std::uint64_t serial_;
 };
 
 }  // namespace dl

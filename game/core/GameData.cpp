@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/services/Services.h"
 #include "game/audio/SoundController.h"
 #include "game/core/ScreenController.h"
@@ -20,6 +21,7 @@ void GameData::Wake() {
     data = this;
     isTheInstance_ = true;
     Object().SetSurvivesSceneChange(true);
+    dl::RenderSettings::SetTargetFrameRate(60);
 }
 
 void GameData::OnDestroyed() {

@@ -2,7 +2,7 @@
 // objects, the screens and the audio, and the one operation that changes the
 // game state with its side effects (ChangeGameState). Reached as GameData::data;
 // a second GameData destroys its own object. The level, car, loading and
-// rewarded-video operations will live in their own files beside this one.
+// rewarded-video operations live in their own files beside this one.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -14,6 +14,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/core/GameState.h"
+#include "game/core/RewardedPlacement.h"
+
+namespace dl {
+struct AdPlacementInfo;
+struct AdError;
+}
 
 namespace dl {
 class Texture;
@@ -82,7 +88,61 @@ public:
     bool ShowingTutorial() const;
     int CarMaxUpgradeLevel() const { return carMaxUpgradeLevel; }
 
+    // Levels and stages (GameDataLevels.cpp).
+    void CreateTheLevel();
+    void SetNextStage();
+    void SetCoinTargets();
+    void CollectCoinInStage(int amount);
+    bool IsLoadedStageComplete() const { return collectedCoinsInStage >= currentStageCoinTarget; }
+    void RestartTheStage();
+    void RestartTheLevel();
+    void IncreaseTheLevel();
+    void SetTheNextLevel();
+    void SetTheNextLevelAndGoToGarage();
+    void SaveGameProgress(int levelReached);
+    void FindNumberOfStagesAndSetThem();
+    void FindEternalStagesAndSetThem();
+
+    // Cars and coins (GameDataCars.cpp).
+    void CreateTheCar();
+    void ChangeTheCar();
+    void ResetTheCar();
+    void LaunchCarCelebration();
+    void LaunchCarUpgradedCelebrationStandEffect();
+    void UpgradeTheCarWithEffects();
+    int PurchaseCar();
+    void IncreaseCoins(int amount);
+    void PreloadGarageCars(int startIndex, int endIndex);
+    dl::SceneObject* GetPreviewCar(int index);
+    static int GetNextCarPrice();
+
+    // Rewarded videos and their analytics (GameDataRewarded.cpp).
+    void ShowRewardedVideoAd(RewardedPlacement placement);
+    void RegisterToAdEvents();
+    void DeRegisterToAdEvents();
+    void SetGDPRAskedToAdComponent(bool askedAndAccepted);
+    void RewardedVideoAdOpenedEvent();
+    void RewardedVideoAdClosedEvent();
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    void RewardedVideoAdStartedEvent();
+    void RewardedVideoAdEndedEvent();
+    void RewardedVideoAdRewardedEvent(const dl::AdPlacementInfo& placement);
+    void RewardedVideoAdShowFailedEvent(const dl::AdError& error);
+
+    // Start-up (GameDataLoading.cpp).
+    void SetLoadingProgress(float progressValue);
+    dl::Sequence LoadingSequence(float waitTime);
+    void OnApplicationPause(bool paused) override;
+    void Start() override;
+
     void Wake() override;
+    // Only the instance that stays listens to the ad network.
+    void OnEnabled() override {
+        if (isTheInstance_) RegisterToAdEvents();
+    }
+    void OnDisabled() override {
+        if (isTheInstance_) DeRegisterToAdEvents();
+    }
     void OnDestroyed() override;
 
     // Registers GameData's designer fields for templates.
@@ -90,4 +150,5 @@ public:
 
 private:
     bool isTheInstance_ = false;
+    int adTokens_[7] = {};  // subscriptions to the ad network's events
 };

@@ -2,7 +2,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/audio/SoundController.h"
+#include "game/car/CarRegistration.h"
 #include "game/core/GameData.h"
+#include "game/core/LoadingScreen.h"
+#include "game/effects/CelebrationStandHandler.h"
+#include "game/effects/EffectsRegistration.h"
+#include "game/effects/FadeOut.h"
 
 namespace {
 void RegisterSoundController() {
@@ -20,9 +25,30 @@ void RegisterSoundController() {
         .Field("CoinSFX", &SoundController::CoinSFX)
         .Field("sfxMaxDistance", &SoundController::sfxMaxDistance);
 }
+
+
+void RegisterStartUp() {
+    dl::ComponentRegistry::Register<LoadingScreen>("LoadingScreen").Field("rotatingImage", &LoadingScreen::rotatingImage);
+    dl::ComponentRegistry::Register<FadeOut>("FadeOut")
+        .Field("BGImg", &FadeOut::BGImg)
+        .Field("BGImg2", &FadeOut::BGImg2)
+        .Field("LogoBG", &FadeOut::LogoBG)
+        .Field("rateToFade", &FadeOut::rateToFade);
+}
+
+void RegisterCelebrationStand() {
+    dl::ComponentRegistry::Register<CelebrationStandHandler>("CelebrationStandHandler")
+        .Field("liftUp", &CelebrationStandHandler::liftUp)
+        .Field("LevelCompleteEffect", &CelebrationStandHandler::LevelCompleteEffect)
+        .Field("CarUpgradedEffect", &CelebrationStandHandler::CarUpgradedEffect);
+}
 }  // namespace
 
 void RegisterGameComponents() {
     GameData::Register();
     RegisterSoundController();
+    RegisterStartUp();
+    RegisterCelebrationStand();
+    RegisterCarComponents();
+    RegisterEffectsComponents();
 }

@@ -37,6 +37,9 @@ protected:
         camera->SetTag("MainCamera");
         gameObject = world->CreateObject("GameData");
         game = gameObject->AddComponent<GameData>();
+        // Tests drive GameData's operations themselves; its loading sequence is
+        // exercised by the start-up tests.
+        game->SetEnabled(false);
         sound = gameObject->AddComponent<SoundController>();
         sound->engineIdleSFX = {"engine_idle"};
         sound->engineLowGasSFX = {"engine_lowgas"};

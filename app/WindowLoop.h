@@ -1,0 +1,16 @@
+// Drives frames in a window: opens it (null result with the reason when no
+// display can be had), then plays until the window closes, or renders the
+// frames of --screenshot / --bench-frames and reports.
+#pragma once
+#include <optional>
+
+#include "app/CommandLine.h"
+
+namespace dl {
+class World;
+class AudioSystem;
+}
+
+// Nullopt when no window could be opened (the reason is printed in one line);
+// otherwise the exit code of the windowed run.
+std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options);

@@ -1,0 +1,3 @@
+# The car: one driving frame of a drifting car with four wheels laying skid marks,
+# and the skid-mark mesh upload that follows a frame.
+driftline_bench(car SOURCES car_bench.cpp LIBS dl_game_car)

@@ -1,0 +1,105 @@
+// One driving frame of the test car (four wheels) in a steady drift, laying a
+// skid-mark point per wheel; and, separately, the once-a-frame upload of the
+// skid-mark mesh (4096 vertices) that follows the frame steps.
+//   bench_car --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "game/audio/SoundController.h"
+#include "game/car/CarController3.h"
+#include "game/car/CarRegistration.h"
+#include "game/core/GameData.h"
+#include "game/core/Registration.h"
+#include "game/effects/EffectsRegistration.h"
+#include "game/effects/SkidMarks.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A game scene with the test car drifting to the left.
+struct DriftScene {
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("dl_car_bench_" + std::to_string(::getpid()));
+    std::unique_ptr<dl::AudioSystem> audio;
+    std::unique_ptr<dl::World> world;
+    std::unique_ptr<dl::PhysicsWorld> physics;
+    GameData* game = nullptr;
+    SkidMarks* marks = nullptr;
+    CarController3* car = nullptr;
+
+    DriftScene() {
+        dl::Log::SetEchoToStderr(false);
+        dl::Platform::SetDataFolder(dataDir.string());
+        RegisterGameComponents();
+        RegisterCarComponents();
+        RegisterEffectsComponents();
+        dl::RegisterPhysicsComponents();
+        dl::RegisterRenderComponents();
+        audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
+        dl::AudioSystem::SetCurrent(audio.get());
+        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
+        physics = std::make_unique<dl::PhysicsWorld>(*world);
+        world->CreateObject("Main Camera")->SetTag("MainCamera");
+        dl::SceneObject* gameObject = world->CreateObject("GameData");
+        game = gameObject->AddComponent<GameData>();
+        game->SetEnabled(false);  // no loading sequence: this scene brings its own car
+        game->SoundController = gameObject->AddComponent<SoundController>();
+        marks = world->CreateObject("Skidmarks")->AddComponent<SkidMarks>();
+        dl::SceneObject* root = world->Instantiate("cars/TestCar", {}, dl::Quat::Identity());
+        if (!root) return;
+        car = root->GetComponent<CarController3>();
+        game->currentCar = root;
+        world->Step(kDt);
+        game->gameState = GameState::Playing;
+        game->isPressingLeft = true;
+        for (int i = 0; i < 600; ++i) world->Step(kDt);  // into a steady drift, past the ring's wrap
+    }
+    ~DriftScene() {
+        physics.reset();
+        world.reset();
+        GameData::data = nullptr;
+        dl::AudioSystem::SetCurrent(nullptr);
+        std::filesystem::remove_all(dataDir);
+    }
+};
+
+void BM_CarDrivingFrame(benchmark::State& state) {
+    DriftScene scene;
+    if (!scene.car) {
+        state.SkipWithError("the test car template did not load");
+        return;
+    }
+    for (auto _ : state) {
+        scene.car->FrameStep();
+        benchmark::DoNotOptimize(scene.car->mPosition);
+    }
+    state.counters["marks"] = scene.marks->markIndex;
+}
+BENCHMARK(BM_CarDrivingFrame);
+
+void BM_SkidMarkUpload(benchmark::State& state) {
+    DriftScene scene;
+    if (!scene.car) {
+        state.SkipWithError("the test car template did not load");
+        return;
+    }
+    for (auto _ : state) {
+        scene.marks->updated = true;  // as after any frame that laid a point
+        scene.marks->AfterFrameStep();
+    }
+}
+BENCHMARK(BM_SkidMarkUpload);
+
+}  // namespace

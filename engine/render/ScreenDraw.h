@@ -1,0 +1,59 @@
+// The 2D layer drawn over the 3D scene: a per-frame list of textured screen quads.
+// Anyone (the UI, the ad overlay, debug views) appends during the frame; the GL
+// renderer draws the list in order, on top of everything, then clears it. Where
+// nothing draws (headless), the first Add of a new World frame drops the quads of
+// the frames before, so the list never grows. Texture pointers live one frame.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace dl {
+
+class Texture;
+
+// Pixels of the drawable, origin bottom-left, y up.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// Texture coordinates, (0,0) the bottom-left texel corner, (1,1) the top-right.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool operator==(const UvRect&) const = default;
+};
+
+struct ScreenQuad {
+    ScreenRect rect;
+    const Texture* texture = nullptr;  // none: a flat quad of `color`
+    Color color{1, 1, 1, 1};           // multiplies the texture; alpha blends
+    UvRect uv;
+    // Quads outside the clip rect are cut away (scroll views, masks). Width or
+    // height <= 0 means no clipping.
+    ScreenRect clip;
+};
+
+class ScreenQuads {
+public:
+    // The list the GL backend draws; one per process, like the screen itself.
+    static ScreenQuads& Frame();
+
+    void Add(const ScreenQuad& quad);
+    void AddRect(ScreenRect rect, Color color) { Add(ScreenQuad{rect, nullptr, color, {}, {}}); }
+    void AddImage(ScreenRect rect, const Texture* texture, Color color = {1, 1, 1, 1}, UvRect uv = {}) {
+        Add(ScreenQuad{rect, texture, color, uv, {}});
+    }
+
+    const std::vector<ScreenQuad>& Quads() const { return quads_; }
+    std::size_t Size() const { return quads_.size(); }
+    // Keeps the capacity so a steady HUD allocates nothing frame to frame.
+    void Clear() { quads_.clear(); }
+
+private:
+    std::vector<ScreenQuad> quads_;
+    long long frame_ = -1;  // World frame the quads belong to
+};
+
+}  // namespace dl

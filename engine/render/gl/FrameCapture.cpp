@@ -1,0 +1,72 @@
+#include "engine/render/gl/FrameCapture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/Window.h"
+
+namespace dl {
+
+FrameTimes SummarizeFrameTimes(std::vector<double> ms) {
+    FrameTimes t;
+    t.frames = static_cast<int>(ms.size());
+    if (ms.empty()) return t;
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    t.medianMs = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) * 0.5;
+    const size_t rank = static_cast<size_t>(std::ceil(0.95 * static_cast<double>(n)));
+    t.p95Ms = ms[std::clamp<size_t>(rank, 1, n) - 1];
+    t.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(n);
+    t.worstMs = ms.back();
+    return t;
+}
+
+bool RunScreenshot(Window& window, World& world, const FrameStep& step, int frames, const std::string& path,
+                   std::string& error) {
+    if (frames < 1) {
+        error = "a screenshot needs at least one frame";
+        return false;
+    }
+    window.SetFrameLimit(false);
+    Texture picture;
+    for (int i = 0; i < frames; ++i) {
+        if (!window.PumpEvents(&world)) {
+            error = "the window was closed after " + std::to_string(i) + " frames";
+            window.SetFrameLimit(true);
+            return false;
+        }
+        if (step) step();
+        window.DrawFrame(world, i == frames - 1 ? &picture : nullptr);
+    }
+    window.SetFrameLimit(true);
+    if (picture.Width() == 0) {
+        error = "the last frame could not be read back";
+        return false;
+    }
+    return picture.SavePng(path, error);
+}
+
+FrameTimes RunFrameBench(Window& window, World& world, const FrameStep& step, int frames) {
+    using Clock = std::chrono::steady_clock;
+    window.SetFrameLimit(false);
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(std::max(frames, 0)));
+    for (int i = 0; i < frames; ++i) {
+        if (!window.PumpEvents(&world)) break;
+        const auto start = Clock::now();
+        if (step) step();
+        window.DrawFrame(world);
+        glFinish();  // software GL queues work; count it in the frame that asked for it
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    window.SetFrameLimit(true);
+    return SummarizeFrameTimes(std::move(ms));
+}
+
+}  // namespace dl

@@ -1,0 +1,59 @@
+// GPU copies of Meshes: one vertex array with an interleaved vertex buffer and an
+// index buffer per mesh, keyed by Mesh::Serial. Static meshes are uploaded once;
+// a mesh is uploaded again when its revision moves (dynamic meshes stream into
+// the same buffers). Copies of meshes that no longer exist are deleted at the
+// frame's end. A mesh that is not drawable is skipped with one error.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace dl {
+
+class Mesh;
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    std::size_t vertexBytes = 0, indexBytes = 0;
+    std::uint64_t revision = 0;
+    std::weak_ptr<const Mesh> owner;
+};
+
+class GlMeshCache {
+public:
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // The uploaded mesh, or null when it has nothing drawable.
+    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    void EndFrame();
+    std::size_t Count() const { return entries_.size(); }
+    int UploadsThisFrame() const { return uploads_; }
+
+private:
+    void Upload(const Mesh& mesh, GlMesh& gpu);
+
+    std::unordered_map<std::uint64_t, GlMesh> entries_;
+    std::unordered_set<std::uint64_t> reported_;
+    std::vector<std::uint64_t> doomed_;
+    std::vector<unsigned char> staging_;
+    int uploads_ = 0;
+};
+
+// Interleaved layout shared with the mesh programs' attribute locations 0..3.
+struct GlVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    unsigned char color[4];
+};
+static_assert(sizeof(GlVertex) == 36);
+
+}  // namespace dl

@@ -1,0 +1,138 @@
+// The OpenGL 3.3 renderer: a World through its main camera (lit meshes with a
+// shadow map, blended geometry back to front, particles, dev-view lines), then the
+// frame's screen quads. Opaque meshes batch by mesh, texture and sidedness into
+// instanced draws carrying the material values. While it lives it is the
+// ObjectSnapshot backend. Needs a current GL 3.3 core context; main thread only.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/ObjectSnapshot.h"
+#include "engine/render/gl/GlFrustum.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace dl {
+
+class World;
+class SceneObject;
+class Shader;
+class Texture;
+class MeshRenderer;
+class Material;
+
+struct RenderStats {
+    int drawCalls = 0;      // every glDraw* of the frame, shadow pass included
+    int instances = 0;      // mesh instances drawn in the main pass
+    int culled = 0;         // renderers outside the view
+    int shadowCasters = 0;
+    int particles = 0;
+    int screenQuads = 0;
+    int meshUploads = 0;
+};
+
+class GlRenderer final : public SnapshotBackend {
+public:
+    // Null with the reason when a program does not build on this driver.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The 3D scene into the default framebuffer of `width` x `height` pixels.
+    void RenderScene(World& world, int width, int height);
+    // ScreenQuads::Frame() in order on top, then clears the list.
+    void RenderScreenQuads(int width, int height);
+    // Per-frame bookkeeping of the GPU caches; call after the frame is drawn.
+    void EndFrame();
+    // The default framebuffer's pixels (bottom row first) into `out`, resized.
+    bool ReadPixels(int width, int height, Texture& out);
+
+    void SetDevView(bool on) { devView_ = on; }
+    bool DevView() const { return devView_; }
+    const RenderStats& Stats() const { return stats_; }
+
+    bool RenderSnapshot(const SnapshotRequest& request, Texture& out) override;
+
+    // One mesh instance as the mesh programs read it (attributes 4..13).
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float specular[4];
+        float flags[4];
+    };
+
+private:
+    GlRenderer() = default;
+    bool Init(std::string& error);
+
+    struct Item {
+        const GlMesh* mesh = nullptr;
+        GLuint texture = 0;
+        bool doubleSided = false;
+        bool additive = false;
+        float depth = 0;  // distance along the view, for blended items
+        Instance instance;
+    };
+    struct View {
+        Mat4 view, proj, viewProj;
+        Vec3 position;
+        Quat rotation;
+        Vec3 toLight{0, 1, 0};
+        Color lightColor{1, 1, 1, 1};
+        Color ambient{0.4f, 0.4f, 0.4f, 1};
+        bool shadows = false;
+        ShadowFit shadow;
+        float shadowDistance = 0;
+    };
+
+    // Scene gathering.
+    void AddRenderer(const MeshRenderer& renderer, const Mat4& model, const View& view, const GlFrustum* frustum,
+                     const GlFrustum* shadowFrustum);
+    void CollectSubtree(const SceneObject& object, const Mat4& model, const View& view, bool isRoot);
+    void LightView(View& view) const;
+    void ResetLists();
+
+    // Passes.
+    void ResetState();
+    void SortAndUpload();
+    void DrawShadowPass(const View& view);
+    void DrawOpaque(const View& view);
+    void DrawBlended(const View& view);
+    void DrawParticles(World& world, const View& view);
+    void DrawDebugLines(const View& view);
+    void UseMeshProgram(const View& view);
+    // Draws `count` instances starting at `first` of the uploaded instance buffer.
+    void DrawInstances(const GlMesh& mesh, std::size_t first, std::size_t count);
+
+    GlProgram mesh_, depth_, particle_, line_, screen_;
+    GlMeshCache meshes_;
+    std::unique_ptr<GlTextureCache> textures_;
+    GlShadowMap shadowMap_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceBytes_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0, particleBuffer_ = 0;
+    std::size_t particleBytes_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint screenVao_ = 0, screenVbo_ = 0;
+    GLuint snapFbo_ = 0, snapColor_ = 0, snapDepth_ = 0;
+    int snapW_ = 0, snapH_ = 0;
+
+    std::vector<Item> opaque_, blended_, casters_;
+    std::vector<Instance> staging_;
+    std::vector<float> scratch_;
+    std::vector<DebugLine> lines_;
+    std::vector<std::pair<float, const class ParticleSystem*>> systems_;
+    bool devView_ = false;
+    RenderStats stats_;
+};
+
+}  // namespace dl

@@ -1,0 +1,241 @@
+// The GL renderer's lighter passes: particle billboards, development-view lines,
+// the screen-quad overlay, reading the frame back and object snapshots.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenDraw.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace dl {
+namespace {
+
+// Streams `bytes` into `buffer`, growing it when needed; fresh storage each time.
+void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    capacity = std::max(capacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+bool Finite(const ScreenRect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
+
+void GlRenderer::DrawParticles(World& world, const View& v) {
+    const Vec3 forward = v.rotation * Vec3::Forward();
+    systems_.clear();
+    for (ParticleSystem* ps : ParticleSystem::All()) {
+        if (&ps->GetWorld() != &world || ps->ParticleCount() == 0 || !ps->IsActiveAndEnabled()) continue;
+        systems_.emplace_back(Vec3::Dot(ps->GetTransform().Position() - v.position, forward), ps);
+    }
+    if (systems_.empty()) return;
+    // Far systems first so nearer smoke blends over them.
+    std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    scratch_.clear();
+    for (auto& [depth, ps] : systems_) {
+        Color tint = ps->material ? ps->material->GetMainColor() : Color{1, 1, 1, 1};
+        for (const Particle& p : ps->Particles()) {
+            Vec3 pos = ps->WorldPositionOf(p);
+            Color c = ps->ColorOf(p);
+            scratch_.insert(scratch_.end(), {pos.x, pos.y, pos.z, ps->SizeOf(p), c.r * tint.r, c.g * tint.g,
+                                             c.b * tint.b, c.a * tint.a});
+        }
+    }
+    Stream(particleBuffer_, particleBytes_, scratch_.data(), scratch_.size() * sizeof(float));
+
+    particle_.Use();
+    particle_.Set("uViewProj", v.viewProj);
+    particle_.Set("uRight", v.rotation * Vec3::Right());
+    particle_.Set("uUp", v.rotation * Vec3::Up());
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    std::size_t first = 0;
+    for (auto& [depth, ps] : systems_) {
+        const Material* m = ps->material.get();
+        const bool additive = m && m->GetShader().Blend() == BlendMode::Additive;
+        const Texture* tex = m ? m->GetMainTexture().get() : nullptr;
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        particle_.Set("uHasTexture", tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, textures_->Get(tex));
+        const std::size_t stride = 8 * sizeof(float);
+        const std::size_t base = first * stride;
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 4 * sizeof(float)));
+        glVertexAttribDivisor(2, 1);
+        const int count = ps->ParticleCount();
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        ++stats_.drawCalls;
+        stats_.particles += count;
+        first += static_cast<std::size_t>(count);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawDebugLines(const View& v) {
+    DebugLines::Live(lines_);
+    if (lines_.empty()) return;
+    scratch_.clear();
+    for (const DebugLine& l : lines_) {
+        const Color& c = l.color;
+        scratch_.insert(scratch_.end(), {l.start.x, l.start.y, l.start.z, c.r, c.g, c.b, c.a});
+        scratch_.insert(scratch_.end(), {l.end.x, l.end.y, l.end.z, c.r, c.g, c.b, c.a});
+    }
+    std::size_t capacity = 0;
+    Stream(lineVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
+    line_.Use();
+    line_.Set("uViewProj", v.viewProj);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size() * 2));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::RenderScreenQuads(int width, int height) {
+    ScreenQuads& list = ScreenQuads::Frame();
+    const auto& quads = list.Quads();
+    if (quads.empty() || width <= 0 || height <= 0) {
+        list.Clear();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Vertices of every quad first, then runs of equal texture and clip in order.
+    scratch_.clear();
+    for (const ScreenQuad& q : quads) {
+        const ScreenRect& r = q.rect;
+        const UvRect& uv = q.uv;
+        const Color& c = q.color;
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        if (!Finite(r) || r.width <= 0 || r.height <= 0) x1 = x0, y1 = y0;  // degenerate: draws nothing
+        const float v[6][4] = {{x0, y0, uv.u0, uv.v0}, {x1, y0, uv.u1, uv.v0}, {x1, y1, uv.u1, uv.v1},
+                               {x0, y0, uv.u0, uv.v0}, {x1, y1, uv.u1, uv.v1}, {x0, y1, uv.u0, uv.v1}};
+        for (const auto& p : v) scratch_.insert(scratch_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+    }
+    std::size_t capacity = 0;
+    Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
+    screen_.Use();
+    screen_.Set("uScreenSize", Vec2{static_cast<float>(width), static_cast<float>(height)});
+    glBindVertexArray(screenVao_);
+    for (std::size_t i = 0; i < quads.size();) {
+        std::size_t j = i + 1;
+        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) ++j;
+        const ScreenRect& clip = quads[i].clip;
+        if (clip.width > 0 && clip.height > 0 && Finite(clip)) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
+                      static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textures_->Get(quads[i].texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
+        ++stats_.drawCalls;
+        i = j;
+    }
+    stats_.screenQuads = static_cast<int>(quads.size());
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    list.Clear();
+}
+
+bool GlRenderer::ReadPixels(int width, int height, Texture& out) {
+    if (width <= 0 || height <= 0 || width > Texture::kMaxSide || height > Texture::kMaxSide) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    out.Resize(width, height);
+    std::vector<Rgba32>& pixels = out.MutablePixels();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // The window's alpha is not a picture's transparency.
+    for (Rgba32& p : pixels) p.a = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::RenderSnapshot(const SnapshotRequest& req, Texture& out) {
+    if (!req.object || req.width <= 0 || req.height <= 0 || out.Width() != req.width || out.Height() != req.height)
+        return false;
+    GLint previousFbo = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    if (!snapFbo_) {
+        glGenFramebuffers(1, &snapFbo_);
+        glGenRenderbuffers(1, &snapColor_);
+        glGenRenderbuffers(1, &snapDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, snapFbo_);
+    if (snapW_ != req.width || snapH_ != req.height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, snapColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, req.width, req.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, snapDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, req.width, req.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, snapColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, snapDepth_);
+        snapW_ = req.width;
+        snapH_ = req.height;
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        const RenderStats frameStats = stats_;  // a picture is not part of the frame's figures
+        ResetState();
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glViewport(0, 0, req.width, req.height);
+        View v;
+        v.proj = Mat4::Perspective(std::clamp(req.fieldOfView, 1.0f, 179.0f),
+                                   static_cast<float>(req.width) / static_cast<float>(req.height), 0.01f, 1000.0f);
+        v.viewProj = v.proj;  // the snapshot camera sits at the origin, unrotated
+        LightView(v);
+        v.shadows = false;
+        ResetLists();
+        CollectSubtree(*req.object, req.rootPose, v, true);
+        SortAndUpload();
+        // Background alpha is kept: the picture's transparency is the garage's silhouette.
+        glClearColor(req.background.r, req.background.g, req.background.b, req.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOpaque(v);
+        DrawBlended(v);
+        glBindVertexArray(0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, req.width, req.height, GL_RGBA, GL_UNSIGNED_BYTE, out.MutablePixels().data());
+        ResetLists();
+        stats_ = frameStats;
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return ok;
+}
+
+}  // namespace dl

@@ -1,0 +1,193 @@
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace dl::glsl {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iSpecular;
+layout(location = 13) in vec4 iFlags;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vSpecular;
+out vec4 vFlags;
+out vec4 vLightClip;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vSpecular = iSpecular;
+    vFlags = iFlags;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vSpecular;
+in vec4 vFlags;
+in vec4 vLightClip;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform float uShadowDistance;
+out vec4 fragColor;
+
+float Shadow() {
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    // Four taps of the hardware 2x2 comparison: a soft 4x4 edge.
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+    lit *= 0.25;
+    // Fade out towards the shadow distance instead of a hard edge.
+    float d = distance(vWorld, uCameraPos);
+    return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
+}
+
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    if (vFlags.y < 0.5) {
+        fragColor = base;
+        return;
+    }
+    float len = length(vNormal);
+    if (len < 1e-6) {
+        fragColor = vec4(base.rgb * uAmbient, base.a);
+        return;
+    }
+    vec3 n = vNormal / len;
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uToLight), 0.0);
+    float shadow = (uShadows == 1 && vFlags.x > 0.5 && ndl > 0.0) ? Shadow() : 1.0;
+    float spec = 0.0;
+    if (vFlags.z > 0.5 && ndl > 0.0) {
+        vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
+        spec = pow(max(dot(n, h), 0.0), max(vSpecular.a, 0.01) * 128.0);
+    }
+    vec3 c = base.rgb * (uAmbient + uLightColor * ndl * shadow) + vSpecular.rgb * uLightColor * spec * shadow;
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t;
+    if (uHasTexture == 1) {
+        t = texture(uTexture, vUv);
+    } else {
+        // No texture: a soft round puff.
+        float r = clamp(1.0 - length(vUv - 0.5) * 2.0, 0.0, 1.0);
+        t = vec4(1.0, 1.0, 1.0, r * r * (3.0 - 2.0 * r));
+    }
+    fragColor = vColor * t;
+    if (fragColor.a < 0.004) discard;
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kScreenVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kScreenFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace dl::glsl

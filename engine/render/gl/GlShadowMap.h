@@ -1,0 +1,40 @@
+// The directional light's shadow map: a depth texture rendered from the light
+// over the part of the camera's view nearer than the shadow distance. The fit is
+// a sphere around that slice of the view, snapped to whole texels so shadows do
+// not shimmer as the camera moves.
+#pragma once
+#include <epoxy/gl.h>
+
+#include "engine/core/Math.h"
+
+namespace dl {
+
+struct ShadowFit {
+    Mat4 viewProj;
+    float texel = 0;  // one texel in shadow-map uv units
+};
+
+// Pure math, no GL: camera pose and lens, light direction (the way it travels).
+ShadowFit FitShadow(Vec3 cameraPos, Quat cameraRot, float fovY, float aspect, float nearPlane, float shadowDistance,
+                    Vec3 lightDirection, int mapSize);
+
+class GlShadowMap {
+public:
+    GlShadowMap() = default;
+    ~GlShadowMap();
+    GlShadowMap(const GlShadowMap&) = delete;
+    GlShadowMap& operator=(const GlShadowMap&) = delete;
+
+    // Makes sure the texture has `size` texels a side; false when the framebuffer
+    // cannot be completed (shadows are then skipped).
+    bool Prepare(int size);
+    void BindForWriting() const;
+    GLuint Texture() const { return depth_; }
+    int Size() const { return size_; }
+
+private:
+    GLuint fbo_ = 0, depth_ = 0;
+    int size_ = 0;
+};
+
+}  // namespace dl

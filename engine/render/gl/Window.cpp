@@ -1,0 +1,288 @@
+#include "engine/render/gl/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/SdlInput.h"
+
+namespace dl {
+
+struct Window::Pads {
+    std::vector<SDL_GameController*> open;
+};
+
+namespace {
+// SDL's video subsystem is shared by every window of the process.
+int gVideoUsers = 0;
+
+bool InitVideo(std::string& error) {
+    if (gVideoUsers++ > 0) return true;
+    // Touches and the mouse are handled apart; neither should pretend to be the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display can be opened: ") + SDL_GetError();
+        --gVideoUsers;
+        return false;
+    }
+    // Gamepads are a bonus: without them the game still runs.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("no gamepad support: ") + SDL_GetError());
+    return true;
+}
+
+void QuitVideo() {
+    if (--gVideoUsers > 0) return;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool OffscreenRequested() {
+    const char* v = std::getenv("SDL_VIDEODRIVER");
+    return v && (std::strcmp(v, "offscreen") == 0 || std::strcmp(v, "dummy") == 0);
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    if (!InitVideo(error)) return nullptr;
+    std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (offscreen && !options.allowOffscreen && !OffscreenRequested()) {
+        error = std::string("no display can be opened (SDL found only its ") + driver + " driver)";
+        QuitVideo();
+        return nullptr;
+    }
+
+    int width = options.width > 0 ? options.width : 1280;
+    int height = options.height > 0 ? options.height : 720;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
+        const int samples = attempt == 0 ? options.msaaSamples : 0;
+        if (attempt == 1 && options.msaaSamples <= 0) break;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
+        if (!w->window_) continue;
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (!w->context_) {
+            SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+        }
+    }
+    if (!w->window_) {
+        error = std::string("no OpenGL 3.3 window: ") + SDL_GetError();
+        QuitVideo();
+        return nullptr;
+    }
+    // Without swap control the frame limiter keeps the pace.
+    w->vsyncActive_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    w->renderer_ = GlRenderer::Create(error);
+    if (!w->renderer_) {
+        error = "the OpenGL renderer cannot start: " + error;
+        return nullptr;  // the destructor releases the window and the context
+    }
+    w->pads_ = std::make_unique<Pads>();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);
+    w->RefreshSize();
+    Log::Info(std::string("window: ") + std::to_string(w->drawableW_) + "x" + std::to_string(w->drawableH_) +
+              " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", driver " + driver +
+              (w->vsyncActive_ ? ", vsync" : ", frame limit"));
+    return w;
+}
+
+Window::~Window() {
+    if (pads_)
+        for (SDL_GameController* c : pads_->open) SDL_GameControllerClose(c);
+    renderer_.reset();  // its GL objects go while the context is still there
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_) QuitVideo();
+}
+
+const char* Window::VideoDriver() const { return SDL_GetCurrentVideoDriver(); }
+
+void Window::RefreshSize() {
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    Input::Get().SetScreenSize(drawableW_, drawableH_);
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Error(std::string("full screen could not be switched: ") + SDL_GetError());
+    RefreshSize();
+}
+
+void Window::SetPaused(World* world, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // Keys held while the focus went away would otherwise stay held.
+    if (paused) Input::Get().ReleaseAll();
+    if (world) world->ApplicationPause(paused);
+}
+
+void Window::OpenGamepad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    for (SDL_GameController* o : pads_->open)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(o)) == id) {
+            SDL_GameControllerClose(c);  // already open (added events repeat at start-up)
+            return;
+        }
+    pads_->open.push_back(c);
+    Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+}
+
+void Window::CloseGamepad(int instanceId) {
+    auto& open = pads_->open;
+    for (size_t i = 0; i < open.size(); ++i)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open[i])) == instanceId) {
+            SDL_GameControllerClose(open[i]);
+            open.erase(open.begin() + static_cast<long>(i));
+            Log::Info("gamepad disconnected");
+            return;
+        }
+}
+
+void Window::UpdateGamepads() {
+    // The pad deflected furthest steers; several pads do not add up.
+    float steer = 0;
+    for (SDL_GameController* c : pads_->open) {
+        GamepadState s;
+        s.leftStickX = static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
+        s.leftShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        s.rightShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        s.dpadLeft = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        s.dpadRight = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        float v = SteerFromGamepad(s, options_.gamepadDeadZone);
+        if (std::fabs(v) > std::fabs(steer)) steer = v;
+    }
+    Input::Get().SetGamepadSteer(steer);
+}
+
+bool Window::PumpEvents(World* world) {
+    Input& input = Input::Get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;  // a new screen may have another density
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(world, false); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) SetPaused(world, false);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                const SDL_Scancode code = e.key.keysym.scancode;
+                // Window controls are the window's, not the game's.
+                const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                                      (e.key.keysym.mod & KMOD_ALT);
+                if (altEnter || code == SDL_SCANCODE_F11 || code == SDL_SCANCODE_F3) {
+                    if (down && !e.key.repeat) {
+                        if (code == SDL_SCANCODE_F3) SetDevView(!DevView());
+                        else ToggleFullscreen();
+                    }
+                    break;
+                }
+                if (e.key.repeat) break;
+                Key key = KeyFromScancode(code);
+                if (key != Key::Unknown) input.SetKey(key, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.SetPointer(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), windowW_,
+                                                windowH_, drawableW_, drawableH_),
+                                 e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
+                input.MovePointer(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                                 windowW_, windowH_, drawableW_, drawableH_));
+                break;
+            case SDL_FINGERDOWN:
+                if (primaryFinger_ < 0) {
+                    primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
+                    input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), true);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
+                    input.MovePointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_));
+                break;
+            case SDL_FINGERUP:
+                if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
+                    input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), false);
+                    primaryFinger_ = -1;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
+            default: break;
+        }
+    }
+    UpdateGamepads();
+    return !quit_;
+}
+
+void Window::RenderScene(World& world) { renderer_->RenderScene(world, drawableW_, drawableH_); }
+
+void Window::RenderOverlay() { renderer_->RenderScreenQuads(drawableW_, drawableH_); }
+
+bool Window::Capture(Texture& out) { return renderer_->ReadPixels(drawableW_, drawableH_, out); }
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+    renderer_->EndFrame();
+    if (limit_ && !vsyncActive_) limiter_.Wait(RenderSettings::TargetFrameRate());
+}
+
+void Window::DrawFrame(World& world, Texture* capture) {
+    RenderScene(world);
+    world.RunGuiPass();
+    RenderOverlay();
+    if (capture) Capture(*capture);
+    Present();
+}
+
+}  // namespace dl

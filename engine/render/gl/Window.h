@@ -1,0 +1,95 @@
+// The game window: SDL2, an OpenGL 3.3 core context and the GL renderer, at the
+// drawable's real pixel size. Feeds keyboard, mouse, touch, gamepads and the
+// screen size into dl::Input, and focus loss into World::ApplicationPause.
+// Create fails with a one-line reason where no display can be opened.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/FrameLimiter.h"
+#include "engine/render/gl/GlRenderer.h"
+
+struct SDL_Window;
+
+namespace dl {
+
+class World;
+class Texture;
+
+struct WindowOptions {
+    std::string title = "Driftline";
+    int width = 1280;  // window size in points (HiDPI screens have more pixels)
+    int height = 720;
+    bool fullscreen = false;  // desktop full screen
+    bool vsync = true;        // off: the frame limiter holds RenderSettings::TargetFrameRate
+    int msaaSamples = 4;      // 0 for none; falls back to none when refused
+    bool allowOffscreen = false;
+    bool hidden = false;
+    float gamepadDeadZone = 0.2f;
+};
+
+// F11 and Alt+Enter toggle desktop full screen, F3 the development view. The
+// first finger is the primary pointer; gamepads hot-plug and steer after a dead
+// zone. SDL's offscreen driver counts as a display only when asked for
+// (allowOffscreen, or SDL_VIDEODRIVER=offscreen), so a machine without a screen
+// runs headless.
+class Window {
+public:
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event; `world` (may be null) hears pause and resume.
+    // False once the window was asked to close.
+    bool PumpEvents(World* world);
+    bool QuitRequested() const { return quit_; }
+
+    // One whole frame: the scene, the world's GUI pass, the screen quads, then
+    // the swap (and the frame limit). With `capture`, the finished frame is read
+    // into it before the swap.
+    void DrawFrame(World& world, Texture* capture = nullptr);
+    // The pieces of DrawFrame, for drivers that interleave their own work.
+    void RenderScene(World& world);
+    void RenderOverlay();
+    bool Capture(Texture& out);
+    void Present();
+
+    int DrawableWidth() const { return drawableW_; }
+    int DrawableHeight() const { return drawableH_; }
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    bool VsyncActive() const { return vsyncActive_; }
+    // Off for screenshots and benchmarks: frames then run as fast as they can.
+    void SetFrameLimit(bool on) { limit_ = on; }
+    bool Paused() const { return paused_; }
+    bool DevView() const { return renderer_->DevView(); }
+    void SetDevView(bool on) { renderer_->SetDevView(on); }
+    const char* VideoDriver() const;
+    GlRenderer& Renderer() { return *renderer_; }
+
+private:
+    Window() = default;
+    void RefreshSize();
+    void SetPaused(World* world, bool paused);
+    void UpdateGamepads();
+    void OpenGamepad(int deviceIndex);
+    void CloseGamepad(int instanceId);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    FrameLimiter limiter_;
+    WindowOptions options_;
+    int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    bool vsyncActive_ = false;
+    bool limit_ = true;
+    bool quit_ = false;
+    bool paused_ = false;
+    long long primaryFinger_ = -1;
+    struct Pads;
+    std::unique_ptr<Pads> pads_;
+};
+
+}  // namespace dl

@@ -1,0 +1,36 @@
+// The root of a screen-space widget tree. Units are canvas units: the canvas scales
+// them to pixels from a reference resolution (phones: by the screen height), so a
+// layout made for 800 pixels high looks the same on every screen. Active canvases are
+// drawn by the UI system in sort order (higher on top). A canvas under another canvas
+// is an ordinary part of that tree.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{480, 800};
+    float matchWidthOrHeight = 1;  // 0 scales by the width, 1 by the height, between blends
+    bool scaleWithScreenSize = true;
+    float scaleFactor = 1;  // pixels per unit when not scaling with the screen
+    int sortOrder = 0;
+
+    // Pixels per canvas unit for the current screen.
+    float PixelsPerUnit() const;
+    // The canvas rectangle in canvas units (the screen divided by the scale).
+    Vec2 Size() const;
+    bool IsRoot() const;  // no canvas above it
+    // Centres the canvas object on the screen with its scale, so that world positions
+    // below it are screen pixels.
+    void PlaceOnScreen();
+
+    static Vec2 ScreenSizeInUnits(float pixelsPerUnit);
+
+    void Wake() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+}  // namespace dl

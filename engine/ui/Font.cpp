@@ -1,0 +1,194 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+
+// Kept private to this file so another library's copy of stb_truetype cannot clash.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace dl {
+
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
+namespace {
+constexpr int kAtlasWidth = 512;
+constexpr int kAtlasMaxHeight = 4096;
+constexpr int kPad = 1;  // keeps bilinear sampling from bleeding between glyphs
+constexpr const char* kDefaultFont = "DejaVuSans";
+
+struct Registry {
+    std::vector<std::string> extraFolders;
+    std::unordered_map<std::string, std::shared_ptr<Font>> loaded;
+    std::set<std::string, std::less<>> reported;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+std::vector<std::string> SearchFolders() {
+    std::vector<std::string> folders = R().extraFolders;
+    folders.push_back("/usr/share/fonts/truetype/dejavu");
+    if (World* w = World::CurrentOrNull())
+        folders.push_back((std::filesystem::path(w->Templates().Folder()).parent_path() / "fonts").string());
+    folders.push_back("content/fonts");
+    return folders;
+}
+
+std::string FindFile(std::string_view name) {
+    std::error_code ec;
+    for (const std::string& folder : SearchFolders()) {
+        for (const char* ext : {".ttf", ".otf"}) {
+            std::filesystem::path p = std::filesystem::path(folder) / (std::string(name) + ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        }
+    }
+    return {};
+}
+
+bool ValidName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+}  // namespace
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<Font> f(new Font());
+    f->info_ = std::make_unique<Info>();
+    f->data_ = std::move(data);
+    int offset = f->data_.size() >= 4 ? stbtt_GetFontOffsetForIndex(f->data_.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&f->info_->font, f->data_.data(), offset)) return nullptr;
+    f->path_ = path;
+    stbtt_GetFontVMetrics(&f->info_->font, &f->ascent_, &f->descent_, &f->lineGap_);
+    f->ResetAtlas(kAtlasWidth, kAtlasWidth);
+    return f;
+}
+
+void Font::AddSearchFolder(std::string folder) { R().extraFolders.push_back(std::move(folder)); }
+
+std::shared_ptr<Font> Font::Get(std::string_view name) {
+    Registry& r = R();
+    if (auto it = r.loaded.find(std::string(name)); it != r.loaded.end()) return it->second;
+    std::shared_ptr<Font> font;
+    std::string path = ValidName(name) ? FindFile(name) : std::string();
+    if (!path.empty()) font = FromFile(path);
+    if (!font) {
+        if (r.reported.insert(std::string(name)).second)
+            Log::Error("font \"" + std::string(name) + "\" not found" +
+                       (name == kDefaultFont ? std::string("; texts are not drawn")
+                                             : std::string("; using ") + kDefaultFont));
+        if (name != kDefaultFont) font = Get(kDefaultFont);
+    }
+    r.loaded[std::string(name)] = font;  // remembered either way: no search per frame
+    return font;
+}
+
+float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info_->font, size); }
+
+float Font::Advance(int codepoint, float size) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info_->font, codepoint, &advance, &bearing);
+    return advance * Scale(size);
+}
+
+float Font::Kerning(int left, int right, float size) const {
+    return stbtt_GetCodepointKernAdvance(&info_->font, left, right) * Scale(size);
+}
+
+void Font::ResetAtlas(int width, int height) {
+    if (atlas_) Retire();
+    atlas_ = std::make_shared<Texture>(width, height, Rgba32{255, 255, 255, 0});
+    atlas_->SetName("font atlas " + path_);
+    glyphs_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++generation_;
+}
+
+void Font::Retire() {
+    if (retired_.size() >= 4) retired_.erase(retired_.begin());
+    retired_.push_back(atlas_);
+}
+
+bool Font::Grow() {
+    int w = atlas_->Width(), h = atlas_->Height();
+    if (h * 2 > kAtlasMaxHeight) return false;
+    // Shelves fill from the bottom row up, so doubling the height keeps every glyph where it is.
+    auto bigger = std::make_shared<Texture>(w, h * 2, Rgba32{255, 255, 255, 0});
+    std::vector<Rgba32>& to = bigger->MutablePixels();
+    const std::vector<Rgba32>& from = atlas_->Pixels();
+    std::copy(from.begin(), from.end(), to.begin());
+    bigger->SetName(atlas_->Name());
+    Retire();
+    atlas_ = std::move(bigger);
+    return true;
+}
+
+bool Font::Reserve(int w, int h, int& x, int& y) {
+    int W = atlas_->Width();
+    if (w + 2 * kPad > W) return false;
+    if (shelfX_ + w + 2 * kPad > W) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    while (shelfY_ + h + 2 * kPad > atlas_->Height())
+        if (!Grow()) return false;
+    x = shelfX_ + kPad;
+    y = shelfY_ + kPad;
+    shelfX_ += w + 2 * kPad;
+    shelfHeight_ = std::max(shelfHeight_, h + 2 * kPad);
+    return true;
+}
+
+const Font::Glyph& Font::GetGlyph(int codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(codepoint)) << 16) |
+                        static_cast<std::uint64_t>(pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+    float scale = Scale(static_cast<float>(pixelSize));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info_->font, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    g.width = std::max(0, x1 - x0);
+    g.height = std::max(0, y1 - y0);
+    g.left = static_cast<float>(x0);
+    g.top = static_cast<float>(-y0);
+    if (g.width > 0 && g.height > 0) {
+        int ax = 0, ay = 0;
+        if (!Reserve(g.width, g.height, ax, ay)) {
+            // Even the largest atlas is full: start afresh; texts notice the new generation.
+            ResetAtlas(atlas_->Width(), atlas_->Width());
+            if (!Reserve(g.width, g.height, ax, ay)) return glyphs_[key] = Glyph{};
+        }
+        g.x = ax;
+        g.y = ay;
+        scratch_.assign(static_cast<size_t>(g.width) * g.height, 0);
+        stbtt_MakeCodepointBitmap(&info_->font, scratch_.data(), g.width, g.height, g.width, scale, scale, codepoint);
+        std::vector<Rgba32>& px = atlas_->MutablePixels();
+        const int W = atlas_->Width();
+        for (int r = 0; r < g.height; ++r) {
+            Rgba32* row = &px[static_cast<size_t>(ay + g.height - 1 - r) * W + ax];  // bitmap rows run top-down
+            for (int c = 0; c < g.width; ++c) row[c] = Rgba32{255, 255, 255, scratch_[static_cast<size_t>(r) * g.width + c]};
+        }
+    }
+    return glyphs_[key] = g;
+}
+
+}  // namespace dl

@@ -1,0 +1,52 @@
+// A textured (or flat, without a texture) rectangle: a texture (named in templates,
+// loaded and shared per name by the render layer, or set in code), a colour, and a fill for bars and spinners (horizontal, vertical or
+// radial over 360°, by `fillAmount` 0..1). Boxes that are rotated on screen, and radial
+// fills, are resampled on the CPU into a texture of their own (only when their shape
+// changes) because the screen layer draws axis-aligned quads.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+
+namespace dl {
+
+class Texture;
+
+enum class ImageType { Simple = 0, Filled = 1 };
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Texture> texture;  // none: a flat rectangle in the colour
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial: where the fill starts, 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    float fillAmount = 1;  // clamped to 0..1 when drawn
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    Image();
+    ~Image() override;
+
+    void SetTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
+    Texture* CurrentTexture() const { return texture.get(); }
+
+    // The part of the local box that is drawn: the box fitted to the texture's
+    // aspect when asked to, then cut by a horizontal or vertical fill.
+    UiBox DrawnBox(UiBox box);
+
+    void Prepare(const UiDrawContext& ctx) override;
+    void Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) override;
+
+private:
+    struct Baked;
+    bool NeedsBake(const UiDrawContext& ctx) const;
+    void Bake(const UiDrawContext& ctx);
+
+    std::unique_ptr<Baked> baked_;
+};
+
+}  // namespace dl

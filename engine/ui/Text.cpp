@@ -1,0 +1,73 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+
+namespace dl {
+
+void Text::SetText(std::string_view text) {
+    if (text_ != text) text_.assign(text.data(), text.size());
+}
+
+bool Text::Relayout(const UiDrawContext& ctx) {
+    if (!fontTried_ || font != fontLoaded_) {
+        fontLoaded_ = font;
+        fontTried_ = true;
+        font_ = Font::Get(font);
+    }
+    Font* f = font_.get();
+    if (!f) return false;
+    Key& k = key_;
+    bool same = k.valid && k.text == text_ && k.fontSize == fontSize && k.minSize == minSize &&
+                k.maxSize == maxSize && k.alignment == alignment && k.bestFit == bestFit && k.wrap == wrap &&
+                k.overflow == overflowVertically && k.lineSpacing == lineSpacing &&
+                k.pixelsPerUnit == ctx.pixelsPerUnit && k.boxMin == ctx.box.min && k.boxMax == ctx.box.max &&
+                k.font == f && k.generation == f->Generation();
+    if (same) return true;
+
+    TextStyle style;
+    style.alignment = alignment;
+    style.wrap = wrap;
+    style.overflowVertically = overflowVertically;
+    style.lineSpacing = lineSpacing;
+    shownSize_ = bestFit ? layout_.BestFitSize(*f, text_, style, ctx.box.Size(), minSize, maxSize)
+                         : std::max(fontSize, 1);
+    style.size = static_cast<float>(shownSize_);
+    std::uint32_t before = f->Generation();
+    layout_.Build(*f, text_, style, ctx.box, ctx.pixelsPerUnit);
+    if (f->Generation() != before) layout_.Build(*f, text_, style, ctx.box, ctx.pixelsPerUnit);  // atlas restarted midway
+
+    if (k.text != text_) k.text = text_;
+    k.fontSize = fontSize;
+    k.minSize = minSize;
+    k.maxSize = maxSize;
+    k.alignment = alignment;
+    k.bestFit = bestFit;
+    k.wrap = wrap;
+    k.overflow = overflowVertically;
+    k.lineSpacing = lineSpacing;
+    k.pixelsPerUnit = ctx.pixelsPerUnit;
+    k.boxMin = ctx.box.min;
+    k.boxMax = ctx.box.max;
+    k.font = f;
+    k.generation = f->Generation();
+    k.valid = true;
+    return true;
+}
+
+void Text::Prepare(const UiDrawContext& ctx) { Relayout(ctx); }
+
+void Text::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) {
+    if (drawColor.a <= 0 || !font_ || !key_.valid) return;
+    const Texture* atlas = font_->Atlas();
+    if (!atlas || key_.generation != font_->Generation()) return;
+    const float iw = 1.0f / atlas->Width(), ih = 1.0f / atlas->Height();
+    for (const LaidGlyph& g : layout_.Glyphs()) {
+        UvRect uv{g.atlasX * iw, g.atlasY * ih, (g.atlasX + g.atlasWidth) * iw, (g.atlasY + g.atlasHeight) * ih};
+        AddBox(out, ctx.toScreen, UiBox{g.box.min + offset, g.box.max + offset}, atlas, drawColor, uv);
+    }
+}
+
+}  // namespace dl

@@ -1,0 +1,67 @@
+// A UI text: content, colour, font by name, size, alignment, wrapping and best fit
+// (the largest size between minSize and maxSize at which the text fits its box).
+// The layout is kept and redone only when something it depends on changed (the
+// text, a style field, the box, the canvas scale, the font atlas), so a text that
+// stays the same costs no allocation from frame to frame.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace dl {
+
+class Font;
+
+class Text : public Graphic {
+public:
+    std::string font = "DejaVuSans";
+    int fontSize = 14;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    float lineSpacing = 1;
+    bool wrap = true;
+    bool overflowVertically = false;
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string_view text);  // no work when the text is the same
+
+    // From the last layout: the size used (after best fit), the lines shown and the
+    // extent of the laid-out lines in local units.
+    int ShownFontSize() const { return shownSize_; }
+    int LineCount() const { return layout_.LineCount(); }
+    UiBox TextBounds() const { return layout_.Bounds(); }
+    const TextLayout& Layout() const { return layout_; }
+
+    void Prepare(const UiDrawContext& ctx) override;
+    void Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) override;
+
+private:
+    friend void RegisterUiComponents();
+    bool Relayout(const UiDrawContext& ctx);
+
+    std::string text_;
+    std::shared_ptr<Font> font_;
+    std::string fontLoaded_;
+    bool fontTried_ = false;
+    TextLayout layout_;
+    int shownSize_ = 0;
+
+    struct Key {
+        std::string text;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        TextAlignment alignment = TextAlignment::UpperLeft;
+        bool bestFit = false, wrap = true, overflow = false;
+        float lineSpacing = 0, pixelsPerUnit = 0;
+        Vec2 boxMin, boxMax;
+        const Font* font = nullptr;
+        std::uint32_t generation = 0;
+        bool valid = false;
+    } key_;
+};
+
+}  // namespace dl

@@ -1,0 +1,65 @@
+// A widget's rectangle in its parent's (anchors, pivot, anchored position, size delta;
+// canvas units). The transform carries the placement: local position = the pivot's
+// offset from the parent's pivot, so UI world positions are screen pixels (bottom-left)
+// and moving the transform (tweens) moves the widget; each layout folds such moves back
+// into `anchoredPosition`. Rotation and scale come from the transform.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+
+class SceneObject;
+
+// A rectangle in some object's local units.
+struct UiBox {
+    Vec2 min, max;
+    Vec2 Size() const { return max - min; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// What a child needs to know of its parent's rectangle: its size and where its pivot is.
+struct UiParentFrame {
+    Vec2 size;
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+class UiRect : public Component {
+public:
+    // Designer fields; plain data read at each layout.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    // Size and own rectangle (relative to the pivot) for a parent frame.
+    Vec2 SizeIn(const UiParentFrame& parent) const;
+    // Lays the widget out inside `parent`: keeps the transform's local x, y and
+    // `anchoredPosition` in step (a changed field wins over a moved transform).
+    void Place(const UiParentFrame& parent);
+
+    // From the last layout (or the wake).
+    Vec2 Size() const { return size_; }
+    UiBox LocalBox() const { return {Vec2{-pivot.x * size_.x, -pivot.y * size_.y},
+                                     Vec2{(1 - pivot.x) * size_.x, (1 - pivot.y) * size_.y}}; }
+    void SetAnchoredPosition(Vec2 p);
+    void SetSizeDelta(Vec2 s) { sizeDelta = s; }
+
+    // The frame of the parent of `object` inside the UI tree, computed from the canvas
+    // down (sizes only; positions are the transforms').
+    static UiParentFrame ParentFrameOf(const SceneObject& object);
+    // The frame `object` offers its children.
+    static UiParentFrame FrameOf(const SceneObject& object);
+
+    void Wake() override;
+
+private:
+    Vec2 size_{};
+    Vec2 offset_{};       // anchor reference point minus the parent's pivot point
+    Vec2 written_{};      // local x, y as last written
+    Vec2 lastAnchored_{}; // anchoredPosition as last applied
+    bool placed_ = false;
+};
+
+}  // namespace dl

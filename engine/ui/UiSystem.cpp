@@ -1,0 +1,239 @@
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiEffects.h"
+#include "engine/ui/UiRect.h"
+
+namespace dl {
+
+struct UiSystem::Frame {
+    Mat4 toScreen;
+    UiParentFrame frame;
+    float pixelsPerUnit = 1;
+    float alpha = 1;
+    bool interact = true;
+    bool blocks = true;
+};
+
+namespace {
+bool HitsBox(const Mat4& m, UiBox box, Vec2 p) {
+    float det = m.m[0] * m.m[5] - m.m[4] * m.m[1];
+    if (std::fabs(det) < 1e-12f) return false;
+    float sx = p.x - m.m[12], sy = p.y - m.m[13];
+    Vec2 local{(m.m[5] * sx - m.m[4] * sy) / det, (-m.m[1] * sx + m.m[0] * sy) / det};
+    return box.Contains(local);
+}
+
+UiBox BoxOf(const UiParentFrame& f) {
+    return {{-f.pivot.x * f.size.x, -f.pivot.y * f.size.y}, {(1 - f.pivot.x) * f.size.x, (1 - f.pivot.y) * f.size.y}};
+}
+}  // namespace
+
+UiSystem& UiSystem::Get() {
+    static UiSystem system;
+    return system;
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+    for (const Ref<Canvas>& c : canvases_)
+        if (c.Get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].Get();
+        if (c == canvas || !c) {
+            canvases_.erase(canvases_.begin() + static_cast<long>(i));
+            --i;
+        }
+    }
+}
+
+void UiSystem::Reset() {
+    canvases_.clear();
+    sorted_.clear();
+    pressed_.Reset();
+}
+
+void UiSystem::SortCanvases() {
+    sorted_.clear();
+    for (const Ref<Canvas>& r : canvases_) {
+        Canvas* c = r.Get();
+        if (c && c->IsActiveAndEnabled() && !c->Object().DestroyPending() && c->IsRoot()) sorted_.push_back(c);
+    }
+    // Insertion sort: stable (equal orders keep the order they were shown in) and allocation-free.
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        size_t j = i;
+        while (j > 0 && sorted_[j - 1]->sortOrder > c->sortOrder) {
+            sorted_[j] = sorted_[j - 1];
+            --j;
+        }
+        sorted_[j] = c;
+    }
+}
+
+void UiSystem::Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
+    SortCanvases();
+    for (Canvas* canvas : sorted_) {
+        canvas->PlaceOnScreen();
+        SceneObject& root = canvas->Object();
+        Frame f;
+        f.toScreen = root.transform.LocalToWorld();
+        f.frame = {canvas->Size(), {0.5f, 0.5f}};
+        f.pixelsPerUnit = canvas->PixelsPerUnit();
+        Visit(root, f, mode, out, point, hit);  // the canvas object may carry a group or a backdrop itself
+    }
+}
+
+void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
+    if (!o.ActiveSelf() || o.DestroyPending()) return;
+    UiRect* rect = nullptr;
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    Selectable* selectable = nullptr;
+    Slider* slider = nullptr;
+    Canvas* canvas = nullptr;
+    bool hasEffects = false;
+    for (const auto& c : o.Components()) {
+        Component* comp = c.get();
+        if (!rect) rect = dynamic_cast<UiRect*>(comp);
+        if (!graphic) graphic = dynamic_cast<Graphic*>(comp);
+        if (!group) group = dynamic_cast<CanvasGroup*>(comp);
+        if (!selectable) selectable = dynamic_cast<Selectable*>(comp);
+        if (!slider) slider = dynamic_cast<Slider*>(comp);
+        if (!canvas) canvas = dynamic_cast<Canvas*>(comp);
+        if (!hasEffects && dynamic_cast<UiEffect*>(comp)) hasEffects = true;
+    }
+
+    Frame f = parent;
+    bool isCanvasRoot = canvas && canvas->IsRoot();
+    UiBox box;
+    if (isCanvasRoot) {
+        box = BoxOf(parent.frame);  // the root's matrix was given by the walk
+    } else {
+        if (rect) rect->Place(parent.frame);
+        const Transform& t = o.transform;
+        f.toScreen = parent.toScreen * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        if (rect) {
+            f.frame = {rect->Size(), rect->pivot};
+            box = rect->LocalBox();
+        } else {
+            box = BoxOf(parent.frame);
+        }
+    }
+    if (group && group->Enabled()) {
+        f.alpha *= group->alpha;
+        f.interact = f.interact && group->interactable;
+        f.blocks = f.blocks && group->blocksPointer;
+    }
+    if (slider && slider->Enabled()) slider->UpdateFill();  // before the fill below is laid out
+
+    if (mode == Mode::Draw) {
+        if (selectable && selectable->Enabled()) {
+            if (auto* toggle = dynamic_cast<Toggle*>(selectable)) toggle->SetIsOnWithoutNotify(toggle->IsOn());
+            selectable->UpdateLook(f.interact);
+        }
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown()) {
+            UiDrawContext ctx{f.toScreen, f.pixelsPerUnit, f.alpha, box};
+            graphic->Prepare(ctx);
+            Color drawColor = graphic->DrawColor(ctx);
+            if (hasEffects) {
+                Vec2 offsets[4];
+                for (const auto& c : o.Components()) {
+                    auto* effect = dynamic_cast<UiEffect*>(c.get());
+                    if (!effect || !effect->Enabled()) continue;
+                    int n = effect->Offsets(offsets);
+                    Color copy = effect->CopyColor(drawColor);
+                    for (int i = 0; i < n; ++i) graphic->Emit(ctx, *out, copy, offsets[i]);
+                }
+            }
+            graphic->Emit(ctx, *out, drawColor, {0, 0});
+        }
+    } else if (mode == Mode::Hit) {
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown() && graphic->raycastTarget && f.blocks &&
+            HitsBox(f.toScreen, box, point)) {
+            // Later in the walk is drawn on top, so the last hit wins.
+            hit->graphic = graphic;
+            hit->interactable = f.interact;
+        }
+    }
+
+    for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], f, mode, out, point, hit);
+}
+
+Selectable* UiSystem::Pressed() const { return pressed_.Get(); }
+
+void UiSystem::Layout() { Walk(Mode::Layout, nullptr, {}, nullptr); }
+
+void UiSystem::Draw(ScreenQuads& out) { Walk(Mode::Draw, &out, {}, nullptr); }
+
+UiSystem::Hit UiSystem::HitTest(Vec2 point) {
+    Hit hit;
+    Walk(Mode::Hit, nullptr, point, &hit);
+    if (!hit.graphic) return hit;
+    for (SceneObject* o = &hit.graphic->Object(); o; o = o->Parent()) {
+        Selectable* found = nullptr;
+        for (const auto& c : o->Components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->Enabled()) { found = s; break; }
+        if (found) {
+            hit.widget = found;
+            hit.interactable = hit.interactable && found->interactable;
+            return hit;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    hit.interactable = false;
+    return hit;
+}
+
+void UiSystem::HandlePointer(const Input& input) {
+    Vec2 p = input.PointerPosition();
+    Selectable* held = pressed_.Get();
+    if (held && !held->IsActiveAndEnabled()) {
+        held->pressed_ = false;
+        held = nullptr;
+        pressed_.Reset();
+    }
+    if (input.PointerWentDown()) {
+        if (held) {  // a lost release (focus change): let go of the old one first
+            held->pressed_ = false;
+            held->HandleRelease();
+            pressed_.Reset();
+        }
+        Hit hit = HitTest(p);
+        if (hit.widget && hit.interactable) {
+            pressed_ = Ref<Selectable>(hit.widget);
+            hit.widget->pressed_ = true;
+            hit.widget->over_ = true;
+            hit.widget->HandlePress();
+        }
+        held = pressed_.Get();
+    }
+    if (held && held->pressed_ && !input.PointerWentUp()) {
+        held->over_ = HitTest(p).widget == held;
+    }
+    if (input.PointerWentUp()) {
+        if (held && held->pressed_) {
+            Hit hit = HitTest(p);
+            bool click = hit.widget == held && hit.interactable;
+            held->pressed_ = false;
+            held->over_ = false;
+            held->HandleRelease();
+            if (click && pressed_.Get() && held->IsActiveAndEnabled()) held->HandleClick();
+        }
+        pressed_.Reset();
+    }
+}
+
+}  // namespace dl

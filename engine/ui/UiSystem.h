@@ -1,0 +1,57 @@
+// Runs the active canvases' widget trees: layout, drawing into the screen-quad list in
+// sort order (within a canvas, later siblings and children on top), and pointer input
+// as press, release and click on the topmost widget. Each frame the app calls
+// HandlePointer() after reading input and before the world steps, and Draw() before
+// the world's GUI pass so that GUI quads land on top. Steady frames allocate nothing.
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/ScreenDraw.h"
+
+namespace dl {
+
+class Canvas;
+class Graphic;
+class Input;
+class Selectable;
+class SceneObject;
+
+class UiSystem {
+public:
+    static UiSystem& Get();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
+    void HandlePointer(const Input& input);
+    void Draw(ScreenQuads& out);
+    void Draw() { Draw(ScreenQuads::Frame()); }
+    // Layout alone: sizes, positions and the fills of sliders (tests, tools).
+    void Layout();
+
+    struct Hit {
+        Graphic* graphic = nullptr;     // topmost graphic the pointer can hit
+        Selectable* widget = nullptr;   // the button or toggle it belongs to, if any
+        bool interactable = false;      // that widget responds (a disabled one still blocks)
+    };
+    Hit HitTest(Vec2 screenPoint);
+    Selectable* Pressed() const;
+
+    // Forgets canvases and the held widget (between tests).
+    void Reset();
+
+private:
+    enum class Mode { Layout, Draw, Hit };
+    struct Frame;
+    void Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
+    void Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
+    void SortCanvases();
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sorted_;
+    Ref<Selectable> pressed_;
+};
+
+}  // namespace dl

@@ -1,0 +1,27 @@
+// The chase camera on the main camera object. After every frame step it eases the
+// camera toward a fixed world offset from the car (a higher, wider one after a
+// level is won) with a critically damped smooth-damp, then looks at the car.
+// GameData points Car at each new car; the fly-by and the garage stop the follow.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+class CameraControl : public dl::Component {
+public:
+    dl::Ref<dl::SceneObject> Car;  // the car's root object
+    dl::Vec3 offset{0, 10, 5};
+    dl::Vec3 celebrationOffset{10, 20, 0};
+    dl::Vec3 velocity{0, 0, 0};
+    float SmoothingFactor = 0.01f;
+    float SmoothingFactorCelebration = 0.6f;
+    bool pauseFollowing = false;
+    bool isGarageCamera = false;
+
+    void AfterFrameStep() override;
+    void Follow(float dt);
+
+    // One critically damped step from current toward target; updates velocity.
+    static dl::Vec3 SmoothDamp(dl::Vec3 current, dl::Vec3 target, dl::Vec3& velocity, float smoothTime, float dt);
+};

@@ -1,0 +1,154 @@
+// Cars and coins: putting the player's car on the stage's start marker, putting
+// it back after a crash, swapping models, the celebration stand, the garage's
+// preview cars, purchases and the coin balance.
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/car/CameraControl.h"
+#include "game/car/CarCollider.h"
+#include "game/car/CarController3.h"
+#include "game/core/GameData.h"
+#include "game/effects/CelebrationStandHandler.h"
+#include "game/save/LocalDataManager.h"
+
+namespace {
+constexpr float kPreviewSpacing = 30;
+
+// The camera follows the new car and the body's collision forwarder reports to it.
+void LinkNewCar(dl::World& world, dl::SceneObject& car) {
+    if (dl::SceneObject* camera = world.FindWithTag("MainCamera"))
+        if (auto* follow = camera->GetComponent<CameraControl>()) follow->Car = &car;
+    if (auto* controller = car.GetComponent<CarController3>())
+        if (dl::SceneObject* body = controller->CarBody.Get())
+            if (auto* forwarder = body->GetComponent<CarCollider>()) forwarder->carController = controller;
+}
+
+const dl::Template* CarTemplate(const std::vector<dl::TemplateRef>& templates, int index) {
+    if (index < 0 || index >= static_cast<int>(templates.size())) return nullptr;
+    return templates[index].Get();
+}
+}  // namespace
+
+void GameData::CreateTheCar() {
+    dl::Log::Info("CreateTheCar enter");
+    if (carTemplates.empty()) return;
+    dl::Log::Info("CreateTheCar enter 2");
+    if (dl::SceneObject* car = currentCar.Get()) {
+        dl::Log::Info("CreateTheCar enter 3");
+        car->SetActive(false);  // no longer found by its tag
+        GetWorld().Destroy(car);
+    }
+    ChangeTheCar();
+}
+
+void GameData::ChangeTheCar() {
+    dl::World& world = GetWorld();
+    dl::SceneObject* spot = world.FindWithTag("carmain");
+    if (!spot) return;
+    dl::Log::Info("CreateTheCar enter 3");
+    const dl::Vec3 position = spot->transform.Position();
+    const dl::Quat rotation = spot->transform.Rotation();
+    const dl::Template* t = CarTemplate(carTemplates, currentCarIndex);
+    dl::SceneObject* car = t ? world.Instantiate(*t, position, rotation) : nullptr;
+    if (!car) {
+        dl::Log::Error("no car template for car " + std::to_string(currentCarIndex));
+        return;
+    }
+    currentCar = car;
+    carHealth = 1;
+    if (dl::SceneObject* old = carStartMarker.Get()) world.Destroy(old);
+    dl::SceneObject* marker = world.CreateObject("carStartMarker");
+    marker->transform.SetPositionAndRotation(position, rotation);
+    carStartMarker = marker;
+    world.Destroy(spot);
+    LinkNewCar(world, *car);
+    dl::Log::Info("CreateTheCar enter 4");
+}
+
+void GameData::ResetTheCar() {
+    dl::SceneObject* car = currentCar.Get();
+    if (!car) return;
+    carHealth = 1;
+    dl::SceneObject* marker = carStartMarker.Get();
+    if (!marker) return;
+    dl::World& world = GetWorld();
+    world.Destroy(car);
+    const dl::Template* t = CarTemplate(carTemplates, currentCarIndex);
+    dl::SceneObject* fresh =
+        t ? world.Instantiate(*t, marker->transform.Position(), marker->transform.Rotation()) : nullptr;
+    if (!fresh) return;
+    currentCar = fresh;
+    carHealth = 1;
+    LinkNewCar(world, *fresh);
+}
+
+void GameData::LaunchCarCelebration() {
+    const dl::Template* t = celebrationStandTemplate.Get();
+    dl::SceneObject* car = currentCar.Get();
+    if (!t || !car) return;
+    dl::SceneObject* stand = GetWorld().Instantiate(*t, car->transform.Position(), car->transform.Rotation());
+    if (!stand) return;
+    celebrationStand = stand;
+    car->SetParent(stand, true);
+}
+
+void GameData::LaunchCarUpgradedCelebrationStandEffect() {
+    if (dl::SceneObject* stand = celebrationStand.Get())
+        if (auto* handler = stand->GetComponent<CelebrationStandHandler>()) handler->SetCarUpgradeEffect();
+}
+
+void GameData::UpgradeTheCarWithEffects() {
+    if (dl::SceneObject* car = currentCar.Get())
+        if (auto* controller = car->GetComponent<CarController3>()) controller->StartUpgradeAnimationAndUpgradeCar();
+}
+
+int GameData::PurchaseCar() {
+    LocalDataManager& store = LocalDataManager::Instance();
+    carCost = store.CurrentCarCost();
+    if (coins < carCost) return 0;
+    coins -= carCost;
+    carCost = std::min(carCost + 250, 1000);
+    store.SetCurrentCarCost(carCost);
+    const int index = store.GetRandomLockedCarIndex();
+    store.SetCarOpen(index, true);
+    store.SetCoins(coins);
+    return index;
+}
+
+void GameData::IncreaseCoins(int) { coins += 1; }
+
+namespace {
+dl::SceneObject* MakePreviewCar(dl::World& world, const dl::Template* t, int index) {
+    if (!t) return nullptr;
+    dl::SceneObject* car = world.Instantiate(*t, {kPreviewSpacing * index, 0, 0}, dl::Quat::Identity());
+    if (!car) return nullptr;
+    car->SetTag("Untagged");  // never found as "carmain"
+    if (auto* controller = car->GetComponent<CarController3>()) controller->amIGalleryCar = true;
+    return car;
+}
+}  // namespace
+
+void GameData::PreloadGarageCars(int startIndex, int endIndex) {
+    if (previewCarObjects.empty()) previewCarObjects.assign(carTemplates.size(), {});
+    for (int i = std::max(0, startIndex); i <= endIndex && i < static_cast<int>(previewCarObjects.size()); ++i) {
+        if (previewCarObjects[i]) continue;
+        dl::SceneObject* car = MakePreviewCar(GetWorld(), CarTemplate(carTemplates, i), i);
+        if (!car) continue;
+        previewCarObjects[i] = car;
+        if (dl::SceneObject* holder = previewCarsObject.Get()) car->SetParent(holder, true);
+    }
+}
+
+dl::SceneObject* GameData::GetPreviewCar(int index) {
+    if (previewCarObjects.empty()) previewCarObjects.assign(carTemplates.size(), {});
+    if (index < 0 || index >= static_cast<int>(previewCarObjects.size())) return nullptr;
+    if (!previewCarObjects[index])
+        previewCarObjects[index] = MakePreviewCar(GetWorld(), CarTemplate(carTemplates, index), index);
+    return previewCarObjects[index].Get();
+}
+
+int GameData::GetNextCarPrice() {
+    const int k = LocalDataManager::Instance().NumberOfCarsOpen() + 1;
+    return k < 5 ? CarPrices[k] : CarPrices[4];
+}

@@ -1,0 +1,157 @@
+// Levels and stages: building the level of currentLevel (named, endless or the
+// tutorial), its stage list and coin target, counting pickups and moving through
+// stages and levels. The diagnostic log lines are part of the game's output.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/GameData.h"
+#include "game/effects/SkidMarks.h"
+#include "game/save/LocalDataManager.h"
+
+namespace {
+constexpr const char* kStageNames[4] = {"stage1", "stage2", "stage3", "stage4"};
+constexpr const char* kFallbackLevel = "LevelCity_001";
+
+// Integer division and remainder rounding toward minus infinity, so that a
+// negative index (video-recording mode before the tutorial) still picks a template.
+int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int FloorMod(int a, int b) { return a - FloorDiv(a, b) * b; }
+}  // namespace
+
+void GameData::CreateTheLevel() {
+    dl::Log::Info("CreateTheLevel enter");
+    if (levelNames.empty()) return;
+    dl::Log::Info("CreateTheLevel enter 2");
+    dl::World& world = GetWorld();
+    dl::SceneObject* oldLevel = world.FindWithTag("level");
+    if (!oldLevel) return;
+    dl::Log::Info("old level found");
+    const dl::Vec3 position = oldLevel->transform.Position();
+    const dl::Quat rotation = oldLevel->transform.Rotation();
+
+    auto replaceOld = [&](dl::SceneObject* newLevel) {
+        dl::Log::Info("new level instantiation successful");
+        newLevel->SetParent(oldLevel->Parent(), true);
+        oldLevel->SetActive(false);
+        world.Destroy(oldLevel);
+    };
+
+    const bool endless = currentLevel >= static_cast<int>(levelNames.size()) || mVideoRecordingMode;
+    if (endless) {
+        const int count = static_cast<int>(endlessLevelTemplates.size());
+        if (count == 0) return;
+        const dl::Template* t = endlessLevelTemplates[FloorMod(currentLevel, count)].Get();
+        dl::SceneObject* level = t ? world.Instantiate(*t, position, rotation) : nullptr;
+        if (!level) return;
+        replaceOld(level);
+        FindEternalStagesAndSetThem();
+    } else if (currentLevel < 0) {
+        // The tutorial is added beside the placeholder at its own position.
+        const dl::Template* t = world.Templates().Load("LevelTutorial");
+        if (t) {
+            const dl::Vec3 ownPosition = t->root.position.value_or(dl::Vec3{});
+            const dl::Quat ownRotation = dl::Quat::Euler(t->root.rotation.value_or(dl::Vec3{}));
+            world.Instantiate(*t, ownPosition, ownRotation);
+        }
+        CreateTheCar();
+        return;
+    } else {
+        dl::SceneObject* level = world.Instantiate(levelNames[currentLevel], position, rotation);
+        if (!level) level = world.Instantiate(kFallbackLevel, position, rotation);
+        if (!level) return;
+        replaceOld(level);
+        FindNumberOfStagesAndSetThem();
+    }
+    SetCoinTargets();
+    CreateTheCar();
+}
+
+void GameData::FindNumberOfStagesAndSetThem() {
+    dl::World& world = GetWorld();
+    dl::SceneObject* found[4] = {};
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if ((found[i] = world.Find(kStageNames[i]))) ++n;
+    currentStages.assign(n, {});
+    // The stages are consecutive from stage1; position i holds stage i+1.
+    for (int i = 0; i < n; ++i) {
+        currentStages[i] = found[i];
+        if (i > 0 && found[i]) found[i]->SetActive(false);
+    }
+    currentStage = 0;
+}
+
+void GameData::FindEternalStagesAndSetThem() {
+    dl::World& world = GetWorld();
+    std::vector<dl::SceneObject*> lists[4];
+    for (int k = 0; k < 4; ++k) world.FindAllWithTag(kStageNames[k], lists[k]);
+    const int count = std::max(1, static_cast<int>(endlessLevelTemplates.size()));
+    const int lap = FloorDiv(currentLevel, count);
+    dl::SceneObject* chosen[4] = {};
+    for (int k = 0; k < 4; ++k)
+        if (!lists[k].empty()) chosen[k] = lists[k][FloorMod(lap, static_cast<int>(lists[k].size()))];
+    for (auto& list : lists)
+        for (dl::SceneObject* o : list) o->SetActive(false);
+    currentStages.assign(4, {});
+    for (int k = 0; k < 4; ++k) currentStages[k] = chosen[k];
+    if (chosen[0]) chosen[0]->SetActive(true);
+    currentStage = 0;
+}
+
+void GameData::SetNextStage() {
+    if (currentStages.empty() || currentStage >= static_cast<int>(currentStages.size()) - 1) return;
+    ++currentStage;
+    if (dl::SceneObject* previous = currentStages[currentStage - 1].Get()) previous->SetActive(false);
+    if (dl::SceneObject* next = currentStages[currentStage].Get()) next->SetActive(true);
+    if (SkidMarks* marks = SkidMarks::Instance) marks->ClearAllSkidmarks();
+    SetCoinTargets();
+    CreateTheCar();
+}
+
+void GameData::SetCoinTargets() {
+    std::vector<dl::SceneObject*> pickups;
+    GetWorld().FindAllWithTag("coin", pickups);
+    currentStageCoinTarget = static_cast<int>(pickups.size());
+    collectedCoinsInStage = 0;
+}
+
+void GameData::CollectCoinInStage(int amount) {
+    collectedCoinsInStage += amount;
+    if (collectedCoinsInStage < currentStageCoinTarget) return;
+    isPressingRight = false;
+    isPressingLeft = false;
+    if (!currentStages.empty() && currentStage < static_cast<int>(currentStages.size()) - 1) {
+        ChangeGameState(GameState::StageSuccess);
+    } else {
+        ChangeGameState(GameState::Success);
+        LocalDataManager::Instance().SetCoins(coins);
+    }
+}
+
+void GameData::RestartTheStage() {
+    ResetTheCar();
+    ChangeGameState(GameState::ReadyToPlay);
+}
+
+void GameData::RestartTheLevel() {
+    CreateTheLevel();
+    ChangeGameState(GameState::ReadyToPlay);
+}
+
+void GameData::IncreaseTheLevel() {
+    ++currentLevel;
+    LocalDataManager::Instance().SetCurrentLevel(currentLevel);
+}
+
+void GameData::SetTheNextLevel() {
+    IncreaseTheLevel();
+    CreateTheLevel();
+    ChangeGameState(GameState::MainMenu);
+}
+
+void GameData::SetTheNextLevelAndGoToGarage() {
+    IncreaseTheLevel();
+    CreateTheLevel();
+    ChangeGameState(GameState::Garage);
+}
+
+void GameData::SaveGameProgress(int levelReached) { LocalDataManager::Instance().SetCurrentLevel(levelReached); }

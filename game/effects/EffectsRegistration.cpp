@@ -1,0 +1,15 @@
+#include "game/effects/EffectsRegistration.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
+#include "game/effects/SkidMarks.h"
+
+void SkidMarks::Register() {
+    dl::ComponentRegistry::Register<SkidMarks>("SkidMarks")
+        .Field("skidmarksMaterial", &SkidMarks::skidmarksMaterial)
+        .Field("MARK_WIDTH", &SkidMarks::MARK_WIDTH)
+        .Field("LengthOfFadingTrail", &SkidMarks::LengthOfFadingTrail)
+        .Field("ScaleIntensity", &SkidMarks::ScaleIntensity);
+}
+
+void RegisterEffectsComponents() { SkidMarks::Register(); }

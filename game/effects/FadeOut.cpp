@@ -1,0 +1,24 @@
+#include "game/effects/FadeOut.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+void FadeOut::Start() {
+    progressSlider = Object().GetComponentInChildren<dl::Slider>(true);
+    if (dl::Slider* slider = progressSlider.Get()) {
+        slider->SetValue(0);
+        slider->Object().SetActive(true);
+    }
+}
+
+void FadeOut::FrameStep() {
+    dl::Slider* slider = progressSlider.Get();
+    if (slider && slider->Value() >= 1) startFadeOut = true;
+    if (!startFadeOut) return;
+    if (slider) slider->Object().SetActive(false);
+    const float step = rateToFade * 60 * GetWorld().DeltaTime();
+    if (dl::Image* bg = BGImg.Get()) bg->color = {0, 0, 0, bg->color.a - step};
+    if (dl::Image* bg2 = BGImg2.Get()) bg2->color = {0, 0, 0, bg2->color.a - step};
+    if (dl::Image* logo = LogoBG.Get()) logo->color = {1, 1, 1, logo->color.a - step};
+    if (dl::Image* bg = BGImg.Get(); bg && bg->color.a <= 0) GetWorld().Destroy(&Object());
+}

@@ -1,0 +1,100 @@
+// The skid-mark ring: storing points, writing their quads into the mesh arrays in
+// place, and fading the oldest slots ahead of the write position. No allocation.
+#include "game/effects/SkidMarks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+std::uint8_t ToByte(float value) {
+    // Truncated toward zero as the marks always were; held inside a byte whatever
+    // the tuning (a ScaleIntensity above 1 would otherwise wrap to a faint mark).
+    if (!(value > 0)) return 0;
+    if (value >= 255) return 255;
+    return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+SkidMarks* SkidMarks::Instance = nullptr;
+
+void SkidMarks::SetEdges(MarkSection& section, dl::Vec3 side) const {
+    const dl::Vec3 half = side * (MARK_WIDTH * 0.5f);
+    section.Posl = section.Pos + half;
+    section.Posr = section.Pos - half;
+    section.Tangent = {side.x, side.y, side.z, 1};
+}
+
+int SkidMarks::AddSkidMark(dl::Vec3 pos, dl::Vec3 normal, float intensity, int lastIndex) {
+    float s = ScaleIntensity * intensity;
+    if (s > 1) {
+        s = 1;
+    } else if (s < 0) {
+        return -1;
+    }
+    if (lastIndex < -1 || lastIndex >= MAX_MARKS) {
+        // Not a slot this builder handed out: the trail cannot be joined, so it starts anew.
+        dl::Log::Error("SkidMarks: lastIndex " + std::to_string(lastIndex) + " is not a ring slot; starting a new trail");
+        lastIndex = -1;
+    }
+    // The stored point carries its lift; the new one is compared without it.
+    if (lastIndex >= 0 && (pos - skidmarks[lastIndex].Pos).SqrMagnitude() < MIN_SQR_DISTANCE) return lastIndex;
+
+    MarkSection& cur = skidmarks[markIndex];
+    cur.Pos = pos + normal * GROUND_OFFSET;
+    cur.Normal = normal;
+    cur.Intensity = ToByte(s * 255.0f);
+    cur.LastIndex = lastIndex;
+    if (lastIndex != -1) {
+        MarkSection& prev = skidmarks[lastIndex];
+        const dl::Vec3 side = dl::Vec3::Cross(cur.Pos - prev.Pos, normal).Normalized();
+        SetEdges(cur, side);
+        // The trail's first point had no direction yet: it takes the second's.
+        if (prev.LastIndex == -1) SetEdges(prev, side);
+    }
+    UpdateSkidmarksMesh();
+    const int stored = markIndex;
+    markIndex = (markIndex + 1) % MAX_MARKS;
+    return stored;
+}
+
+void SkidMarks::UpdateSkidmarksMesh() {
+    const MarkSection& cur = skidmarks[markIndex];
+    // A trail's first point has no quad; whatever the slot showed stays.
+    if (cur.LastIndex == -1) return;
+    FadeOutEndOfTheTrail();
+    const MarkSection& prev = skidmarks[cur.LastIndex];
+    const int v = markIndex * 4;
+    const MarkSection* ends[4] = {&prev, &prev, &cur, &cur};
+    const dl::Vec3 edges[4] = {prev.Posl, prev.Posr, cur.Posl, cur.Posr};
+    static constexpr dl::Vec2 kUv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        vertices[v + i] = edges[i];
+        normals[v + i] = ends[i]->Normal;
+        tangents[v + i] = ends[i]->Tangent;
+        colors[v + i] = {0, 0, 0, ends[i]->Intensity};
+        uvs[v + i] = kUv[i];
+    }
+    const int t = markIndex * 6;
+    triangles[t + 0] = v;
+    triangles[t + 1] = v + 2;
+    triangles[t + 2] = v + 1;
+    triangles[t + 3] = v + 2;
+    triangles[t + 4] = v + 3;
+    triangles[t + 5] = v + 1;
+    updated = true;
+}
+
+void SkidMarks::FadeOutEndOfTheTrail() {
+    // The slots just ahead of the write position are the oldest quads: they step
+    // down toward 0 so the ring's overwrite never cuts a visible mark off.
+    for (int i = 1; i <= 4 * LengthOfFadingTrail; ++i) {
+        const int j = (markIndex + i) % MAX_MARKS;
+        const float level = static_cast<float>(i / 4) / static_cast<float>(LengthOfFadingTrail);
+        const std::uint8_t alpha = ToByte(level * ScaleIntensity * 255.0f);
+        for (int c = 0; c < 4; ++c) colors[j * 4 + c] = {0, 0, 0, alpha};
+    }
+}

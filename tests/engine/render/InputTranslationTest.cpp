@@ -1,0 +1,80 @@
+// What the window does with SDL's input and the clock, without a display: keys,
+// HiDPI pointer positions with the origin moved to the bottom-left, touches, the
+// gamepad dead zone and buttons, the frame limiter's schedule, and the frame-time
+// figures of the benchmark mode.
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/FrameLimiter.h"
+#include "engine/render/gl/SdlInput.h"
+
+using namespace dl;
+
+TEST(SdlTranslation, KeysMapToTheEngineKeys) {
+    struct Case { SDL_Scancode code; Key key; };
+    const Case cases[] = {{SDL_SCANCODE_A, Key::A},       {SDL_SCANCODE_D, Key::D},       {SDL_SCANCODE_Z, Key::Z},
+                          {SDL_SCANCODE_0, Key::Num0},    {SDL_SCANCODE_1, Key::Num1},    {SDL_SCANCODE_9, Key::Num9},
+                          {SDL_SCANCODE_F1, Key::F1},     {SDL_SCANCODE_F12, Key::F12},   {SDL_SCANCODE_LEFT, Key::Left},
+                          {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_RSHIFT, Key::RightShift},
+                          {SDL_SCANCODE_F13, Key::Unknown}, {SDL_SCANCODE_KP_7, Key::Unknown}};
+    for (const Case& c : cases) EXPECT_EQ(KeyFromScancode(c.code), c.key) << "scancode " << int(c.code);
+}
+
+TEST(SdlTranslation, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
+    struct Case { float x, y; int ww, wh, dw, dh; Vec2 expected; };
+    const Case cases[] = {
+        {0, 0, 1280, 720, 1280, 720, {0, 720}},          // top-left corner
+        {1280, 720, 1280, 720, 1280, 720, {1280, 0}},    // bottom-right corner
+        {100, 100, 1280, 720, 2560, 1440, {200, 1240}},  // HiDPI: twice the pixels
+        {640, 360, 1280, 720, 1920, 1080, {960, 540}},
+    };
+    for (const Case& c : cases) {
+        Vec2 p = WindowToPixels(c.x, c.y, c.ww, c.wh, c.dw, c.dh);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x);
+        EXPECT_FLOAT_EQ(p.y, c.expected.y);
+    }
+    EXPECT_EQ(TouchToPixels(0.25f, 0.25f, 800, 600), (Vec2{200, 450}));
+    EXPECT_EQ(TouchToPixels(1.5f, -0.5f, 800, 600), (Vec2{800, 600}));  // out of the window: kept on its edge
+}
+
+TEST(SdlTranslation, GamepadSteeringHasADeadZoneAndButtonsWin) {
+    struct Case { float raw; float expected; };
+    const Case cases[] = {{0.0f, 0.0f}, {0.19f, 0.0f}, {-0.2f, 0.0f}, {0.6f, 0.5f}, {-1.0f, -1.0f}, {1.2f, 1.0f}};
+    for (const Case& c : cases) EXPECT_NEAR(ApplyDeadZone(c.raw, 0.2f), c.expected, 1e-6f) << c.raw;
+    EXPECT_EQ(ApplyDeadZone(NAN, 0.2f), 0);
+
+    GamepadState pad;
+    pad.leftStickX = 0.6f;
+    EXPECT_NEAR(SteerFromGamepad(pad, 0.2f), 0.5f, 1e-6f);
+    pad.leftShoulder = true;
+    EXPECT_EQ(SteerFromGamepad(pad, 0.2f), -1);
+    pad.dpadRight = true;
+    EXPECT_EQ(SteerFromGamepad(pad, 0.2f), 0);  // both held: no turn
+    pad = {};
+    pad.rightShoulder = true;
+    pad.leftStickX = -1;
+    EXPECT_EQ(SteerFromGamepad(pad, 0.2f), 1);
+}
+
+TEST(FrameLimiterSchedule, FramesFollowThePeriodAndALateFrameDoesNotMakeTheNextHurry) {
+    using namespace std::chrono;
+    const FrameLimiter::Clock::time_point t0{};
+    const auto period = duration_cast<FrameLimiter::Clock::duration>(milliseconds(16));
+    EXPECT_EQ(FrameLimiter::Schedule(t0, t0 + milliseconds(5), period), t0 + period);
+    EXPECT_EQ(FrameLimiter::Schedule(t0, t0 + milliseconds(40), period), t0 + milliseconds(40));
+}
+
+TEST(FrameTimeFigures, MedianAndNinetyFifthPercentile) {
+    std::vector<double> ms;
+    for (int i = 1; i <= 100; ++i) ms.push_back(i);
+    std::swap(ms[0], ms[70]);  // order must not matter
+    FrameTimes t = SummarizeFrameTimes(ms);
+    EXPECT_EQ(t.frames, 100);
+    EXPECT_DOUBLE_EQ(t.medianMs, 50.5);
+    EXPECT_DOUBLE_EQ(t.p95Ms, 95);
+    EXPECT_DOUBLE_EQ(t.worstMs, 100);
+    FrameTimes odd = SummarizeFrameTimes({3, 1, 2});
+    EXPECT_DOUBLE_EQ(odd.medianMs, 2);
+    EXPECT_DOUBLE_EQ(odd.p95Ms, 3);
+    EXPECT_EQ(SummarizeFrameTimes({}).frames, 0);
+}

@@ -1,0 +1,283 @@
+// The window and GL renderer on a software OpenGL context: screenshots, batching,
+// dynamic meshes and vertex alpha, shadows by quality level, particles, the
+// screen-quad overlay and snapshots. Each test skips when no display can be had;
+// runs under xvfb-run -a or, with no display at all, on SDL's offscreen driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjectSnapshot.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenDraw.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/Window.h"
+#include "RenderTestSupport.h"
+
+using namespace dl;
+
+namespace {
+constexpr int kW = 320, kH = 240;
+
+class WindowRender : public dl::test::RenderTest {
+protected:
+    void SetUp() override {
+        // Without any display, SDL's offscreen driver still gives a software GL context.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        RenderSettings::ResetToDefaults();
+        WindowOptions options;
+        options.width = kW;
+        options.height = kH;
+        options.vsync = false;
+        options.msaaSamples = 0;
+        options.allowOffscreen = true;
+        std::string error;
+        window = Window::Create(options, error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        ASSERT_EQ(window->DrawableWidth(), kW);  // tests read pixels at these coordinates
+    }
+    void TearDown() override {
+        window.reset();
+        RenderSettings::ResetToDefaults();
+    }
+
+    SceneObject* CameraAt(Vec3 position, Vec3 euler, Color background = {0.1f, 0.1f, 0.3f, 1}) {
+        SceneObject* o = world.CreateObject("Main Camera");
+        o->SetTag("MainCamera");
+        o->transform.SetPosition(position);
+        o->transform.SetEulerAngles(euler);
+        o->AddComponent<Camera>()->backgroundColor = background;
+        return o;
+    }
+    SceneObject* SunFrom(Vec3 euler, bool shadows = true) {
+        SceneObject* o = world.CreateObject("Sun");
+        o->transform.SetEulerAngles(euler);
+        auto* light = o->AddComponent<Light>();
+        light->shadows = shadows;
+        light->color = {1, 1, 1, 1};
+        light->ambientColor = {0.3f, 0.3f, 0.3f, 1};
+        return o;
+    }
+    SceneObject* Shape(std::shared_ptr<Mesh> mesh, Vec3 position, std::shared_ptr<Material> material) {
+        SceneObject* o = world.CreateObject("Shape");
+        o->transform.SetPosition(position);
+        o->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return o;
+    }
+    static std::shared_ptr<Material> Paint(const char* shader, Color c) {
+        auto m = std::make_shared<Material>(Shader::Find(shader));
+        m->SetMainColor(c);
+        return m;
+    }
+    Texture Frame(int frames = 1) {
+        Texture t;
+        for (int i = 0; i < frames; ++i) {
+            world.Step(1.0f / 60);
+            window->PumpEvents(&world);
+            window->DrawFrame(world, i == frames - 1 ? &t : nullptr);
+        }
+        return t;
+    }
+
+    std::unique_ptr<Window> window;
+};
+}  // namespace
+
+TEST_F(WindowRender, ALitBoxInFrontOfTheCameraShowsInTheScreenshot) {
+    CameraAt({0, 1, -6}, {10, 0, 0});
+    SunFrom({50, -30, 0});
+    Shape(Primitives::Box({2, 2, 2}), {0, 0, 0}, Paint("Specular", {0.9f, 0.1f, 0.1f, 1}));
+
+    const auto path = std::filesystem::temp_directory_path() / ("dl_shot_" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(RunScreenshot(*window, world, [&] { world.Step(1.0f / 60); }, 3, path.string(), error)) << error;
+    auto shot = Texture::Load(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->Width(), kW);
+    ASSERT_EQ(shot->Height(), kH);
+
+    Rgba32 centre = shot->GetPixel(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 100);
+    EXPECT_LT(centre.g, centre.r / 3);
+    EXPECT_LT(centre.b, centre.r / 3);
+    Rgba32 corner = shot->GetPixel(2, kH - 3);
+    EXPECT_NEAR(corner.r, 26, 2);
+    EXPECT_NEAR(corner.b, 77, 2);
+    int boxPixels = 0;
+    for (Rgba32 p : shot->Pixels()) boxPixels += p.r > 2 * p.b + 20;
+    EXPECT_GT(boxPixels, kW * kH / 20);   // the box covers a good part of the view
+    EXPECT_LT(boxPixels, kW * kH * 2 / 3);  // and is not everywhere
+}
+
+TEST_F(WindowRender, ALevelOfManyBoxesIsAFewDrawCalls) {
+    CameraAt({0, 30, -40}, {35, 0, 0});
+    SunFrom({50, -30, 0});
+    auto box = Primitives::Box({1, 1, 1});
+    std::shared_ptr<Material> paints[] = {Paint("Specular", {1, 0, 0, 1}), Paint("Specular", {0, 1, 0, 1}),
+                                          Paint("Diffuse", {0, 0, 1, 1})};
+    for (int i = 0; i < 300; ++i) Shape(box, {float(i % 20) * 2 - 19, 0.5f, float(i / 20) * 2}, paints[i % 3]);
+    Frame();
+    EXPECT_EQ(window->Renderer().Stats().meshUploads, 1);  // one box mesh for all
+    Frame();
+    const RenderStats& s = window->Renderer().Stats();
+    EXPECT_EQ(s.instances + s.culled, 300);
+    EXPECT_GT(s.instances, 200);
+    // One instanced draw for the boxes and one for their shadows.
+    EXPECT_LE(s.drawCalls, 2);
+    EXPECT_GT(s.shadowCasters, 0);
+    EXPECT_EQ(s.meshUploads, 0);  // static: uploaded in the first frame only
+}
+
+TEST_F(WindowRender, DynamicMeshesUploadAgainWhenChangedAndBlendByVertexAlpha) {
+    CameraAt({0, 5, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Plane(20, 20), {0, 0, 0}, Paint("Unlit", {1, 1, 1, 1}));
+    auto marks = std::make_shared<Mesh>("Marks");
+    marks->MarkDynamic();
+    const Vec3 quad[4] = {{-1, 0.02f, -1}, {1, 0.02f, -1}, {-1, 0.02f, 1}, {1, 0.02f, 1}};
+    std::vector<Rgba32> colours(4, Rgba32{0, 0, 0, 127});
+    const int triangles[6] = {0, 2, 1, 2, 3, 1};
+    marks->SetVertices(quad);
+    marks->SetTriangles(std::span<const int>(triangles));
+    marks->SetColors(colours);
+    marks->SetBounds({{0, 0, 0}, {5000, 5000, 5000}});
+    SceneObject* skid = Shape(marks, {0, 0, 0}, Paint("VertexAlpha", {1, 1, 1, 1}));
+    skid->GetComponent<MeshRenderer>()->castShadows = false;
+
+    Texture first = Frame();
+    Rgba32 marked = first.GetPixel(kW / 2, kH / 2);
+    EXPECT_NEAR(marked.r, 128, 3);  // white under black at alpha 127/255
+    EXPECT_EQ(first.GetPixel(5, 5), (Rgba32{255, 255, 255, 255}));
+
+    Frame();
+    EXPECT_EQ(window->Renderer().Stats().meshUploads, 0);
+    colours.assign(4, Rgba32{0, 0, 0, 255});
+    marks->SetColors(colours);
+    Texture second = Frame();
+    EXPECT_EQ(window->Renderer().Stats().meshUploads, 1);
+    EXPECT_LE(second.GetPixel(kW / 2, kH / 2).r, 2);
+}
+
+TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
+    // Looking straight down (+z is up on the screen); the light comes down at 45
+    // degrees towards +z, so a flat box 3 units up throws its shadow 3 units on.
+    CameraAt({0, 12, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    SunFrom({45, 0, 0});
+    Shape(Primitives::Plane(40, 40), {0, 0, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    SceneObject* slab = Shape(Primitives::Box({2, 0.2f, 2}), {0, 3, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    slab->GetComponent<MeshRenderer>()->receiveShadows = false;
+    const float pixelsPerUnit = (kH / 2.0f) / (12 * std::tan(30 * kDeg2Rad));
+    const int shadowY = kH / 2 + static_cast<int>(3 * pixelsPerUnit);
+    const int openY = kH / 2 - static_cast<int>(3 * pixelsPerUnit);
+
+    RenderSettings::SetQualityLevel(1);
+    RenderSettings::SetShadowDistance(90);
+    Texture shadowed = Frame(2);
+    Rgba32 under = shadowed.GetPixel(kW / 2, shadowY);
+    Rgba32 open = shadowed.GetPixel(kW / 2, openY);
+    EXPECT_GT(open.r, 200);
+    EXPECT_LT(under.r, 110) << "open ground " << int(open.r);
+
+    RenderSettings::SetQualityLevel(0);
+    Texture flat = Frame(2);
+    EXPECT_NEAR(flat.GetPixel(kW / 2, shadowY).r, flat.GetPixel(kW / 2, openY).r, 3);
+    RenderSettings::SetQualityLevel(1);
+    RenderSettings::SetShadowDistance(0);
+    Texture none = Frame(2);
+    EXPECT_NEAR(none.GetPixel(kW / 2, shadowY).r, none.GetPixel(kW / 2, openY).r, 3);
+}
+
+TEST_F(WindowRender, ParticlesDrawAsBillboards) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    SceneObject* fire = world.CreateObject("Fire");
+    auto* ps = fire->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->startLifetime = 10;
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->material = Paint("ParticleAdditive", {1, 1, 1, 1});
+    ps->Emit(1);
+    Texture t = Frame();
+    Rgba32 centre = t.GetPixel(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_NEAR(centre.g, centre.r / 2, 12);
+    EXPECT_EQ(t.GetPixel(5, 5).r, 0);
+    EXPECT_EQ(window->Renderer().Stats().particles, 1);
+}
+
+TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({3, 3, 3}), {0, 0, 0}, Paint("Unlit", {0, 0, 1, 1}));
+    Texture checker(2, 1);
+    checker.SetPixel(0, 0, {255, 255, 0, 255});
+    checker.SetPixel(1, 0, {0, 255, 255, 255});
+
+    world.Step(1.0f / 60);
+    ScreenQuads& q = ScreenQuads::Frame();
+    q.AddRect({100, 80, 100, 80}, {1, 0, 0, 1});
+    q.AddRect({150, 120, 100, 80}, {0, 1, 0, 0.5f});  // over the red, half transparent
+    q.AddImage({0, 0, 40, 20}, &checker);
+    ScreenQuad clipped;
+    clipped.rect = {260, 0, 60, 60};
+    clipped.color = {1, 1, 1, 1};
+    clipped.clip = {260, 0, 30, 60};  // only the left half survives
+    q.Add(clipped);
+    window->RenderScene(world);
+    window->RenderOverlay();
+    Texture t;
+    ASSERT_TRUE(window->Capture(t));
+    window->Present();
+
+    EXPECT_EQ(t.GetPixel(120, 100), (Rgba32{255, 0, 0, 255}));
+    Rgba32 overlap = t.GetPixel(170, 140);
+    EXPECT_NEAR(overlap.r, 128, 2);
+    EXPECT_NEAR(overlap.g, 128, 2);
+    Rgba32 overBox = t.GetPixel(220, 190);
+    EXPECT_NEAR(overBox.g, 128, 2);
+    EXPECT_NEAR(overBox.b, 127, 2);
+    EXPECT_EQ(t.GetPixel(5, 10), (Rgba32{255, 255, 0, 255}));
+    EXPECT_EQ(t.GetPixel(35, 10), (Rgba32{0, 255, 255, 255}));
+    EXPECT_EQ(t.GetPixel(270, 30), (Rgba32{255, 255, 255, 255}));
+    EXPECT_EQ(t.GetPixel(305, 30), (Rgba32{0, 0, 0, 255}));
+    EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
+}
+
+TEST_F(WindowRender, SnapshotsPictureTheObjectAloneOnItsBackgroundAndPutNothingOut) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({50, 50, 1}), {0, 0, 10}, Paint("Unlit", {0, 1, 0, 1}));  // a wall the picture must not show
+    SceneObject* car = Shape(Primitives::Box({2, 1, 4}), {50, 0, 0}, Paint("Unlit", {1, 0.5f, 0, 1}));
+    SceneObject* wheel = Shape(Primitives::Cylinder(0.5f, 0.3f), {3, 0, 0}, Paint("Unlit", {0, 0, 1, 1}));
+    wheel->SetParent(car, false);
+    SceneObject* hidden = Shape(Primitives::Box({10, 10, 10}), {0, 0, 0}, Paint("Unlit", {1, 1, 1, 1}));
+    hidden->SetParent(car, false);
+    hidden->SetActive(false);
+    car->SetActive(false);  // preview cars are often hidden; the picture still shows them
+
+    ObjectSnapshot booth;
+    auto picture = booth.Take(*car, {0, 0, 0, 0}, {0, 0, 4}, Quat::Identity(), {1, 1, 1}, 64, 64);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel(32, 32), (Rgba32{255, 128, 0, 255}));
+    EXPECT_EQ(picture->GetPixel(1, 1), (Rgba32{0, 0, 0, 0}));  // background alpha kept
+    int wheelPixels = 0;
+    for (Rgba32 p : picture->Pixels()) wheelPixels += p.b == 255 && p.r == 0;
+    EXPECT_GT(wheelPixels, 0);
+    EXPECT_EQ(car->transform.Position(), (Vec3{50, 0, 0}));
+    EXPECT_FALSE(car->ActiveSelf());
+
+    // The frame after a picture is drawn as if none was taken.
+    Texture t = Frame();
+    EXPECT_EQ(t.GetPixel(kW / 2, kH / 2), (Rgba32{0, 255, 0, 255}));
+}
