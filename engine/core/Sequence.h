@@ -74,6 +74,7 @@ struct SequenceClock {
 
 struct WaitSeconds {
     float seconds;
+    explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return seconds <= 0; }
     void await_suspend(Sequence::Handle h) const noexcept {
         h.promise().resumeAt = SequenceClock::now + seconds;
