@@ -2,6 +2,8 @@
 // that are destroyed, repeated tweens, and no heap use while they run.
 #include <gtest/gtest.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,19 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/services/TweenRunner.h"
 #include "tests/engine/services/ServiceTestSupport.h"
-
-// Counts heap allocations while `counting` is set (this test program only).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace dl;
 
@@ -214,12 +203,12 @@ TEST_F(Tweens, RunningTweensAllocateNothingFrameToFrame) {
     tweens.ShakeScale(a, 2.5f, {0.15f, 0.15f, 0.15f}, 10, kLoopForever);
     tweens.MoveTo(world.CreateObject("m"), {0, 100, 0}, 100.0f, Ease::QuadOut);
     Frames(3);
-    allocations = 0;
+    long allocations = 0;
     for (int i = 0; i < 200; ++i) {
         world.Step(kFrame);
-        counting = true;
+        testsupport::AllocationCounter counter;  // the tweens' own work only
         tweens.Tick(world);
-        counting = false;
+        allocations += counter.Count();
     }
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
 }

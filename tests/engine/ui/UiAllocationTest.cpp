@@ -1,9 +1,8 @@
 // A steady HUD frame allocates nothing: layout, text that did not change, images,
 // a slider, a held button, a rotating spinner, the GUI pass and the pointer handling.
-// This program replaces the global operator new to count allocations.
+// The program links the allocation counter, which replaces operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -16,24 +15,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEffects.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
 
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace dl;
 
@@ -95,9 +79,13 @@ TEST_F(SteadyHud, SteadyFramesAllocateNothing) {
     size_t drawn = out.Size();
     EXPECT_GT(drawn, 8u);
 
-    long before = gAllocations.load();
-    for (int i = 30; i < 150; ++i) frame(i);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    long allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (int i = 30; i < 150; ++i) frame(i);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(out.Size(), drawn);
     Gui::SetTarget(nullptr);
     Input::Get().SetPointer({100, 100}, false);

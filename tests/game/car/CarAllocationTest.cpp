@@ -1,28 +1,14 @@
-// Steady frames of a drifting car laying skid marks allocate nothing. This program
-// replaces the global operator new so that every heap allocation is counted.
+// Steady frames of a drifting car laying skid marks allocate nothing. The program
+// links the allocation counter, which replaces the global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "tests/game/car/CarFixture.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,14 +37,16 @@ TEST_F(CarAllocationTest, SteadyDriftingFramesWithSkidMarksAllocateNothing) {
         Step(600);
         const int marksBefore = marks->markIndex;
 
-        gAllocations = 0;
-        gCounting = true;
-        for (int frame = 0; frame < 600; ++frame) {
-            Steer(frame % 200 < 150, frame % 200 >= 150);  // drift, flick right, back again
-            Step();
+        long allocations = 0;
+        {
+            testsupport::AllocationCounter counter;
+            for (int frame = 0; frame < 600; ++frame) {
+                Steer(frame % 200 < 150, frame % 200 >= 150);  // drift, flick right, back again
+                Step();
+            }
+            allocations = counter.Count();
         }
-        gCounting = false;
-        EXPECT_EQ(gAllocations.load(), 0);
+        EXPECT_EQ(allocations, 0);
         EXPECT_NE(marks->markIndex, marksBefore) << "marks were laid meanwhile";
         EXPECT_GT(car->driftTimer, 20);
     }

@@ -1,8 +1,7 @@
-// GUI passes of flying coin and crate images allocate nothing. This program
-// replaces the global operator new so that every heap allocation is counted.
+// GUI passes of flying coin and crate images allocate nothing. The program links
+// the allocation counter, which replaces the global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -10,22 +9,9 @@
 #include "game/level/AnimateCoin.h"
 #include "game/level/BreakingCrate.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace leveltest {
 namespace {
@@ -51,14 +37,16 @@ TEST_F(LevelAllocationTest, FlyingImagesAllocateNothingPerPass) {
     world->RunGuiPass();  // off-screen draws and set-up: the draw list reaches its size
     world->RunGuiPass();
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 20; ++i) {
-        quads.Clear();  // as each frame's list starts empty, keeping its storage
-        world->RunGuiPass();
+    long allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (int i = 0; i < 20; ++i) {
+            quads.Clear();  // as each frame's list starts empty, keeping its storage
+            world->RunGuiPass();
+        }
+        allocations = counter.Count();
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(quads.Size(), 9u) << "one image per pickup and pass";
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/save/NrbfReader.h"
 #include "game/save/NrbfWriter.h"
-#include "tests/game/save/AllocationProbe.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/game/save/GraphBuilder.h"
 
 using savetest::GraphBuilder;
@@ -261,7 +261,7 @@ std::vector<BadCase> BadFiles() {
 TEST(NrbfReader, RejectsBrokenAndHostileFilesWithAReason) {
     for (const auto& c : BadFiles()) {
         SCOPED_TRACE(c.name);
-        savetest::AllocationProbe probe;
+        testsupport::AllocationCounter probe;
         SaveGraphResult read = ReadSaveGraph(c.bytes);
         std::size_t largest = probe.Largest();
         EXPECT_FALSE(read.ok);
