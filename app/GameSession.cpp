@@ -87,6 +87,7 @@ int RunGame(const Options& options) {
         std::optional<int> windowed;
         if (!options.headless) windowed = RunWindowed(world, *audio, options);
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
+        trace.Close();  // the "end" line stays the last: shutdown is not traced
     }
     dl::AudioSystem::SetCurrent(nullptr);
     dl::Log::RemoveListener(logToTrace);
