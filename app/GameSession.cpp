@@ -85,7 +85,7 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(1, "scenes/GameScene");
         world.LoadScene(0);
         std::optional<int> windowed;
-        if (!options.headless) windowed = RunWindowed(world, *audio, options);
+        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
         trace.Close();  // the "end" line stays the last: shutdown is not traced
     }

@@ -60,15 +60,22 @@ void RunFrame(dl::World& world, dl::AudioSystem& audio, float dt, bool guiPass) 
     if (guiPass) world.RunGuiPass();  // on top of the canvases
 }
 
+bool ScriptPlayer::ApplyFrame(dl::World& world, long long frame) {
+    if (!script_) return true;
+    // Scripted events belong to the frame they are given for.
+    dl::Trace::SetClock(frame, world.Time());
+    bool go = true;
+    while (next_ < script_->events.size() && script_->events[next_].frame <= frame)
+        if (!ApplyScriptEvent(world, script_->events[next_++])) go = false;
+    return go;
+}
+
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
     const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-    size_t next = 0;
+    ScriptPlayer player(script);
     const char* reason = "frames";
     for (long long frame = 1; frame <= frames; ++frame) {
-        bool quit = false;
-        while (script && next < script->events.size() && script->events[next].frame == frame)
-            if (!ApplyScriptEvent(world, script->events[next++])) quit = true;
-        if (quit) {
+        if (!player.ApplyFrame(world, frame)) {
             reason = "quit";
             break;
         }

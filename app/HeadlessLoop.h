@@ -20,5 +20,17 @@ void RunFrame(dl::World& world, dl::AudioSystem& audio, float dt, bool guiPass);
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script);
 // Applies one scripted event; returns false for quit.
 bool ApplyScriptEvent(dl::World& world, const ScriptEvent& event);
+
+// Plays an input script frame by frame, for the headless and the windowed loop.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(const InputScript* script) : script_(script) {}
+    // Applies the events given for `frame`; false once the script says quit.
+    bool ApplyFrame(dl::World& world, long long frame);
+
+private:
+    const InputScript* script_;
+    size_t next_ = 0;
+};
 // The trace's closing line.
 void TraceEnd(const char* reason);

@@ -11,7 +11,8 @@
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Window.h"
 
-std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options) {
+std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
+                               const InputScript* script) {
     dl::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -28,7 +29,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     // with long stalls (a dragged window) cut to a tenth of a second.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    ScriptPlayer player(script);
+    long long frameNumber = 0;
+    bool quit = false;
     auto step = [&] {
+        if (!player.ApplyFrame(world, ++frameNumber)) quit = true;
         float dt = options.dt;
         if (!options.dtGiven) {
             auto now = Clock::now();
@@ -52,7 +57,7 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         return 0;
     }
     long long frame = 0;
-    while (window->PumpEvents(&world)) {
+    while (!quit && window->PumpEvents(&world)) {
         step();
         window->DrawFrame(world);
         if (options.frames > 0 && ++frame >= options.frames) break;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 
 namespace dl {
 class World;
@@ -13,4 +14,6 @@ class AudioSystem;
 
 // Nullopt when no window could be opened (the reason is printed in one line);
 // otherwise the exit code of the windowed run.
-std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options);
+// An input script, when given, is played there too (tests drive a window with it).
+std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
+                               const InputScript* script);

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiActions.h"
 #include "game/audio/SoundController.h"
 #include "game/core/ScreenController.h"
 #include "game/save/LocalDataManager.h"
@@ -22,6 +23,25 @@ void GameData::Wake() {
     isTheInstance_ = true;
     Object().SetSurvivesSceneChange(true);
     dl::RenderSettings::SetTargetFrameRate(60);
+    BindOperations();
+}
+
+void GameData::BindOperations() {
+    // The operations buttons bind to by name ("GameData.RestartTheStage"); bound to
+    // this object, so they refuse to run once it is gone.
+    using dl::UiActions;
+    UiActions::Register("GameData.StartTheGame", [this] { StartTheGame(); }, this);
+    UiActions::Register("GameData.ReadyTheGame", [this] { ReadyTheGame(); }, this);
+    UiActions::Register("GameData.RestartTheStage", [this] { RestartTheStage(); }, this);
+    UiActions::Register("GameData.RestartTheLevel", [this] { RestartTheLevel(); }, this);
+    UiActions::Register("GameData.SetNextStage", [this] { SetNextStage(); }, this);
+    UiActions::Register("GameData.SetTheNextLevel", [this] { SetTheNextLevel(); }, this);
+    UiActions::Register("GameData.SetTheNextLevelAndGoToGarage", [this] { SetTheNextLevelAndGoToGarage(); }, this);
+    UiActions::Register("GameData.ChangeTheCar", [this] { ChangeTheCar(); }, this);
+    UiActions::Register("GameData.UpgradeTheCarWithEffects", [this] { UpgradeTheCarWithEffects(); }, this);
+    UiActions::RegisterInt(
+        "GameData.ShowRewardedVideoAd",
+        [this](int placement) { ShowRewardedVideoAd(static_cast<RewardedPlacement>(placement)); }, this);
 }
 
 void GameData::OnDestroyed() {

@@ -149,6 +149,7 @@ public:
     static void Register();
 
 private:
+    void BindOperations();
     bool isTheInstance_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events
 };

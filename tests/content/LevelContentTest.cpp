@@ -1,0 +1,164 @@
+// What the level code expects of the level templates: a root tagged "level"; named
+// levels with stages "stage1".."stageN" in order, endless templates with two or more
+// variants per stage tag; every stage (or variant) with exactly one start marker and
+// at least one pickup, no marker or pickup outside the stages, no stage name used
+// twice, and nothing deadly near a start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/GameData.h"
+#include "tests/content/ContentFixture.h"
+
+namespace contenttest {
+namespace {
+
+constexpr float kDeadlyFromStart = 8.0f;
+
+void Walk(dl::SceneObject* o, const std::function<void(dl::SceneObject*)>& visit) {
+    visit(o);
+    for (dl::SceneObject* c : o->Children()) Walk(c, visit);
+}
+
+std::vector<dl::SceneObject*> WithTag(dl::SceneObject* root, const std::string& tag) {
+    std::vector<dl::SceneObject*> out;
+    Walk(root, [&](dl::SceneObject* o) {
+        if (o->CompareTag(tag)) out.push_back(o);
+    });
+    return out;
+}
+
+bool IsStageName(const std::string& name) {
+    return name == "stage1" || name == "stage2" || name == "stage3" || name == "stage4";
+}
+
+// Least ground distance from a point to the box colliders of a deadly object.
+float DistanceToColliders(dl::SceneObject* object, dl::Vec3 point) {
+    float best = 1e9f;
+    std::vector<dl::BoxCollider*> boxes;
+    object->GetComponentsInChildren(boxes, true);
+    for (dl::BoxCollider* b : boxes) {
+        dl::Transform& t = b->GetTransform();
+        dl::Vec3 local = t.InverseTransformPoint(point) - b->Center();
+        const dl::Vec3 half = b->Size() * 0.5f;
+        dl::Vec3 clamped{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+                         std::clamp(local.z, -half.z, half.z)};
+        dl::Vec3 nearest = t.TransformPoint(clamped + b->Center());
+        best = std::min(best, std::hypot(nearest.x - point.x, nearest.z - point.z));
+    }
+    return best;
+}
+
+class LevelContentTest : public ContentFixture {
+protected:
+    dl::SceneObject* Build(const std::string& name) {
+        NewWorld();
+        dl::SceneObject* root = world->Instantiate(name, {0, 0, 0}, dl::Quat::Identity());
+        EXPECT_NE(root, nullptr) << name;
+        return root;
+    }
+    // One stage or variant: one start, some pickups, deadly things away from the start.
+    void CheckStage(dl::SceneObject* level, dl::SceneObject* stage, const std::string& where) {
+        EXPECT_TRUE(stage->ActiveSelf()) << where << " must be active in the template";
+        std::vector<dl::SceneObject*> starts = WithTag(stage, "carmain");
+        ASSERT_EQ(starts.size(), 1u) << where << ": start markers";
+        EXPECT_FALSE(WithTag(stage, "coin").empty()) << where << ": no pickup";
+        const dl::Vec3 start = starts[0]->transform.Position();
+        for (dl::SceneObject* deadly : WithTag(stage, "deadly")) {
+            std::vector<dl::BoxCollider*> boxes;
+            deadly->GetComponentsInChildren(boxes, true);
+            EXPECT_FALSE(boxes.empty()) << where << ": deadly \"" << deadly->Name() << "\" has no collider";
+            EXPECT_GE(DistanceToColliders(deadly, start), kDeadlyFromStart)
+                << where << ": deadly \"" << deadly->Name() << "\" next to the start";
+        }
+        // The start faces +z, level with the ground.
+        const dl::Vec3 forward = starts[0]->transform.Forward();
+        EXPECT_NEAR(forward.z, 1.0f, 1e-4) << where;
+        EXPECT_NEAR(start.y, level->transform.Position().y, 1e-4) << where;
+    }
+    // Markers and pickups belong to a stage, or every stage would count them.
+    static void CheckNothingOutside(dl::SceneObject* level, const std::function<bool(dl::SceneObject*)>& isStage,
+                                    const std::string& name) {
+        for (const char* tag : {"carmain", "coin"}) {
+            for (dl::SceneObject* o : WithTag(level, tag)) {
+                bool inStage = false;
+                for (dl::SceneObject* p = o; p; p = p->Parent()) inStage = inStage || isStage(p);
+                EXPECT_TRUE(inStage) << name << ": \"" << o->Name() << "\" tagged " << tag << " is outside every stage";
+            }
+        }
+    }
+};
+
+TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPickups) {
+    const std::vector<std::string> names = GameData::DefaultLevelNames();
+    int found = 0;
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
+        if (!world->Templates().Exists(name)) {
+            EXPECT_GE(index, 6u) << "the first six levels must exist: " << name;
+            continue;
+        }
+        ++found;
+        dl::SceneObject* level = Build(name);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->Tag(), "level") << name;
+        std::vector<dl::SceneObject*> stages;
+        Walk(level, [&](dl::SceneObject* o) {
+            if (IsStageName(o->Name())) stages.push_back(o);
+        });
+        ASSERT_GE(stages.size(), 1u) << name;
+        ASSERT_LE(stages.size(), 4u) << name;
+        for (size_t i = 0; i < stages.size(); ++i) {
+            const std::string expected = "stage" + std::to_string(i + 1);
+            // Stages are found by name among all objects: each name once, in order.
+            EXPECT_EQ(stages[i]->Name(), expected) << name;
+            CheckStage(level, stages[i], name + " " + expected);
+        }
+        CheckNothingOutside(level, [](dl::SceneObject* o) { return IsStageName(o->Name()); }, name);
+        EXPECT_EQ(TakeErrors(), "") << name;
+    }
+    EXPECT_GE(found, 6);
+}
+
+TEST_F(LevelContentTest, EndlessTemplatesHaveTwoOrMoreVariantsOfEachStage) {
+    const std::vector<std::string> names = TemplateNamesIn("endless");
+    ASSERT_GE(names.size(), 1u);
+    for (const std::string& name : names) {
+        dl::SceneObject* level = Build(name);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->Tag(), "level") << name;
+        for (int k = 1; k <= 4; ++k) {
+            const std::string tag = "stage" + std::to_string(k);
+            std::vector<dl::SceneObject*> variants = WithTag(level, tag);
+            EXPECT_GE(variants.size(), 2u) << name << " " << tag;
+            for (dl::SceneObject* v : variants) {
+                for (dl::SceneObject* p = v->Parent(); p; p = p->Parent())
+                    EXPECT_FALSE(p->Tag().rfind("stage", 0) == 0) << name << ": a variant inside a variant";
+                CheckStage(level, v, name + " " + tag + " " + v->Name());
+            }
+        }
+        Walk(level, [&](dl::SceneObject* o) {
+            EXPECT_FALSE(IsStageName(o->Name())) << name << ": \"" << o->Name() << "\" would be taken for a named stage";
+        });
+        CheckNothingOutside(level, [](dl::SceneObject* o) { return o->Tag().rfind("stage", 0) == 0; }, name);
+        EXPECT_EQ(TakeErrors(), "") << name;
+    }
+}
+
+TEST_F(LevelContentTest, TutorialHasOneStartAndDoesNotPassForALevel) {
+    dl::SceneObject* tutorial = Build("LevelTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_NE(tutorial->Tag(), "level");
+    EXPECT_EQ(WithTag(tutorial, "carmain").size(), 1u);
+    EXPECT_TRUE(WithTag(tutorial, "coin").empty());
+    Walk(tutorial, [&](dl::SceneObject* o) { EXPECT_FALSE(IsStageName(o->Name())); });
+}
+
+}  // namespace
+}  // namespace contenttest

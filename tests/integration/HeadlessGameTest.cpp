@@ -1,0 +1,136 @@
+// The whole game headless, from the loading scene: what a player's first run,
+// a returning player's run, a won stage and a crash do, read back from the trace
+// and the save file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "game/save/SaveCommand.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+class HeadlessGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("dl_headless_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        dl::Log::SetEchoToStderr(false);
+    }
+    void TearDown() override {
+        dl::Log::SetEchoToStderr(true);
+        fs::remove_all(dir);
+    }
+
+    // Runs the game for `frames` frames with the given input script; returns the trace.
+    std::vector<json> Run(long long frames, const std::string& script = {}) {
+        Options o;
+        o.headless = true;
+        o.frames = frames;
+        o.dataDir = (dir / "data").string();
+        o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+        o.traceFile = (dir / "trace.jsonl").string();
+        o.seed = 7;
+        if (!script.empty()) {
+            o.inputScript = (dir / "input.txt").string();
+            std::ofstream(o.inputScript) << script;
+        }
+        EXPECT_EQ(RunGame(o), 0);
+        std::vector<json> lines;
+        std::ifstream in(o.traceFile);
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+    static std::vector<std::string> States(const std::vector<json>& trace) {
+        std::vector<std::string> states;
+        for (const json& l : trace)
+            if (l["event"] == "state") states.push_back(l["to"]);
+        return states;
+    }
+    static std::vector<std::string> Errors(const std::vector<json>& trace) {
+        std::vector<std::string> errors;
+        for (const json& l : trace)
+            if (l["event"] == "log" && l["error"] == true) errors.push_back(l["text"]);
+        return errors;
+    }
+    static const json& End(const std::vector<json>& trace) { return trace.back(); }
+    void StoreSave(const std::vector<std::string>& sets) {
+        std::vector<std::string> args{"save", "set", (dir / "data" / "data.dat").string()};
+        args.insert(args.end(), sets.begin(), sets.end());
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSaveCommand(args, out, err), 0) << err.str();
+    }
+    json Dump() {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSaveCommand({"save", "dump", (dir / "data" / "data.dat").string()}, out, err), 0) << err.str();
+        return json::parse(out.str());
+    }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(HeadlessGameTest, FirstRunEndsLoadingInPlayOnTheTutorial) {
+    auto trace = Run(180);
+    ASSERT_FALSE(trace.empty());
+    const json& end = End(trace);
+    EXPECT_EQ(end["event"], "end");
+    EXPECT_EQ(end["state"], "Playing");
+    EXPECT_EQ(end["level"], -1);
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "Playing"}));
+    EXPECT_TRUE(Errors(trace).empty()) << Errors(trace)[0];
+}
+
+TEST_F(HeadlessGameTest, AHeldKeyReadiesTheGameThenStartsPlay) {
+    StoreSave({"--int", "currentlevel=0", "--int", "coins=40"});
+    auto trace = Run(260, "150 key D down\n200 key D up\n");
+    const json& end = End(trace);
+    EXPECT_EQ(end["level"], 0);
+    EXPECT_GE(end["coins"].get<int>(), 40) << "coins taken in play add to the balance";
+    EXPECT_EQ(Dump()["coins"], "40") << "and are saved only when the level is won";
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    EXPECT_EQ(end["state"], "Playing");
+    EXPECT_GT(end["currentStageCoinTarget"].get<int>(), 0);
+    EXPECT_TRUE(Errors(trace).empty()) << Errors(trace)[0];
+}
+
+TEST_F(HeadlessGameTest, ACrashEndsInFailedAndARestartPutsANewCarOnTheStage) {
+    StoreSave({"--int", "currentlevel=0", "--int", "carcost=0"});
+    // Straight on from the start runs into the level's deadly wall.
+    auto trace = Run(1100,
+                     "100 key A down\n104 key A up\n"
+                     "1000 press GameData.RestartTheStage\n"
+                     "1010 key D down\n1014 key D up\n");
+    EXPECT_EQ(States(trace),
+              (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing", "Failed", "ReadyToPlay", "Playing"}));
+    const json& end = End(trace);
+    EXPECT_EQ(end["state"], "Playing");
+    EXPECT_EQ(end["carHealth"], 1.0);
+    EXPECT_EQ(Dump()["carcost"], "250") << "a stored price of 0 is replaced during loading";
+    bool crashSound = false;
+    for (const json& l : trace)
+        if (l["event"] == "sound" && l["op"] == "play" && l["source"] == "crash") crashSound = true;
+    EXPECT_TRUE(crashSound);
+}
+
+TEST_F(HeadlessGameTest, BadInputScriptIsRefusedWithItsLine) {
+    Options o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+    o.inputScript = (dir / "bad.txt").string();
+    std::ofstream(o.inputScript) << "10 key A down\n11 jump\n";
+    EXPECT_EQ(RunGame(o), 2);
+    EXPECT_FALSE(fs::exists(dir / "data" / "data.dat")) << "nothing ran";
+}

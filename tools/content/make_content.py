@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Makes the game's content templates and the content tests' stage scripts. Re-run it from
+the repository root after any change here:  python3 tools/content/make_content.py
+It writes content/templates/... and tests/content/level_routes.json (only files whose text
+changes); --check writes nothing and exits 1 when a file differs from what it would make.
+Standard library only; the same input always gives the same files."""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
+
+import cars  # noqa: E402
+import levels  # noqa: E402
+import scenes  # noqa: E402
+from content_json import Output  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+# Files of these shapes are the generator's: one it no longer makes is reported as left
+# over. Other files beside them (TestCar, the pickups, hand-made levels) are left alone.
+OWNED = [
+    ("content/templates/scenes", lambda f: f.endswith(".json")),
+    ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
+    ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
+    ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
+]
+
+
+def generate(root, check):
+    templates = Output(os.path.join(root, "content", "templates"), check)
+    car_names = cars.write_all(templates)
+    endless_names, routes = levels.write_all(templates)
+    scenes.write_all(templates, car_names, endless_names)
+    tests = Output(os.path.join(root, "tests", "content"), check)
+    tests.write("level_routes.json", routes)
+
+    made = {os.path.normpath(os.path.join("content", "templates", p)) for p in templates.written}
+    leftovers = []
+    for folder, mine in OWNED:
+        path = os.path.join(root, folder)
+        if not os.path.isdir(path):
+            continue
+        for f in sorted(os.listdir(path)):
+            rel = os.path.normpath(os.path.join(folder, f))
+            if os.path.isfile(os.path.join(root, rel)) and mine(f) and rel not in made:
+                leftovers.append(rel)
+    differing = [os.path.join("content", "templates", p) for p in templates.differing] + \
+                [os.path.join("tests", "content", p) for p in tests.differing]
+    changed = len(templates.changed) + len(tests.changed)
+    return len(templates.written) + len(tests.written), changed, differing, leftovers
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Makes the content templates under content/templates.")
+    parser.add_argument("--check", action="store_true", help="compare only; exit 1 when a file differs")
+    parser.add_argument("--root", default=ROOT, help="repository root (default: this checkout)")
+    args = parser.parse_args()
+    try:
+        count, changed, differing, leftovers = generate(args.root, args.check)
+    except ValueError as e:
+        print("make_content: " + str(e), file=sys.stderr)
+        return 2
+    for f in differing:
+        print("differs from the generator: " + f, file=sys.stderr)
+    for f in leftovers:
+        print("not made by the generator (remove it or add it back): " + f, file=sys.stderr)
+    if leftovers or differing:
+        return 1
+    if args.check:
+        print("%d files up to date" % count)
+    else:
+        print("%d files made, %d of them changed" % (count, changed))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
