@@ -5,6 +5,7 @@
 #include "game/car/CarRegistration.h"
 #include "game/core/GameData.h"
 #include "game/core/LoadingScreen.h"
+#include "game/core/PointerSteering.h"
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
@@ -36,6 +37,11 @@ void RegisterStartUp() {
         .Field("rateToFade", &FadeOut::rateToFade);
 }
 
+void RegisterSteering() {
+    dl::ComponentRegistry::Register<PointerSteering>("PointerSteering")
+        .Field("gamepadThreshold", &PointerSteering::gamepadThreshold);
+}
+
 void RegisterCelebrationStand() {
     dl::ComponentRegistry::Register<CelebrationStandHandler>("CelebrationStandHandler")
         .Field("liftUp", &CelebrationStandHandler::liftUp)
@@ -49,6 +55,7 @@ void RegisterGameComponents() {
     RegisterSoundController();
     RegisterStartUp();
     RegisterCelebrationStand();
+    RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
 }

@@ -107,9 +107,12 @@ def game_scene(car_templates, endless_templates):
         comp("SoundController", **SOUNDS),
     ], children=[node("PreviewCars")])
     level = node("Level", tag="level")
+    # Until the in-game steering buttons exist, the two screen halves (and a
+    # gamepad) steer through PointerSteering.
     canvas = node("UICanvas", tag="uicanvas", components=[
         comp("Canvas", referenceResolution=[480, 800], matchWidthOrHeight=1, sortOrder=1),
         stretch(),
+        comp("PointerSteering"),
     ])
     return node("GameScene", children=[level, skid, camera, light, game, canvas])
 

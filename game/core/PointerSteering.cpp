@@ -1,0 +1,29 @@
+#include "game/core/PointerSteering.h"
+
+#include "engine/input/Input.h"
+#include "game/core/GameData.h"
+
+void PointerSteering::FrameStep() {
+    GameData* game = GameData::data;
+    if (!game) return;
+    const dl::Input& input = dl::Input::Get();
+    bool left = false, right = false;
+    if (input.PointerHeld()) {
+        const bool onLeftHalf = input.PointerPosition().x < input.ScreenWidth() * 0.5f;
+        (onLeftHalf ? left : right) = true;
+    }
+    const float steer = input.GamepadSteer();
+    if (steer <= -gamepadThreshold) left = true;
+    if (steer >= gamepadThreshold) right = true;
+    if (left != left_) game->isPressingLeft = left_ = left;
+    if (right != right_) game->isPressingRight = right_ = right;
+}
+
+void PointerSteering::OnDisabled() {
+    // Hidden while held: let go of what this component set.
+    if (GameData* game = GameData::data) {
+        if (left_) game->isPressingLeft = false;
+        if (right_) game->isPressingRight = false;
+    }
+    left_ = right_ = false;
+}

@@ -1,0 +1,20 @@
+// Steering from the pointer and the gamepad: holding the left or right half of
+// the screen (mouse or touch), the left stick or a shoulder button sets
+// GameData's isPressingLeft / isPressingRight, as on-screen steering buttons
+// covering the two halves would. It writes the flags only when its own input
+// changes, so other code that sets them (a HUD, the tutorial) is not overridden
+// frame after frame. Sits on the UI canvas of the game scene.
+#pragma once
+#include "engine/core/Component.h"
+
+class PointerSteering : public dl::Component {
+public:
+    float gamepadThreshold = 0.35f;  // stick deflection that counts as held
+
+    void FrameStep() override;
+    void OnDisabled() override;
+
+private:
+    bool left_ = false;
+    bool right_ = false;
+};

@@ -1,0 +1,48 @@
+// Steering from the screen halves and the gamepad, written only on change.
+#include <gtest/gtest.h>
+
+#include "game/core/PointerSteering.h"
+#include "tests/game/core/GameFixture.h"
+
+using PointerSteeringTest = GameFixture;
+
+TEST_F(PointerSteeringTest, ScreenHalvesAndTheStickSteer) {
+    world->CreateObject("UICanvas")->AddComponent<PointerSteering>();
+    dl::Input& input = dl::Input::Get();
+    input.SetScreenSize(800, 600);
+    struct Case {
+        const char* what;
+        bool pointer;
+        float x, stick;
+        bool left, right;
+    } cases[] = {
+        {"left half", true, 100, 0, true, false},
+        {"just left of the middle", true, 399, 0, true, false},
+        {"right half", true, 400, 0, false, true},
+        {"released", false, 400, 0, false, false},
+        {"stick left", false, 0, -0.8f, true, false},
+        {"stick inside the threshold", false, 0, 0.2f, false, false},
+        {"stick right and pointer left", true, 10, 0.9f, true, true},
+    };
+    for (const Case& c : cases) {
+        input.SetPointer({c.x, 300}, c.pointer);
+        input.SetGamepadSteer(c.stick);
+        Step();
+        EXPECT_EQ(game->isPressingLeft, c.left) << c.what;
+        EXPECT_EQ(game->isPressingRight, c.right) << c.what;
+    }
+}
+
+TEST_F(PointerSteeringTest, FlagsSetElsewhereAreLeftAlone) {
+    auto* steering = world->CreateObject("UICanvas")->AddComponent<PointerSteering>();
+    Step();
+    game->isPressingLeft = true;  // e.g. an on-screen button
+    Step(5);
+    EXPECT_TRUE(game->isPressingLeft);
+    dl::Input::Get().SetPointer({700, 10}, true);
+    Step();
+    EXPECT_TRUE(game->isPressingRight);
+    steering->Object().SetActive(false);
+    EXPECT_FALSE(game->isPressingRight) << "hidden while held: released";
+    EXPECT_TRUE(game->isPressingLeft);
+}
