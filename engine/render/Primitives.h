@@ -35,7 +35,7 @@ public:
     // A new mesh; null with `error` set when a size is not a positive finite number
     // or a count is out of range (segments 3..256, rings 2..128, subdivisions 1..256).
     static std::shared_ptr<Mesh> Build(const PrimitiveSpec& spec, std::string& error);
-    // The shared mesh for the spec, built on first use and kept while anyone holds it.
+    // The shared mesh for this description, built on first use and kept while anyone holds it.
     static std::shared_ptr<Mesh> Shared(const PrimitiveSpec& spec, std::string& error);
 
     static std::shared_ptr<Mesh> Box(Vec3 size);
