@@ -66,11 +66,12 @@ TEST_F(CarsAndCoinsTest, ResetPutsANewCarOnTheStartMarker) {
     dl::SceneObject* marker = world->CreateObject("start");
     marker->SetTag("carmain");
     marker->transform.SetPosition({3, 0, 9});
+    dl::Ref<dl::SceneObject> markerRef(marker);
     game->CreateTheCar();
     Step();
     ASSERT_TRUE(game->currentCar);
     dl::Ref<dl::SceneObject> first = game->currentCar;
-    EXPECT_FALSE(dl::Ref<dl::SceneObject>(marker)) << "the marker made way for the car";
+    EXPECT_FALSE(markerRef) << "the marker made way for the car";
     game->currentCar->transform.SetPosition({50, 0, 50});
     game->carHealth = 0;
     game->ResetTheCar();
