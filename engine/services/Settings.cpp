@@ -66,7 +66,7 @@ Settings Settings::Parse(std::string_view text, const std::string& source, std::
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers out of range
         errors.push_back(source + ": not valid JSON (" + e.what() + "); every setting is left empty");
         return settings;
     }

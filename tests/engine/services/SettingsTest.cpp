@@ -72,6 +72,7 @@ TEST(Settings, ABrokenOrMissingFileGivesAClearErrorAndEmptySettings) {
         const char* message;
     };
     for (Case c : {Case{"{\"adAppKeyAndroid\": ", "not valid JSON"}, Case{"", "not valid JSON"},
+                   Case{"{\"adAppKeyAndroid\": 1E5555555}", "not valid JSON"},  // a number out of range
                    Case{"[1, 2]", "expected a JSON object"}}) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> errors;
