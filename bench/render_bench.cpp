@@ -96,6 +96,7 @@ void BM_LevelFrame(benchmark::State& state) {
     options.height = 720;
     options.vsync = false;
     options.msaaSamples = static_cast<int>(state.range(0));
+    options.msaaOnSoftwareGl = true;  // measure what was asked for
     options.allowOffscreen = true;
     std::string error;
     auto window = Window::Create(options, error);

@@ -21,6 +21,15 @@ struct Window::Pads {
 };
 
 namespace {
+// The context current now rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast).
+bool IsSoftwareGl() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string r(renderer);
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("swrast") != std::string::npos;
+}
+
 // SDL's video subsystem is shared by every window of the process.
 int gVideoUsers = 0;
 
@@ -85,7 +94,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
                                       height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
-        if (!w->context_) {
+        const bool dropSamples = w->context_ && samples > 0 && !options.msaaOnSoftwareGl && IsSoftwareGl();
+        if (dropSamples) SDL_GL_DeleteContext(w->context_);
+        if (!w->context_ || dropSamples) {
+            w->context_ = nullptr;
             SDL_DestroyWindow(w->window_);
             w->window_ = nullptr;
         }

@@ -23,6 +23,9 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop full screen
     bool vsync = true;        // off: the frame limiter holds RenderSettings::TargetFrameRate
     int msaaSamples = 4;      // 0 for none; falls back to none when refused
+    // Multisampling costs a software rasteriser (Mesa's llvmpipe) about a third of
+    // its frame time; it is dropped there unless this is set.
+    bool msaaOnSoftwareGl = false;
     bool allowOffscreen = false;
     bool hidden = false;
     float gamepadDeadZone = 0.2f;
