@@ -21,7 +21,7 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     std::string why;
     auto window = dl::Window::Create(wo, why);
     if (!window) {
-        std::cerr << "No display (" << why << "): running headless.\n";
+        std::cerr << "Running headless: " << why << ".\n";
         return std::nullopt;
     }
 
