@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
+#include "game/effects/AutoDestroyParticleSystem.h"
 #include "game/effects/SkidMarks.h"
 
 void SkidMarks::Register() {
@@ -12,4 +13,8 @@ void SkidMarks::Register() {
         .Field("ScaleIntensity", &SkidMarks::ScaleIntensity);
 }
 
-void RegisterEffectsComponents() { SkidMarks::Register(); }
+void RegisterEffectsComponents() {
+    SkidMarks::Register();
+    dl::ComponentRegistry::Register<AutoDestroyParticleSystem>("AutoDestroyParticleSystem")
+        .Field("isAliveFix", &AutoDestroyParticleSystem::isAliveFix);
+}
