@@ -1,8 +1,10 @@
 // Shared pieces of the audio tests: clips of an exact length and a headless
 // system whose backend can be inspected.
 #pragma once
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -10,6 +12,20 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 
 namespace audiotest {
+
+// Drives the system in real time (a device mixes at its own pace).
+inline void RunFor(dl::AudioSystem& system, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto last = Clock::now();
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto now = Clock::now();
+        system.Update(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+}
+
 
 // A sine of `hz` lasting exactly `seconds` at 1000 Hz sampling (or `rate`).
 inline std::shared_ptr<const dl::AudioClip> Tone(double seconds, double hz = 100, int rate = 1000,

@@ -17,6 +17,7 @@
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
+using audiotest::RunFor;
 
 const std::filesystem::path kConf =
     std::filesystem::temp_directory_path() / ("dl_openal_full_" + std::to_string(::getpid()) + ".conf");
@@ -27,18 +28,6 @@ const bool kConfigured = [] {
     ::setenv("ALSOFT_CONF", kConf.c_str(), 1);
     return true;
 }();
-
-void RunFor(dl::AudioSystem& system, double seconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    auto last = Clock::now();
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const auto now = Clock::now();
-        system.Update(std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
-}
 
 TEST(OpenALLostDevice, GameGoesOnSilentlyAndKeepsTrying) {
     ASSERT_TRUE(kConfigured);

@@ -20,6 +20,7 @@
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
+using audiotest::RunFor;
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder =
@@ -39,19 +40,6 @@ const bool kConfigured = [] {
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     return true;
 }();
-
-// Drives the system in real time (the wave writer mixes at the device's pace).
-void RunFor(dl::AudioSystem& system, double seconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    auto last = Clock::now();
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const auto now = Clock::now();
-        system.Update(std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
-}
 
 // Amplitude of one frequency over the whole recording (Goertzel).
 double Level(const dl::AudioClip& clip, double hz) {

@@ -9,9 +9,7 @@
 #include "engine/services/Services.h"
 #include "game/audio/SoundController.h"
 #include "game/car/CarCollider.h"
-#include "game/car/CarRegistration.h"
 #include "game/core/Registration.h"
-#include "game/effects/EffectsRegistration.h"
 
 void CarFixture::SetUp() {
     dataDir = std::filesystem::temp_directory_path() /
@@ -25,9 +23,7 @@ void CarFixture::SetUp() {
         (isError ? errors_ : infoLines).emplace_back(text);
     });
     dl::Services::Reset();
-    RegisterGameComponents();
-    RegisterCarComponents();
-    RegisterEffectsComponents();
+    RegisterGameComponents();  // with the car and effects types
     dl::RegisterPhysicsComponents();
     dl::RegisterRenderComponents();
 

@@ -12,9 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/services/Services.h"
-#include "game/car/CarRegistration.h"
 #include "game/core/Registration.h"
-#include "game/effects/EffectsRegistration.h"
 #include "game/level/LevelRegistration.h"
 
 namespace leveltest {
@@ -32,9 +30,7 @@ void LevelFixture::SetUp() {
     });
     dl::Services::Reset();
     dl::Services::SetHaptics(&haptics);
-    RegisterGameComponents();
-    RegisterCarComponents();
-    RegisterEffectsComponents();
+    RegisterGameComponents();  // with the car and effects types
     RegisterLevelComponents();
     dl::RegisterPhysicsComponents();
     dl::RegisterRenderComponents();
