@@ -6,6 +6,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/core/Registration.h"
 #include "game/level/LevelRegistration.h"
+#include "game/ui/garage/GarageRegistration.h"
 
 void RegisterAllComponents() {
     dl::RegisterAudioComponents();
@@ -14,4 +15,5 @@ void RegisterAllComponents() {
     dl::RegisterUiComponents();
     RegisterGameComponents();
     RegisterLevelComponents();
+    RegisterGarageComponents();
 }
