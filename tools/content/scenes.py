@@ -5,7 +5,7 @@ in its fields start at that child, so whatever a field names lives below the sam
 """
 import math
 
-from content_json import color, comp, cylinder, material, node, particles, plane, shape
+from content_json import box, color, comp, cylinder, material, node, particles, place, plane, shape
 
 SOUNDS = {
     "engineIdleSFX": ["engine_idle"],
@@ -85,6 +85,41 @@ def loading_scene():
     return node("LoadingScene", children=[camera, canvas])
 
 
+# The garage: a room of its own, far from every level, with the display stand whose
+# base turns the selected car, and the marker the garage camera is put at (a root, so
+# that its local position is its world position).
+GARAGE_ORIGIN = (-8000, 0, 8000)
+GARAGE_EYE = (0, 3.4, -10.5)
+GARAGE_LOOK_AT = (0, 1.0, 0)
+
+
+def garage():
+    ox, oy, oz = GARAGE_ORIGIN
+    floor = material("Specular", (0.2, 0.22, 0.27), shininess=0.3)
+    wall = material("Diffuse", (0.13, 0.15, 0.2))
+    strip = material("Unlit", (1, 0.78, 0.25))
+    cool = material("Unlit", (0.35, 0.75, 1))
+    parts = [
+        shape("Floor", plane(90, 90), floor, position=(0, 0, 0)),
+        shape("BackWall", box(90, 26, 1), wall, position=(0, 13, 16)),
+        shape("LeftWall", box(1, 26, 60), wall, position=(-24, 13, 0), rotation=(0, 20, 0)),
+        shape("RightWall", box(1, 26, 60), wall, position=(24, 13, 0), rotation=(0, -20, 0)),
+        shape("StripLow", box(90, 0.25, 0.2), strip, position=(0, 1.2, 15.4), shadows=False),
+        shape("StripHigh", box(90, 0.25, 0.2), cool, position=(0, 7.5, 15.4), shadows=False),
+        shape("Platform", cylinder(3.4, 0.3, 48), material("Specular", (0.82, 0.84, 0.9), shininess=0.8),
+              position=(0, 0.15, 0)),
+        shape("PlatformRim", cylinder(3.55, 0.12, 48), strip, position=(0, 0.06, 0), shadows=False),
+        node("CarStandingBase", position=(0, 0.3, 0)),
+    ]
+    for i, x in enumerate((-12, -6, 6, 12)):
+        parts.append(shape("Pillar%d" % (i + 1), box(0.5, 26, 0.5), cool, position=(x, 13, 15.3), shadows=False))
+    room = node("GarageStand", position=GARAGE_ORIGIN, children=parts)
+    eye = (ox + GARAGE_EYE[0], oy + GARAGE_EYE[1], oz + GARAGE_EYE[2])
+    at = (ox + GARAGE_LOOK_AT[0], oy + GARAGE_LOOK_AT[1], oz + GARAGE_LOOK_AT[2])
+    marker = node("GarageCameraPosition", position=eye, rotation=look_rotation(eye, at))
+    return [room, marker]
+
+
 def game_scene(car_templates, endless_templates):
     # High and behind the start, so that the road ahead of a car leaving its start
     # fills the screen.
@@ -113,8 +148,8 @@ def game_scene(car_templates, endless_templates):
         comp("Canvas", referenceResolution=[480, 800], matchWidthOrHeight=1, sortOrder=1),
         stretch(),
         comp("PointerSteering"),
-    ])
-    return node("GameScene", children=[level, skid, camera, light, game, canvas])
+    ], children=[place("ui/GarageScreen", active=False)])
+    return node("GameScene", children=[level, skid, camera, light, game, canvas] + garage())
 
 
 def tutorial():

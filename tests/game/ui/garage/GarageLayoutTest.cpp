@@ -1,0 +1,87 @@
+// The garage screen on the three window shapes it must serve: every car button can be
+// brought into view and the ones in view lie inside the screen without overlapping;
+// the arrow keys move the focus through the grid and out of it, Enter selects the
+// focused car and Escape goes back.
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiActions.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ui/garage/GarageLayout.h"
+#include "game/ui/garage/GarageNavigation.h"
+#include "tests/game/ui/garage/GarageFixture.h"
+
+namespace {
+
+using Layout = GarageFixture;
+
+struct Screen {
+    int width, height;
+};
+
+TEST_F(Layout, EveryCarCanBeScrolledIntoViewAndTheButtonsInViewFitTheScreen) {
+    for (Screen s : {Screen{1280, 720}, Screen{1920, 1080}, Screen{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        dl::Input::Get().SetScreenSize(s.width, s.height);
+        Show();
+        GarageLayout* layout = root->GetComponent<GarageLayout>();
+        EXPECT_EQ(layout->Upright(), s.width < s.height);
+        EXPECT_GE(layout->Columns() * layout->Rows(), 24);
+        std::vector<bool> seen(24, false);
+        for (int scroll = 0; scroll <= layout->Rows(); ++scroll) {
+            dl::UiSystem::Get().Layout();
+            for (int i = 0; i < 24; ++i) {
+                if (!layout->InView(i)) continue;
+                seen[i] = true;
+                const dl::Vec3 p = Button(i)->transform.Position();
+                EXPECT_GT(p.x, 0);
+                EXPECT_LT(p.x, s.width);
+                EXPECT_GT(p.y, 0);
+                EXPECT_LT(p.y, s.height);
+                if (i + 1 < 24 && layout->InView(i + 1) && (i + 1) % layout->Columns() != 0)
+                    EXPECT_GT(Button(i + 1)->transform.Position().x - p.x, 10) << "buttons " << i << ", " << i + 1;
+            }
+            layout->Scroll(1);
+        }
+        for (int i = 0; i < 24; ++i) EXPECT_TRUE(seen[i]) << "car " << i << " never in view";
+        layout->Scroll(-100);
+        EXPECT_EQ(layout->ScrollRow(), 0);
+        Hide();
+        Step();
+    }
+}
+
+TEST_F(Layout, ArrowsMoveTheFocusEnterSelectsAndEscapeGoesBack) {
+    Own({0, 1, 5});
+    Show();
+    GarageNavigation* nav = root->GetComponent<GarageNavigation>();
+    GarageLayout* layout = root->GetComponent<GarageLayout>();
+    int backs = 0;
+    dl::UiActions::Register("UIHandler.LaunchMainMenu", [&] { ++backs; });
+    auto press = [&](dl::Key k) {
+        dl::Input::Get().SetKey(k, true);
+        Step();
+        dl::Input::Get().SetKey(k, false);
+        Step();
+    };
+    press(dl::Key::Right);  // the first press shows the focus on the car on the stand
+    EXPECT_EQ(nav->Focused(), Button(0)->GetComponent<dl::Button>());
+    press(dl::Key::Right);
+    press(dl::Key::Down);
+    const int expected = 1 + layout->Columns();
+    EXPECT_EQ(nav->Focused(), Button(expected)->GetComponent<dl::Button>());
+    EXPECT_TRUE(layout->InView(expected));
+    press(dl::Key::Enter);
+    EXPECT_EQ(game->currentCarIndex, expected);
+    EXPECT_EQ(Preview(expected)->Parent(), stand);
+    // Down to the last row scrolls the grid along.
+    for (int i = 0; i < 8; ++i) press(dl::Key::Down);
+    const dl::Button* focused = nav->Focused();
+    ASSERT_NE(focused, nullptr);
+    for (int i = 0; i < 24; ++i)
+        if (Button(i)->GetComponent<dl::Button>() == focused) EXPECT_TRUE(layout->InView(i));
+    press(dl::Key::Escape);
+    EXPECT_EQ(backs, 1);
+    dl::UiActions::Unregister("UIHandler.LaunchMainMenu");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+"""The garage screen template (ui/GarageScreen): a top bar (back, title, coins), the stand
+view with the selected car's level, lock icon and the monster-car note, the buy and video
+buttons with the next car's price, the grid of 24 car buttons (tagged "garagebutton", in
+car-index order) with its scroll tabs, and the keyboard focus frame. The screen controller
+places the root under its canvas; GarageLayout arranges the parts for the window's shape.
+"""
+import cars
+from content_json import color, comp, node
+
+PANEL = (0.07, 0.08, 0.12, 0.82)
+BUTTON = (0.72, 0.77, 0.86, 1)
+ACCENT = (1.0, 0.75, 0.1, 1)
+VIDEO = (0.2, 0.68, 0.42, 1)
+WHITE = (1, 1, 1, 1)
+INK = (0.08, 0.09, 0.12, 1)
+MUTED = (0.78, 0.82, 0.9, 1)
+
+# How the buttons' car pictures are posed (the snapshot's default rotation and scale).
+PICTURE_SCALE = 0.1
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
+    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+              "anchoredPosition": list(position), "sizeDelta": list(size)}
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+    return comp("UiRect", **fields)
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def image(col, texture=None, raycast=None, **extra):
+    fields = {"color": color(*col)}
+    if texture:
+        fields["texture"] = texture
+    if raycast is not None:
+        fields["raycastTarget"] = raycast
+    fields.update(extra)
+    return comp("Image", **fields)
+
+
+def text(value, size, col=WHITE, align="middleCenter", bold=True, **extra):
+    return comp("Text", text=value, font="DejaVuSans-Bold" if bold else "DejaVuSans", fontSize=size,
+                alignment=align, color=color(*col), raycastTarget=False, **extra)
+
+
+def label(name, value, size, placement, col=WHITE, align="middleCenter", bold=True, extra=None, children=None):
+    components = [placement, text(value, size, col, align, bold, bestFit=True, minSize=10, maxSize=size)]
+    if extra:
+        components.extend(extra)
+    return node(name, components=components, children=children)
+
+
+def coin_icon(name, placement):
+    return node(name, components=[placement, image(WHITE, texture="coin", raycast=False, preserveAspect=True)])
+
+
+def top_bar():
+    back = node("BackButton", components=[
+        rect((0, 0.5), (0, 0.5), position=(12, 0), size=(120, 52), pivot=(0, 0.5)),
+        image(BUTTON),
+        comp("Button", onClick=["UIHandler.LaunchMainMenu"]),
+    ], children=[label("Label", "BACK", 24, stretch(), INK)])
+    title = label("Title", "GARAGE", 34, rect((0.5, 0.5), (0.5, 0.5), size=(240, 60)))
+    coins = node("Coins", components=[rect((1, 0.5), (1, 0.5), position=(-12, 0), size=(150, 52), pivot=(1, 0.5)),
+                                      image((0, 0, 0, 0.35), raycast=False)], children=[
+        coin_icon("CoinIcon", rect((0, 0.5), (0, 0.5), position=(8, 0), size=(38, 38), pivot=(0, 0.5))),
+        label("CoinsText", "0", 28, rect((0, 0), (1, 1), position=(26, 0), size=(-60, 0)), ACCENT, "middleRight",
+              extra=[comp("GarageCoinsText")]),
+    ])
+    return node("TopBar", components=[rect((0, 1), (1, 1), size=(0, 76), pivot=(0.5, 1)), image(PANEL)],
+                children=[back, title, coins])
+
+
+def lock_icon():
+    """A padlock drawn from boxes: a shackle of three bars over a body with a keyhole."""
+    bars = [
+        node("ShackleLeft", components=[rect((0.5, 0.5), (0.5, 0.5), position=(-11, 12), size=(6, 22)),
+                                       image(ACCENT, raycast=False)]),
+        node("ShackleRight", components=[rect((0.5, 0.5), (0.5, 0.5), position=(11, 12), size=(6, 22)),
+                                        image(ACCENT, raycast=False)]),
+        node("ShackleTop", components=[rect((0.5, 0.5), (0.5, 0.5), position=(0, 22), size=(28, 6)),
+                                      image(ACCENT, raycast=False)]),
+        node("Body", components=[rect((0.5, 0.5), (0.5, 0.5), position=(0, -6), size=(38, 28)),
+                                image(ACCENT, raycast=False)], children=[
+            node("Keyhole", components=[rect((0.5, 0.5), (0.5, 0.5), position=(0, 1), size=(6, 12)),
+                                       image(INK, raycast=False)])]),
+    ]
+    return node("LockIcon", active=False, components=[
+        rect((0.5, 0), (0.5, 0), position=(-92, 36), size=(52, 60))], children=bars)
+
+
+def stand_area():
+    level = label("LevelText", "LEVEL 0", 30, rect((0.5, 0), (0.5, 0), position=(0, 36), size=(240, 44)),
+                  WHITE, extra=[comp("UpdateLevelText"), comp("Shadow", effectColor=color(0, 0, 0, 0.7),
+                                                                       effectDistance=[2, -2])])
+    note = node("MonsterNote", components=[rect((0, 1), (1, 1), position=(0, -8), size=(-20, 48), pivot=(0.5, 1)),
+                                           image((0, 0, 0, 0.45), raycast=False)], children=[
+        label("Text", "MONSTER CARS JOIN THE DRAW ONCE YOU OWN 12 CARS", 18, stretch(4), MUTED)])
+    return node("StandArea", components=[rect((0, 0), (1, 1)), comp("UpdateCarLocked", carLockImg="StandArea/LockIcon")],
+                children=[level, lock_icon(), note])
+
+
+def action_row():
+    buy = node("BuyButton", components=[
+        rect((0, 0), (0.62, 1), size=(-6, 0), position=(-3, 0)), image(ACCENT),
+        comp("Button", onClick=["GarageUI.UnlockRandomCar"]),
+    ], children=[
+        label("Label", "BUY RANDOM CAR", 22, rect((0, 0.5), (1, 1), size=(-12, -4)), INK),
+        node("Price", components=[rect((0, 0), (1, 0.5), size=(0, 0))], children=[
+            coin_icon("CoinIcon", rect((0.5, 0.5), (0.5, 0.5), position=(-34, 2), size=(28, 28))),
+            label("PriceText", "250", 24, rect((0.5, 0.5), (0.5, 0.5), position=(20, 2), size=(80, 32)), INK,
+                  "middleLeft", extra=[comp("UpdateCarPurchaseCost")]),
+        ]),
+    ])
+    video = node("VideoButton", components=[
+        rect((0.62, 0), (1, 1), size=(-6, 0), position=(3, 0)), image(VIDEO),
+        comp("Button", onClick=["GarageUI.WatchAdForCoins"]),
+    ], children=[
+        label("Label", "WATCH VIDEO", 20, rect((0, 0.5), (1, 1), size=(-12, -4)), WHITE),
+        node("Reward", components=[rect((0, 0), (1, 0.5))], children=[
+            label("Amount", "+100", 24, rect((0.5, 0.5), (0.5, 0.5), position=(-18, 2), size=(70, 32)), WHITE,
+                  "middleRight"),
+            coin_icon("CoinIcon", rect((0.5, 0.5), (0.5, 0.5), position=(32, 2), size=(28, 28))),
+        ]),
+    ])
+    return node("ActionRow", components=[
+        rect((0, 0), (1, 0)),
+        comp("GarageActionButtons", buyButton="ActionRow/BuyButton", videoButton="ActionRow/VideoButton",
+             garage="."),
+    ], children=[buy, video])
+
+
+def picture_offset(index):
+    """Lowers the car by half its height so that its middle, not its wheels' contact
+    point, is in the middle of the picture."""
+    g = cars.Geometry(index)
+    height = g.body_top() + (g.cabin[1] if g.cabin else 0.3)
+    return (0, round(-0.5 * height * PICTURE_SCALE, 4), 0)
+
+
+def car_button(index):
+    return node("Car%02d" % (index + 1), tag="garagebutton", components=[
+        rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
+        image(BUTTON),
+        comp("Button", onClick=["GarageUI.SelectCarPreview(%d)" % index]),
+        comp("CarPreviewBtn", carIndex=index, waittexture="spinner", position=list(picture_offset(index))),
+    ])
+
+
+def scroll_tab(name, top):
+    anchor = (0.5, 1) if top else (0.5, 0)
+    return node(name, active=False, components=[
+        rect(anchor, anchor, size=(120, 30), pivot=anchor), image((0.07, 0.08, 0.12, 0.9)),
+        comp("Button", onClick=["GarageLayout.Scroll(%d)" % (-1 if top else 1)]),
+    ], children=[label("Label", "MORE", 16, stretch(), ACCENT)])
+
+
+def grid():
+    return node("Grid", components=[rect((0, 0), (1, 1)), image((0.07, 0.08, 0.12, 0.55), raycast=True)],
+                children=[car_button(i) for i in range(len(cars.MODELS))] +
+                [scroll_tab("ScrollUp", True), scroll_tab("ScrollDown", False)])
+
+
+def focus_frame():
+    def bar(name, a_min, a_max, size):
+        return node(name, components=[rect(a_min, a_max, size=size), image(WHITE, raycast=False)])
+    return node("FocusFrame", active=False, components=[rect((0, 0), (1, 1))], children=[
+        bar("Top", (0, 1), (1, 1), (0, 5)), bar("Bottom", (0, 0), (1, 0), (0, 5)),
+        bar("Left", (0, 0), (0, 1), (5, 0)), bar("Right", (1, 0), (1, 1), (5, 0))])
+
+
+def garage_screen():
+    return node("GarageScreen", components=[
+        rect((0, 0), (1, 1)),
+        comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote"),
+        comp("GarageLayout", topBar="TopBar", standArea="StandArea", actionRow="ActionRow", grid="Grid",
+             scrollUpButton="Grid/ScrollUp", scrollDownButton="Grid/ScrollDown"),
+        comp("GarageNavigation", garage=".", layout=".", backButton="TopBar/BackButton", focusFrame="FocusFrame",
+             otherButtons=["TopBar/BackButton", "ActionRow/BuyButton", "ActionRow/VideoButton",
+                           "Grid/ScrollUp", "Grid/ScrollDown"]),
+    ], children=[top_bar(), stand_area(), action_row(), grid(), focus_frame()])
+
+
+def write_all(out):
+    out.write("ui/GarageScreen.json", garage_screen())
