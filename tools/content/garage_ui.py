@@ -59,12 +59,12 @@ def coin_icon(name, placement):
 
 def top_bar():
     back = node("BackButton", components=[
-        rect((0, 0.5), (0, 0.5), position=(12, 0), size=(120, 52), pivot=(0, 0.5)),
+        rect((0, 0.5), (0, 0.5), position=(10, 0), size=(104, 52), pivot=(0, 0.5)),
         image(BUTTON),
         comp("Button", onClick=["UIHandler.LaunchMainMenu"]),
     ], children=[label("Label", "BACK", 24, stretch(), INK)])
-    title = label("Title", "GARAGE", 34, rect((0.5, 0.5), (0.5, 0.5), size=(240, 60)))
-    coins = node("Coins", components=[rect((1, 0.5), (1, 0.5), position=(-12, 0), size=(150, 52), pivot=(1, 0.5)),
+    title = label("Title", "GARAGE", 32, rect((0.5, 0.5), (0.5, 0.5), position=(-10, 0), size=(150, 56)))
+    coins = node("Coins", components=[rect((1, 0.5), (1, 0.5), position=(-10, 0), size=(130, 52), pivot=(1, 0.5)),
                                       image((0, 0, 0, 0.35), raycast=False)], children=[
         coin_icon("CoinIcon", rect((0, 0.5), (0, 0.5), position=(8, 0), size=(38, 38), pivot=(0, 0.5))),
         label("CoinsText", "0", 28, rect((0, 0), (1, 1), position=(26, 0), size=(-60, 0)), ACCENT, "middleRight",

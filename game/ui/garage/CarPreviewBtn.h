@@ -32,7 +32,7 @@ public:
     // Fraction of the picture's side the car spans at the snapshot camera's widest
     // view; the view narrows when the button is smaller than the picture, so the car
     // fills its button whatever the screen's shape.
-    float fillOfButton = 0.92f;
+    float fillOfButton = 0.8f;
     // False while a scrolled grid keeps this button out of view: nothing is drawn.
     bool inView = true;
 

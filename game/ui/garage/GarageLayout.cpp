@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/garage/CarPreviewBtn.h"
@@ -127,7 +128,7 @@ void GarageLayout::Arrange(dl::Vec2 units) {
         columns_ = std::min(4, n);
         cell_ = std::min(cellUpright, (gridW + spacing) / columns_ - spacing);
     }
-    visibleRows_ = std::max(1, static_cast<int>((gridH + spacing) / (cell_ + spacing)));
+    visibleRows_ = std::max(1, static_cast<int>((gridH - 2 * margin + spacing) / (cell_ + spacing)));
     scrollRow_ = std::clamp(scrollRow_, 0, std::max(0, Rows() - visibleRows_));
     PlaceButtons();
     aimed_ = false;
@@ -139,8 +140,6 @@ void GarageLayout::PlaceButtons() {
     const dl::Vec2 gridSize = gridRect->SizeIn(dl::UiRect::ParentFrameOf(*grid));
     const float pitch = cell_ + spacing;
     const float blockW = columns_ * pitch - spacing;
-    const int rowsShown = std::min(visibleRows_, Rows());
-    const float blockH = rowsShown * pitch - spacing;
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
         dl::SceneObject* b = buttons_[i].Get();
         if (!b) continue;
@@ -151,7 +150,8 @@ void GarageLayout::PlaceButtons() {
             r->sizeDelta = {cell_, cell_};
             // Out-of-view rows wait below the grid; only their look is switched off.
             const float x = -blockW * 0.5f + col * pitch + cell_ * 0.5f;
-            const float y = shown ? blockH * 0.5f - row * pitch - cell_ * 0.5f : -gridSize.y;
+            // Rows hang from the grid's top edge; a short grid leaves its spare room below.
+            const float y = shown ? gridSize.y * 0.5f - margin - row * pitch - cell_ * 0.5f : -gridSize.y;
             r->SetAnchoredPosition({x, y});
         }
         ShowGraphics(*b, shown);
@@ -231,4 +231,18 @@ void GarageLayout::FrameStep() {
     if (units != arrangedFor_) Arrange(units);
     if (!aimed_) AimStand();
     FollowDrag();
+    MarkSelected();
+}
+
+void GarageLayout::MarkSelected() {
+    const GarageUI* garage = Object().GetComponent<GarageUI>();
+    if (!garage) return;
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+        dl::SceneObject* b = buttons_[i].Get();
+        auto* image = b ? b->GetComponent<dl::Image>() : nullptr;
+        if (!image) continue;
+        const dl::Color want = i == garage->previewCarIndex ? selectedColor : buttonColor;
+        if (image->color.r != want.r || image->color.g != want.g || image->color.b != want.b)
+            image->color = {want.r, want.g, want.b, image->color.a};
+    }
 }

@@ -26,13 +26,16 @@ public:
     // The object moved so the stand shows in the stand view; found by name when not set.
     dl::Ref<dl::SceneObject> standRoot;
     float topBarHeight = 76;
-    float actionRowHeight = 88;
-    float standHeightUpright = 330;  // canvas units of the stand view on upright screens
+    float actionRowHeight = 80;
+    float standHeightUpright = 270;  // canvas units of the stand view on upright screens
     float standShareWide = 0.42f;    // share of a wide screen's width for the stand view
     float cellUpright = 108;         // button pitch on upright screens, canvas units
     float cellWide = 150;            // ... on wide screens
     float spacing = 6;
     float margin = 10;
+    // The buttons' colour, and the one of the car on the stand (alpha is the roulette's).
+    dl::Color buttonColor{0.72f, 0.77f, 0.86f, 1};
+    dl::Color selectedColor{1.0f, 0.8f, 0.3f, 1};
 
     static constexpr const char* kStandRootName = "GarageStand";
 
@@ -59,6 +62,7 @@ private:
     void PlaceButtons();
     void AimStand();
     void FollowDrag();
+    void MarkSelected();
 
     std::vector<dl::Ref<dl::SceneObject>> buttons_;  // by car index
     dl::Vec2 arrangedFor_{-1, -1};

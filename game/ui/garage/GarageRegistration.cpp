@@ -57,7 +57,9 @@ void RegisterGarageComponents() {
         .Field("cellUpright", &GarageLayout::cellUpright)
         .Field("cellWide", &GarageLayout::cellWide)
         .Field("spacing", &GarageLayout::spacing)
-        .Field("margin", &GarageLayout::margin);
+        .Field("margin", &GarageLayout::margin)
+        .Field("buttonColor", &GarageLayout::buttonColor)
+        .Field("selectedColor", &GarageLayout::selectedColor);
     dl::ComponentRegistry::Register<GarageNavigation>("GarageNavigation")
         .Field("garage", &GarageNavigation::garage)
         .Field("layout", &GarageNavigation::layout)

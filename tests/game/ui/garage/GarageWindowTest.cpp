@@ -1,0 +1,127 @@
+// The garage in a real window (Xvfb or SDL's offscreen driver) at a wide and an upright
+// size: every car button in view has its picture on screen, an owned car's in colour
+// and a locked car's as a dark silhouette, and each button's picture really shows a car
+// (not a blank texture). With GARAGE_SHOT_DIR set the screenshots are kept there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/Window.h"
+#include "game/save/SaveCommand.h"
+#include "game/ui/garage/CarPreviewBtn.h"
+#include "game/ui/garage/GarageLayout.h"
+#include "game/ui/garage/GarageUI.h"
+#include "tests/game/ui/garage/GarageScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+
+class GarageWindow : public ::testing::TestWithParam<Size> {};
+
+int OpaquePixels(const dl::Texture& t) {
+    int n = 0;
+    for (dl::Rgba32 p : t.Pixels()) n += p.a > 200;
+    return n;
+}
+
+TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const Size size = GetParam();
+    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const fs::path dir = fs::temp_directory_path() / ("dl_garage_window_" + std::to_string(::getpid()) + tag);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--int", "currentlevel=0", "--int",
+                              "coins=900", "--int", "car=3", "--int-array",
+                              "cars=0,-1,2,5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,1"},
+                             out, err),
+              0)
+        << err.str();
+
+    dl::Log::SetEchoToStderr(false);
+    dl::WindowOptions wo;
+    wo.width = size.width;
+    wo.height = size.height;
+    wo.vsync = false;
+    std::string why;
+    auto window = dl::Window::Create(wo, why);
+    if (!window) GTEST_SKIP() << "no window: " << why;
+    {
+        GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
+        auto draw = [&] {
+            window->PumpEvents(scene.world.get());
+            window->DrawFrame(*scene.world);
+        };
+        ASSERT_TRUE(scene.ReachMainMenu(draw));
+        dl::SceneObject* root = scene.OpenGarage();
+        ASSERT_NE(root, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            scene.Frame();
+            draw();
+        }
+        scene.Frame();
+        window->PumpEvents(scene.world.get());
+        dl::Texture shot;
+        window->DrawFrame(*scene.world, &shot);
+        if (const char* keep = std::getenv("GARAGE_SHOT_DIR")) {
+            std::string e;
+            shot.SavePng(std::string(keep) + "/garage_" + tag + ".png", e);
+        }
+        ASSERT_EQ(shot.Width(), window->DrawableWidth());
+
+        GarageUI* garage = root->GetComponent<GarageUI>();
+        GarageLayout* layout = root->GetComponent<GarageLayout>();
+        ASSERT_EQ(garage->carPreviewScripts.size(), 24u);
+        int checked = 0;
+        for (int i = 0; i < 24; ++i) {
+            CarPreviewBtn* b = garage->carPreviewScripts[i].Get();
+            ASSERT_TRUE(b->texture) << "car " << i << " has no picture";
+            EXPECT_EQ(b->texture->Width(), CarPreviewBtn::PictureSize(window->DrawableWidth()));
+            // A car covers a good part of its picture, and not all of it.
+            const int opaque = OpaquePixels(*b->texture), all = b->texture->Width() * b->texture->Height();
+            EXPECT_GT(opaque, all / 40) << "car " << i << ": the picture shows (almost) nothing";
+            EXPECT_LT(opaque, all * 9 / 10) << "car " << i << ": the picture is a filled square";
+            if (!layout->InView(i)) continue;
+            ++checked;
+            // On screen: the middle of the button, where the car's picture is drawn.
+            const dl::Vec3 at = b->GetTransform().Position();
+            const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y - 0.1f * b->texture->Height());
+            const int r = b->texture->Width() / 8;
+            int dark = 0, coloured = 0, n = 0;
+            for (int y = cy - r; y <= cy + r; y += 2)
+                for (int x = cx - r; x <= cx + r; x += 2) {
+                    if (x < 0 || y < 0 || x >= shot.Width() || y >= shot.Height()) continue;
+                    const dl::Rgba32 p = shot.GetPixel(x, y);
+                    ++n;
+                    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+                    dark += hi < 120;
+                    coloured += hi - lo > 40 || hi > 200;
+                }
+            const bool owned = i == 0 || i == 2 || i == 3 || i == 12 || i == 23;
+            if (owned)
+                EXPECT_GT(coloured, n / 6) << "car " << i << " is owned: its picture is in colour";
+            else
+                EXPECT_GT(dark, n / 4) << "car " << i << " is locked: its silhouette is dark";
+        }
+        EXPECT_GE(checked, 8) << "a screenful of buttons";
+    }
+    window.reset();
+    dl::Log::SetEchoToStderr(true);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GarageWindow, ::testing::Values(Size{1280, 720}, Size{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
