@@ -34,21 +34,21 @@ def glow(col):
 # One line a model: kind, body colour, accent colour, body (width, height, length),
 # wheel diameter, wheel width. Kinds pick the cabin and the details.
 MODELS = [
-    ("hatch", (0.85, 0.12, 0.1), (0.95, 0.95, 0.95), (1.6, 0.55, 3.0), 0.7, 0.3),
+    ("hatch", (0.82, 0.06, 0.32), (0.95, 0.95, 0.95), (1.6, 0.55, 3.0), 0.7, 0.3),
     ("sedan", (0.1, 0.35, 0.8), (0.9, 0.9, 0.95), (1.7, 0.55, 3.6), 0.7, 0.3),
-    ("coupe", (0.95, 0.75, 0.05), (0.1, 0.1, 0.1), (1.7, 0.5, 3.4), 0.72, 0.32),
+    ("coupe", (0.6, 0.85, 0.15), (0.1, 0.1, 0.1), (1.7, 0.5, 3.4), 0.72, 0.32),
     ("muscle", (0.12, 0.55, 0.2), (0.95, 0.95, 0.9), (1.8, 0.6, 3.8), 0.78, 0.36),
     ("pickup", (0.55, 0.35, 0.2), (0.85, 0.8, 0.7), (1.8, 0.65, 3.9), 0.8, 0.34),
-    ("van", (0.92, 0.92, 0.9), (0.15, 0.45, 0.85), (1.8, 0.7, 3.7), 0.72, 0.32),
+    ("van", (0.55, 0.78, 0.95), (0.1, 0.25, 0.6), (1.8, 0.7, 3.7), 0.72, 0.32),
     ("sports", (0.95, 0.4, 0.05), (0.1, 0.1, 0.12), (1.8, 0.42, 3.8), 0.72, 0.36),
-    ("roadster", (0.6, 0.08, 0.45), (0.95, 0.85, 0.3), (1.6, 0.48, 3.2), 0.68, 0.3),
+    ("roadster", (0.55, 0.35, 0.85), (0.95, 0.85, 0.3), (1.6, 0.48, 3.2), 0.68, 0.3),
     ("wagon", (0.3, 0.33, 0.38), (0.85, 0.55, 0.15), (1.7, 0.55, 4.0), 0.7, 0.3),
     ("taxi", (0.98, 0.82, 0.1), (0.1, 0.1, 0.1), (1.7, 0.55, 3.7), 0.7, 0.3),
     ("police", (0.95, 0.95, 0.97), (0.05, 0.08, 0.2), (1.75, 0.55, 3.8), 0.72, 0.32),
     ("rally", (0.15, 0.6, 0.75), (0.98, 0.85, 0.1), (1.65, 0.55, 3.3), 0.74, 0.34),
-    ("monster_pickup", (0.8, 0.1, 0.12), (0.98, 0.8, 0.1), (1.8, 0.7, 3.6), 1.5, 0.7),
+    ("monster_pickup", (0.95, 0.3, 0.6), (0.98, 0.8, 0.1), (1.8, 0.7, 3.6), 1.5, 0.7),
     ("monster_truck", (0.1, 0.3, 0.85), (0.95, 0.95, 0.95), (1.9, 0.8, 3.8), 1.6, 0.75),
-    ("buggy", (0.98, 0.55, 0.05), (0.15, 0.15, 0.15), (1.5, 0.45, 3.0), 1.3, 0.6),
+    ("buggy", (0.2, 0.85, 0.35), (0.15, 0.15, 0.15), (1.5, 0.45, 3.0), 1.3, 0.6),
     ("jeep", (0.35, 0.45, 0.2), (0.2, 0.2, 0.18), (1.75, 0.75, 3.3), 1.35, 0.62),
     ("monster_muscle", (0.55, 0.1, 0.75), (0.2, 0.95, 0.4), (1.8, 0.6, 3.8), 1.45, 0.7),
     ("monster_van", (0.1, 0.65, 0.55), (0.98, 0.98, 0.98), (1.8, 0.85, 3.6), 1.5, 0.7),
@@ -253,9 +253,10 @@ def upgrade_variant(g, level):
                                   shape("Pipe", cylinder(0.08, 0.3, 12), lit(CHROME, 0.9))]))
         parts.append(shape("RoofBar", box(bw * 0.6, 0.08, 0.12), glow(HEADLIGHT), position=(0, cabin_top + 0.08, 0.1)))
     if level >= 5:
-        # Wider than the body, so that it shows around it from above.
-        parts.append(shape("Underglow", box(g.track + 0.5, 0.02, bl + 0.5), glow(bright(g.accent, g.body_col)),
-                           position=(0, 0.03, 0)))
+        # Neon tubes along both sills, just outside the body, so they show from above.
+        for side, x in (("L", -1), ("R", 1)):
+            parts.append(shape("Underglow" + side, box(0.1, 0.06, bl * 0.85), glow(bright(g.accent, g.body_col)),
+                               position=(x * (bw * 0.5 + 0.08), max(0.08, body_y - g.bh * 0.5), 0), shadows=False))
         if not g.monster:
             # Bigger front wheels with gold rims; the car steers these from now on.
             for name, side in (("FrontLeft", -1), ("FrontRight", 1)):
