@@ -95,7 +95,7 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
             // On screen: the middle of the button, where the car's picture is drawn.
             const dl::Vec3 at = b->GetTransform().Position();
             const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y - 0.1f * b->texture->Height());
-            const int r = b->texture->Width() / 8;
+            const int r = b->texture->Width() / 16;  // inside the car whatever the window's shape
             int dark = 0, coloured = 0, n = 0;
             for (int y = cy - r; y <= cy + r; y += 2)
                 for (int x = cx - r; x <= cx + r; x += 2) {
