@@ -94,3 +94,32 @@ TEST(GarageInGame, ABoughtCarIsSelectedDrivenAndKeptInTheSaveFile) {
     EXPECT_EQ(owned, 2);
     fs::remove_all(dir);
 }
+
+TEST(GarageInGame, WhileTheGarageIsOpenTheLevelStaysUntouched) {
+    const fs::path dir = fs::temp_directory_path() / ("dl_garage_idle_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--int", "currentlevel=0", "--int",
+                              "coins=10"},
+                             out, err),
+              0);
+    dl::Log::SetEchoToStderr(false);
+    {
+        GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
+        ASSERT_TRUE(scene.ReachMainMenu());
+        GameData* game = GameData::data;
+        const int target = game->currentStageCoinTarget;
+        scene.OpenGarage();
+        for (int k = 0; k < 24; ++k) {
+            ASSERT_TRUE(dl::UiActions::Invoke("GarageUI.SelectCarPreview(" + std::to_string(k) + ")"));
+            for (int i = 0; i < 10; ++i) scene.Frame();
+        }
+        EXPECT_EQ(game->collectedCoinsInStage, 0) << "no preview car picks up the level's coins";
+        EXPECT_EQ(game->coins, 10);
+        EXPECT_EQ(game->currentStageCoinTarget, target);
+        EXPECT_EQ(game->gameState, GameState::Garage);
+    }
+    dl::Log::SetEchoToStderr(true);
+    fs::remove_all(dir);
+}

@@ -41,13 +41,16 @@ public:
 
     void Frame() { RunFrame(*world, *audio, 1.0f / 60.0f, false); }
 
-    // Runs frames (calling `draw` after each) until the main menu is up; false if it never is.
+    // Runs frames (calling `draw` after each) until the loading sequence has ended in the
+    // main menu; false if it never does.
     template <class Draw>
     bool ReachMainMenu(Draw draw, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             Frame();
             draw();
-            if (GameData::data && GameData::data->gameState == GameState::MainMenu && GameData::data->currentCar)
+            const GameData* game = GameData::data;
+            if (game && game->gameState == GameState::MainMenu && game->currentCar && game->Started() &&
+                game->RunningSequenceCount() == 0)
                 return true;
         }
         return false;
