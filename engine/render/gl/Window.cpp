@@ -268,6 +268,11 @@ bool Window::PumpEvents(World* world) {
                     primaryFinger_ = -1;
                 }
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (Key k = KeyFromGamepadButton(e.cbutton.button); k != Key::Unknown)
+                    input.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
             default: break;
