@@ -281,3 +281,25 @@ TEST_F(WindowRender, SnapshotsPictureTheObjectAloneOnItsBackgroundAndPutNothingO
     Texture t = Frame();
     EXPECT_EQ(t.GetPixel(kW / 2, kH / 2), (Rgba32{0, 255, 0, 255}));
 }
+
+TEST_F(WindowRender, SnapshotsOfChangingSizesAreLitByTheScenesLight) {
+    CameraAt({0, 0, -5}, {0, 0, 0});
+    SceneObject* sun = SunFrom({0, 0, 0}, false);  // shining along +z: onto the side the picture sees
+    SceneObject* ball = Shape(Primitives::Sphere(0.5f, 24, 16), {40, 0, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    ObjectSnapshot booth;
+    booth.distance = 3;
+    auto centre = [](const Texture& t) { return t.GetPixel(t.Width() / 2, t.Height() / 2); };
+    auto lit = booth.Take(*ball, {0, 0, 0, 0}, {}, Quat::Identity(), {1, 1, 1}, 64, 64);
+    ASSERT_TRUE(lit);
+    sun->transform.SetEulerAngles({0, 180, 0});  // from behind: only the ambient light is left
+    auto dark = booth.Take(*ball, {0, 0, 0, 0}, {}, Quat::Identity(), {1, 1, 1}, 32, 48);
+    auto again = booth.Take(*ball, {0, 0, 0, 0}, {}, Quat::Identity(), {1, 1, 1}, 64, 64);
+    ASSERT_TRUE(dark && again);
+    EXPECT_EQ(dark->Width(), 32);
+    EXPECT_EQ(dark->Height(), 48);
+    EXPECT_EQ(centre(*lit).a, 255);
+    EXPECT_EQ(centre(*dark).a, 255) << "a smaller picture still shows the object in its middle";
+    EXPECT_GT(centre(*lit).r, centre(*dark).r + 80) << "the light's side is the bright one";
+    EXPECT_EQ(centre(*again).r, centre(*dark).r) << "back at the first size, the same light gives the same shade";
+    EXPECT_EQ(again->GetPixel(0, 0).a, 0);
+}
