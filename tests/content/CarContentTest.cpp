@@ -1,7 +1,8 @@
 // The 24 car models carry the parts the car code looks up (its body with the
 // collision forwarder, four wheels, fire, tyre smoke and five upgrade variants),
 // model i says it is model i, models 12 to 23 have a monster wheel on every wheel
-// that rolls forward about its axle, and no two models look the same.
+// that rolls forward about its axle, no two models look the same or wear the
+// hazards' red, and each upgrade level adds parts to the one before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,12 @@
 #include <set>
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
@@ -104,6 +107,49 @@ TEST_F(CarContentTest, NoTwoModelsShareTheirLooks) {
         }
         ASSERT_FALSE(look.empty()) << CarName(i);
         EXPECT_TRUE(looks.insert(look).second) << CarName(i) << " looks like an earlier model";
+    }
+}
+
+// The body's own colour, as the template gives it.
+dl::Vec3 BodyColour(const dl::Template& t) {
+    for (const dl::TemplateNode& child : t.root.children)
+        if (child.name == "Body")
+            for (const auto& c : child.components)
+                if (c.type && c.type->name == "MeshRenderer") {
+                    const auto& col = c.fields.at("material").at("color");
+                    return {col[0].get<float>(), col[1].get<float>(), col[2].get<float>()};
+                }
+    return {-1, -1, -1};
+}
+
+TEST_F(CarContentTest, BodyColoursAreTheirOwnAndNeverTheHazardsRed) {
+    const dl::Vec3 hazard{0.85f, 0.22f, 0.15f};
+    std::vector<dl::Vec3> colours;
+    for (int i = 0; i < kCars; ++i) {
+        const dl::Template* t = world->Templates().Load(CarName(i));
+        ASSERT_NE(t, nullptr);
+        const dl::Vec3 c = BodyColour(*t);
+        ASSERT_GE(c.x, 0) << CarName(i) << " has no body colour";
+        EXPECT_GT((c - hazard).Magnitude(), 0.25f) << CarName(i) << " would read as a hazard";
+        for (size_t k = 0; k < colours.size(); ++k)
+            EXPECT_GT((c - colours[k]).Magnitude(), 0.12f) << CarName(i) << " has the colour of " << CarName(int(k));
+        colours.push_back(c);
+    }
+}
+
+TEST_F(CarContentTest, EveryUpgradeLevelShowsMoreOnTheCarThanTheOneBefore) {
+    for (int i = 0; i < kCars; ++i) {
+        NewWorld();
+        dl::SceneObject* root = world->Instantiate(CarName(i), {0, 0, 0}, dl::Quat::Identity());
+        ASSERT_NE(root, nullptr);
+        CarController3* car = root->GetComponent<CarController3>();
+        int before = 0;
+        for (int level = 1; level <= 5; ++level) {
+            std::vector<dl::MeshRenderer*> parts;
+            car->upgradeLevels[level - 1]->GetComponentsInChildren(parts, true);
+            EXPECT_GT(static_cast<int>(parts.size()), before) << CarName(i) << " level " << level;
+            before = static_cast<int>(parts.size());
+        }
     }
 }
 
