@@ -232,6 +232,10 @@ def upgrade_variant(g, level):
     cabin_top = top + (g.cabin[1] if g.cabin else 0.3)
     metal = lit(g.accent, 0.7)
     parts = [node("CarFramePosition", position=(0, body_y, 0))]
+    # Every level keeps the racing stripes along both sides that the first one paints.
+    for side, x in (("L", -1), ("R", 1)):
+        parts.append(shape("SideStripe" + side, box(0.03, g.bh * 0.22, bl * 0.8), glow(bright(g.accent, g.body_col)),
+                           position=(x * (bw * 0.5 + 0.02), body_y + g.bh * 0.08, 0), shadows=False))
     if level == 1:
         parts.append(shape("Lip", box(bw * 0.85, 0.06, 0.25), metal, position=(0, top + 0.05, -bl * 0.45)))
     else:
@@ -244,6 +248,19 @@ def upgrade_variant(g, level):
                                position=(x * (bw * 0.5 + 0.04), body_y - g.bh * 0.4, 0)))
     if level >= 3:
         parts.append(shape("Scoop", wedge(0.55, 0.18, 0.6), flat(DARK), position=(0, top + 0.09, bl * 0.22)))
+        if g.monster:
+            # A chrome bull bar in front of the big wheels.
+            parts.append(shape("BullBar", box(bw * 0.9, 0.12, 0.12), lit(CHROME, 0.9),
+                               position=(0, body_y - g.bh * 0.1, bl * 0.5 + 0.3)))
+            for side, x in (("L", -1), ("R", 1)):
+                parts.append(shape("BullBarPost" + side, box(0.1, g.bh * 0.8, 0.1), lit(CHROME, 0.9),
+                                   position=(x * bw * 0.3, body_y - g.bh * 0.1, bl * 0.5 + 0.3)))
+        else:
+            # Dark flares over the four wheels: the wider track of a tuned car.
+            for name, (x, y, z) in g.wheel_positions().items():
+                side = -1 if x < 0 else 1
+                parts.append(shape("Flare" + name[5:], box(g.wheel_w * 0.7, 0.1, g.wheel_d * 1.1), flat(DARK),
+                                   position=(x + side * 0.06, y + g.wheel_d * 0.5 + 0.02, z)))
         parts.append(shape("Splitter", box(bw * 1.05, 0.05, 0.25), flat(DARK),
                            position=(0, body_y - g.bh * 0.5 + 0.02, bl * 0.5 + 0.12)))
     if level >= 4:
