@@ -44,6 +44,7 @@ void GarageNavigation::FocusCar(int index) {
 }
 
 void GarageNavigation::OnEnabled() {
+    pressNextFrame_ = false;
     focusCar_ = -1;
     focusOther_.Reset();
     frameOn_ = nullptr;
@@ -164,7 +165,13 @@ void GarageNavigation::FrameStep() {
     if (input.WentDown(dl::Key::Right)) Move(Direction::Right);
     if (input.WentDown(dl::Key::Up)) Move(Direction::Up);
     if (input.WentDown(dl::Key::Down)) Move(Direction::Down);
-    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space)) PressFocused();
+    // The press lands a frame after the key: a screen it opens must not take the same
+    // key press as its own.
+    if (pressNextFrame_) {
+        pressNextFrame_ = false;
+        PressFocused();
+    }
+    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space)) pressNextFrame_ = Focused() != nullptr;
     if (input.WentDown(dl::Key::Escape))
         if (dl::Button* back = backButton.Get(); Usable(back)) back->HandleClick();
     // A focused button that went away (hidden, disabled) gives the focus up.

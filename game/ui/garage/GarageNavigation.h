@@ -46,4 +46,5 @@ private:
     int focusCar_ = -1;            // the focused grid button, or -1
     dl::Ref<dl::Button> focusOther_;  // the focused other button
     const dl::SceneObject* frameOn_ = nullptr;
+    bool pressNextFrame_ = false;
 };
