@@ -89,6 +89,9 @@ void GarageUI::OnDisabled() {
     // A roulette cut short leaves no button half transparent for the next visit.
     if (rouletteRunning_) SetButtonAlpha(randomBtnIndex, 1);
     rouletteRunning_ = false;
+    // The scene going away is no visit ending: the other parts may be gone already, and
+    // an owned choice was stored when it was made.
+    if (Object().DestroyPending()) return;
     GameData* game = GameData::data;
     if (!game) return;
     LocalDataManager& store = LocalDataManager::Instance();
@@ -99,9 +102,7 @@ void GarageUI::OnDisabled() {
     game->currentCarUpgradeStatus = store.GetCarLevel(game->currentCarIndex);
     if (CameraControl* follow = camScript.Get()) follow->isGarageCamera = false;
     if (dl::SceneObject* previews = game->previewCarsObject.Get()) previews->SetActive(false);
-    // Not while the screen itself is being destroyed (the scene going away): that is
-    // no visit ending, and no car should be made then.
-    if (!Object().DestroyPending()) game->ChangeTheCar();
+    game->ChangeTheCar();
 }
 
 void GarageUI::FrameStep() {
