@@ -42,6 +42,8 @@ void Input::BeginFrame() {
     pointerUp_ = pendingPointerUp_;
     pointerMoved_ = pendingPointerMoved_;
     pendingPointerDown_ = pendingPointerUp_ = pendingPointerMoved_ = false;
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0;
 }
 
 void Input::SetKey(Key key, bool down) {

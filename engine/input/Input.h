@@ -46,6 +46,8 @@ public:
     void SetScreenSize(int width, int height);
     // Gamepad steering: -1 (full left) .. 1 (full right), after the dead zone.
     void SetGamepadSteer(float steer) { gamepadSteer_ = steer; }
+    // Mouse wheel notches (positive: away from the player, "up"), summed until the next frame.
+    void AddWheel(float notches) { pendingWheel_ += notches; }
     void ReleaseAll();  // focus lost: nothing stays held
 
     bool IsHeld(Key key) const { return held_[Index(key)]; }
@@ -61,6 +63,8 @@ public:
     int TouchCount() const { return pointerHeld_ || pointerUp_ ? 1 : 0; }
     Touch GetTouch(int index) const;
     float GamepadSteer() const { return gamepadSteer_; }
+    // Wheel notches turned since the previous frame.
+    float Wheel() const { return wheel_; }
 
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
@@ -78,6 +82,7 @@ private:
     bool pointerMoved_ = false, pendingPointerMoved_ = false;
     Vec2 pointer_;
     float gamepadSteer_ = 0;
+    float wheel_ = 0, pendingWheel_ = 0;
     int screenWidth_ = 1280, screenHeight_ = 720;
 };
 

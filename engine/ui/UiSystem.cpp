@@ -174,6 +174,11 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
 
 Selectable* UiSystem::Pressed() const { return pressed_.Get(); }
 
+void UiSystem::CancelPress() {
+    if (Selectable* held = pressed_.Get()) held->pressed_ = held->over_ = false;
+    pressed_.Reset();
+}
+
 void UiSystem::Layout() { Walk(Mode::Layout, nullptr, {}, nullptr); }
 
 void UiSystem::Draw(ScreenQuads& out) { Walk(Mode::Draw, &out, {}, nullptr); }

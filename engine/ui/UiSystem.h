@@ -38,6 +38,9 @@ public:
     };
     Hit HitTest(Vec2 screenPoint);
     Selectable* Pressed() const;
+    // Lets go of the held widget without a click or a release (a drag that became a
+    // scroll): the pointer coming up later does nothing.
+    void CancelPress();
 
     // Forgets canvases and the held widget (between tests).
     void Reset();

@@ -247,6 +247,10 @@ bool Window::PumpEvents(World* world) {
                                                 windowH_, drawableW_, drawableH_),
                                  e.type == SDL_MOUSEBUTTONDOWN);
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                input.AddWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
                 input.MovePointer(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ui/garage/CarPreviewBtn.h"
 #include "game/ui/garage/GarageUI.h"
 
@@ -213,6 +214,10 @@ void GarageLayout::FollowDrag() {
         dragging_ = std::fabs(p.x - at.x) <= half.x && std::fabs(p.y - at.y) <= half.y;
         dragAnchorY_ = p.y;
     }
+    // The wheel turned away from the player shows the rows above, as in any list.
+    wheelRows_ -= input.Wheel();
+    while (wheelRows_ >= 1) Scroll(1), wheelRows_ -= 1;
+    while (wheelRows_ <= -1) Scroll(-1), wheelRows_ += 1;
     if (!input.PointerHeld()) dragging_ = false;
     if (!dragging_) return;
     // Dragging up by a row's height shows the next row, as on a touch screen.
@@ -221,6 +226,8 @@ void GarageLayout::FollowDrag() {
     if (std::fabs(moved) >= rowPixels * 0.6f) {
         const int rows = moved > 0 ? 1 : -1;
         Scroll(rows);
+        // A drag that scrolls is no tap on the button it started on.
+        dl::UiSystem::Get().CancelPress();
         dragAnchorY_ += rows * rowPixels;
     }
 }

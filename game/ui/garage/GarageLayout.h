@@ -2,7 +2,7 @@
 // screens stack the stand view, the buy row and the grid; wide ones put the stand
 // and the buy row on the left and the grid on the right. The grid holds the 24 car
 // buttons in rows; rows that do not fit are scrolled by whole rows (arrow buttons,
-// a drag over the grid, or the keyboard focus moving there), and the buttons out of
+// a drag over the grid, the mouse wheel, or the keyboard focus moving there), and the buttons out of
 // view are neither drawn nor hit. The stand is moved so the car shows in the middle
 // of the stand view. On the garage screen's root; runs while the garage is up.
 #pragma once
@@ -71,6 +71,7 @@ private:
     bool upright_ = true;
     bool dragging_ = false;
     float dragAnchorY_ = 0;
+    float wheelRows_ = 0;  // wheel notches not yet turned into whole rows
     bool aimed_ = false;
     bool homeKnown_ = false;
     dl::Vec3 home_;      // the room's designed position

@@ -84,4 +84,46 @@ TEST_F(Layout, ArrowsMoveTheFocusEnterSelectsAndEscapeGoesBack) {
     dl::UiActions::Unregister("UIHandler.LaunchMainMenu");
 }
 
+TEST_F(Layout, TheWheelAndADragOverTheGridScrollItByRows) {
+    dl::Input::Get().SetScreenSize(720, 1280);
+    Show();
+    dl::UiSystem::Get().Layout();
+    GarageLayout* layout = root->GetComponent<GarageLayout>();
+    ASSERT_GT(layout->Rows(), layout->VisibleRows());
+    dl::Input::Get().AddWheel(-1);  // towards the player: further down the list
+    Step();
+    EXPECT_EQ(layout->ScrollRow(), 1);
+    dl::Input::Get().AddWheel(3);
+    Step();
+    EXPECT_EQ(layout->ScrollRow(), 0) << "never above the first row";
+
+    // Frames as the game runs them: the pointer reaches the buttons first.
+    auto frame = [&] {
+        dl::Input::Get().BeginFrame();
+        dl::UiSystem::Get().HandlePointer(dl::Input::Get());
+        world->Step(1.0f / 60.0f);
+        dl::UiSystem::Get().Layout();
+    };
+    auto tap = [&](dl::Vec2 p) {
+        dl::Input::Get().SetPointer(p, true);
+        frame();
+        dl::Input::Get().SetPointer(p, false);
+        frame();
+    };
+    const dl::Vec3 first = Button(1)->transform.Position();
+    tap({first.x, first.y});
+    EXPECT_EQ(game->currentCarIndex, 1) << "a tap on a car's button selects it";
+
+    const dl::Vec3 at = Button(5)->transform.Position();
+    dl::Input::Get().SetPointer({at.x, at.y}, true);
+    frame();
+    const float row = (layout->cellUpright + layout->spacing) * 1.6f;  // canvas units to pixels at 1280 high
+    dl::Input::Get().MovePointer({at.x, at.y + row});
+    frame();
+    EXPECT_EQ(layout->ScrollRow(), 1) << "dragging up a row's height shows the next row";
+    dl::Input::Get().SetPointer({at.x, at.y + row}, false);
+    frame();
+    EXPECT_EQ(game->currentCarIndex, 1) << "a drag is no tap on the button it started or ends on";
+}
+
 }  // namespace
