@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/services/Services.h"
 #include "game/core/GameData.h"
+#include "game/ui/garage/GarageUI.h"
 
 class GarageScene {
 public:
@@ -59,22 +60,23 @@ public:
         return ReachMainMenu([] {});
     }
 
-    dl::SceneObject* GarageRoot() const { return world->Find("GarageScreen"); }
+    // The garage screen's root, whatever the scene names it.
+    dl::SceneObject* GarageRoot() const {
+        for (dl::SceneObject* o : world->Objects())
+            if (!o->DestroyPending() && o->GetComponent<GarageUI>()) return o;
+        return nullptr;
+    }
 
     // Enters state Garage; shows the garage root when no screen controller did.
     dl::SceneObject* OpenGarage() {
         GameData::data->ChangeGameState(GameState::Garage);
-        for (dl::SceneObject* o : world->Objects())
-            if (o->Name() == "GarageScreen" && !o->DestroyPending()) {
-                if (!o->ActiveSelf()) o->SetActive(true);
-                return o;
-            }
-        return nullptr;
+        dl::SceneObject* root = GarageRoot();
+        if (root && !root->ActiveSelf()) root->SetActive(true);
+        return root;
     }
     void CloseGarage() {
         GameData::data->ChangeGameState(GameState::MainMenu);
-        for (dl::SceneObject* o : world->Objects())
-            if (o->Name() == "GarageScreen" && o->ActiveSelf()) o->SetActive(false);
+        if (dl::SceneObject* root = GarageRoot(); root && root->ActiveSelf()) root->SetActive(false);
     }
 
     std::unique_ptr<dl::AudioSystem> audio;
