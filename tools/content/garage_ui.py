@@ -133,20 +133,32 @@ def action_row():
     ], children=[buy, video])
 
 
+# The monster cars stand taller on their big wheels: a smaller scale keeps them inside
+# their buttons like the others.
+MONSTER_PICTURE_SCALE = 0.082
+
+
+def picture_scale(index):
+    return MONSTER_PICTURE_SCALE if cars.Geometry(index).monster else PICTURE_SCALE
+
+
 def picture_offset(index):
     """Lowers the car by half its height so that its middle, not its wheels' contact
     point, is in the middle of the picture."""
     g = cars.Geometry(index)
     height = g.body_top() + (g.cabin[1] if g.cabin else 0.3)
-    return (0, round(-0.5 * height * PICTURE_SCALE, 4), 0)
+    return (0, round(-0.5 * height * picture_scale(index), 4), 0)
 
 
 def car_button(index):
+    fields = {"carIndex": index, "waittexture": "spinner", "position": list(picture_offset(index))}
+    if picture_scale(index) != PICTURE_SCALE:
+        fields["scale"] = [picture_scale(index)] * 3
     return node("Car%02d" % (index + 1), tag="garagebutton", components=[
         rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
         image(BUTTON),
         comp("Button", onClick=["GarageUI.SelectCarPreview(%d)" % index]),
-        comp("CarPreviewBtn", carIndex=index, waittexture="spinner", position=list(picture_offset(index))),
+        comp("CarPreviewBtn", **fields),
     ])
 
 

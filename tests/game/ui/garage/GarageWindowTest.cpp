@@ -119,7 +119,7 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GarageWindow, ::testing::Values(Size{1280, 720}, Size{720, 1280}),
+INSTANTIATE_TEST_SUITE_P(Sizes, GarageWindow, ::testing::Values(Size{1280, 720}, Size{720, 1280}, Size{1920, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
