@@ -89,7 +89,7 @@ def lock_icon():
                                        image(INK, raycast=False)])]),
     ]
     return node("LockIcon", active=False, components=[
-        rect((0.5, 0), (0.5, 0), position=(-92, 36), size=(52, 60))], children=bars)
+        rect((0.5, 0), (0.5, 0), position=(-150, 38), size=(52, 60))], children=bars)
 
 
 def stand_area():

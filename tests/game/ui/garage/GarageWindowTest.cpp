@@ -113,6 +113,41 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
                 EXPECT_GT(dark, n / 4) << "car " << i << " is locked: its silhouette is dark";
         }
         EXPECT_GE(checked, 8) << "a screenful of buttons";
+
+        // A locked car on the stand: black, under the lock icon, and the focus shown.
+        garage->SelectCarPreview(1);
+        dl::Input::Get().SetKey(dl::Key::Right, true);
+        for (int i = 0; i < 30; ++i) {
+            scene.Frame();
+            draw();
+            dl::Input::Get().SetKey(dl::Key::Right, false);
+        }
+        scene.Frame();
+        window->PumpEvents(scene.world.get());
+        dl::Texture locked;
+        window->DrawFrame(*scene.world, &locked);
+        if (const char* keep = std::getenv("GARAGE_SHOT_DIR")) {
+            std::string e;
+            locked.SavePng(std::string(keep) + "/garage_locked_" + tag + ".png", e);
+        }
+        dl::SceneObject* lock = root->FindChild("StandArea/LockIcon");
+        ASSERT_TRUE(lock->ActiveInHierarchy());
+        const dl::Vec3 lockAt = lock->FindChild("Body")->transform.Position();
+        const dl::Rgba32 amber = locked.GetPixel(static_cast<int>(lockAt.x) - 10, static_cast<int>(lockAt.y));  // beside the keyhole
+        EXPECT_GT(amber.r, 200) << "the lock icon is drawn";
+        EXPECT_GT(amber.g, 120);
+        EXPECT_LT(amber.b, 90);
+        // The car on the stand, where the stand view's middle is: mostly black now.
+        dl::SceneObject* standArea = root->FindChild("StandArea");
+        const dl::Vec3 mid = standArea->transform.Position();
+        int black = 0, n = 0;
+        for (int dy = -20; dy <= 20; dy += 4)
+            for (int dx = -40; dx <= 40; dx += 4) {
+                const dl::Rgba32 p = locked.GetPixel(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy);
+                ++n;
+                black += std::max({p.r, p.g, p.b}) < 40;
+            }
+        EXPECT_GT(black, n / 3) << "the locked car stands black";
     }
     window.reset();
     dl::Log::SetEchoToStderr(true);
