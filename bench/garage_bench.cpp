@@ -1,7 +1,8 @@
 // The garage of the real game scene in a 1280x720 window: taking one car picture at
 // the size a 1080-pixel-wide screen asks for (237 x 237), showing the garage until
 // all 24 pictures are taken (they spread over frames by their time budget; counter
-// frames), and a whole garage frame with the stand turning the car (median_ms).
+// frames; the very first showing, which also makes the locked cars' black bodies, is
+// first_show_ms, its slowest frame first_worst_frame_ms), and a whole garage frame with the stand turning the car (median_ms).
 // Run under xvfb-run -a or on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -47,8 +48,21 @@ struct Setup {
         window->SetFrameLimit(false);
         scene = std::make_unique<GarageScene>(DRIFTLINE_BENCH_CONTENT_DIR, dir.string());
         if (!scene->ReachMainMenu([&] { Draw(); })) return;
+        // The first showing also makes the locked cars' black bodies.
+        const auto begin = Clock::now();
         root = scene->OpenGarage();
+        openMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         garage = root ? root->GetComponent<GarageUI>() : nullptr;
+        if (!garage) return;
+        do {
+            const auto f0 = Clock::now();
+            Step();
+            glFinish();
+            worstFirstFrameMs = std::max(worstFirstFrameMs, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+            ++firstShowFrames;
+        } while ((Pending() || !AllPictured()) && firstShowFrames < 100);
+        glFinish();
+        firstShowMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         for (int i = 0; i < 30; ++i) Step();
     }
     void Draw() {
@@ -59,6 +73,13 @@ struct Setup {
         scene->Frame();
         Draw();
     }
+    bool AllPictured() const {
+        for (const auto& s : garage->carPreviewScripts)
+            if (!s || !s->texture) return false;
+        return true;
+    }
+    double firstShowMs = 0, openMs = 0, worstFirstFrameMs = 0;
+    int firstShowFrames = 0;
     bool Pending() const {
         for (const auto& s : garage->carPreviewScripts)
             if (s && s->PicturePending()) return true;
@@ -107,6 +128,10 @@ void BM_ShowGarage(benchmark::State& state) {
         glFinish();
     }
     state.counters["frames"] = frames;
+    state.counters["first_show_ms"] = s.firstShowMs;
+    state.counters["first_show_frames"] = s.firstShowFrames;
+    state.counters["first_open_ms"] = s.openMs;
+    state.counters["first_worst_frame_ms"] = s.worstFirstFrameMs;
 }
 BENCHMARK(BM_ShowGarage)->Unit(benchmark::kMillisecond)->Iterations(15);
 
