@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
@@ -125,6 +127,14 @@ dl::SceneObject* MakePreviewCar(dl::World& world, const dl::Template* t, int ind
     if (!car) return nullptr;
     car->SetTag("Untagged");  // never found as "carmain"
     if (auto* controller = car->GetComponent<CarController3>()) controller->amIGalleryCar = true;
+    // A gallery car never touches anything: out of the physics world, waiting on its
+    // spot while the garage is up, it picks up no coin and pushes no crate there.
+    std::vector<dl::Collider*> colliders;
+    car->GetComponentsInChildren(colliders, true);
+    for (dl::Collider* c : colliders) c->SetEnabled(false);
+    std::vector<dl::Rigidbody*> bodies;
+    car->GetComponentsInChildren(bodies, true);
+    for (dl::Rigidbody* b : bodies) b->SetEnabled(false);
     return car;
 }
 }  // namespace

@@ -110,6 +110,9 @@ TEST(GarageInGame, WhileTheGarageIsOpenTheLevelStaysUntouched) {
         ASSERT_TRUE(scene.ReachMainMenu());
         GameData* game = GameData::data;
         const int target = game->currentStageCoinTarget;
+        // Pickups where preview cars wait: on a car's spot, and where a car taken off the stand goes.
+        for (float x : {150.0f, 50.0f})
+            ASSERT_NE(scene.world->Instantiate("pickups/Coin", {x, 1, 0.5f}, dl::Quat::Identity()), nullptr);
         scene.OpenGarage();
         for (int k = 0; k < 24; ++k) {
             ASSERT_TRUE(dl::UiActions::Invoke("GarageUI.SelectCarPreview(" + std::to_string(k) + ")"));
