@@ -36,6 +36,9 @@ void GarageUI::FindSceneParts() {
     dl::World& world = GetWorld();
     if (!cameraposition) cameraposition = world.Find(kCameraMarkerName);
     if (!carStandingBase) carStandingBase = world.Find(kStandName);
+    // Content faults: the garage still works, with the camera or the car where they are.
+    if (!cameraposition) dl::Log::Error(std::string("GarageUI: the scene has no camera marker \"") + kCameraMarkerName + "\"");
+    if (!carStandingBase) dl::Log::Error(std::string("GarageUI: the scene has no stand \"") + kStandName + "\"");
 }
 
 void GarageUI::OnEnabled() {
