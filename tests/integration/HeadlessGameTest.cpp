@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "game/save/SaveCommand.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -22,16 +24,14 @@ namespace {
 class HeadlessGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dl_headless_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        folder.emplace("dl_headless");
+        dir = folder->Path();
         fs::create_directories(dir / "data");
         dl::Log::SetEchoToStderr(false);
     }
     void TearDown() override {
         dl::Log::SetEchoToStderr(true);
-        fs::remove_all(dir);
+        folder.reset();
     }
 
     // Runs the game for `frames` frames with the given input script; returns the trace.
@@ -40,7 +40,7 @@ protected:
         o.headless = true;
         o.frames = frames;
         o.dataDir = (dir / "data").string();
-        o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+        o.contentDir = dltest::ContentDir();
         o.traceFile = (dir / "trace.jsonl").string();
         o.seed = 7;
         if (!script.empty()) {
@@ -77,6 +77,7 @@ protected:
         EXPECT_EQ(RunSaveCommand({"save", "dump", (dir / "data" / "data.dat").string()}, out, err), 0) << err.str();
         return json::parse(out.str());
     }
+    std::optional<dltest::TestFolder> folder;
     fs::path dir;
 };
 }  // namespace
@@ -128,7 +129,7 @@ TEST_F(HeadlessGameTest, BadInputScriptIsRefusedWithItsLine) {
     Options o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
-    o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+    o.contentDir = dltest::ContentDir();
     o.inputScript = (dir / "bad.txt").string();
     std::ofstream(o.inputScript) << "10 key A down\n11 jump\n";
     EXPECT_EQ(RunGame(o), 2);
