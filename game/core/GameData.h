@@ -106,6 +106,9 @@ public:
     // Cars and coins (GameDataCars.cpp).
     void CreateTheCar();
     void ChangeTheCar();
+    // The stored car when it is one of the cars, otherwise the first owned car (or
+    // car 0), with the problem logged; the save keeps its value until a car is picked.
+    int PlayableCarIndex(int storedIndex) const;
     void ResetTheCar();
     void LaunchCarCelebration();
     void LaunchCarUpgradedCelebrationStandEffect();

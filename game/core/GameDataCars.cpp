@@ -30,6 +30,21 @@ const dl::Template* CarTemplate(const std::vector<dl::TemplateRef>& templates, i
 }
 }  // namespace
 
+int GameData::PlayableCarIndex(int storedIndex) const {
+    const int count = carTemplates.empty() ? NumberOfCars : static_cast<int>(carTemplates.size());
+    if (storedIndex >= 0 && storedIndex < count) return storedIndex;
+    LocalDataManager& store = LocalDataManager::Instance();
+    int index = 0;
+    for (int i = 0; i < std::min(count, NumberOfCars); ++i)
+        if (store.IsCarOpen(i)) {
+            index = i;
+            break;
+        }
+    dl::Log::Error("the saved car " + std::to_string(storedIndex) + " is not one of the " + std::to_string(count) +
+                   " cars; car " + std::to_string(index) + " is driven until a car is picked");
+    return index;
+}
+
 void GameData::CreateTheCar() {
     dl::Log::Info("CreateTheCar enter");
     if (carTemplates.empty()) return;

@@ -40,7 +40,7 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
     SetLoadingProgress(0.1f);
     co_await dl::WaitSeconds(waitTime);
 
-    currentCarIndex = store.CurrentCar();
+    currentCarIndex = PlayableCarIndex(store.CurrentCar());
     currentCarUpgradeStatus = store.GetCarLevel(currentCarIndex);
     coins = store.Coins();
     currentLevel = store.CurrentLevel();

@@ -135,3 +135,13 @@ TEST_F(HeadlessGameTest, BadInputScriptIsRefusedWithItsLine) {
     EXPECT_EQ(RunGame(o), 2);
     EXPECT_FALSE(fs::exists(dir / "data" / "data.dat")) << "nothing ran";
 }
+
+TEST_F(HeadlessGameTest, ASavedCarThatIsNoneOfTheCarsStillGivesACarToPlay) {
+    for (const char* stored : {"car=30", "car=-1"}) {
+        StoreSave({"--int", "currentlevel=0", "--int", stored});
+        auto trace = Run(260, "150 key D down\n200 key D up\n");
+        EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"})) << stored;
+        EXPECT_EQ(End(trace)["state"], "Playing") << stored;
+        EXPECT_EQ(Dump()["car"], std::string(stored).substr(4)) << "kept until the player picks a car";
+    }
+}
