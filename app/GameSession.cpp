@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/RunControl.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Services.h"
@@ -22,6 +23,7 @@
 #include "app/Registration.h"
 
 int RunGame(const Options& options) {
+    dl::RunControl::Reset();
     dl::Platform::SetKind(options.platform);
     if (!options.dataDir.empty()) dl::Platform::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) dl::Platform::SetContentFolder(options.contentDir);

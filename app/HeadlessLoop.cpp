@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RunControl.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
@@ -80,7 +81,11 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             break;
         }
         RunFrame(world, audio, options.dt, true);
+        if (dl::RunControl::Failed()) {
+            reason = "failed";
+            break;
+        }
     }
     TraceEnd(reason);
-    return 0;
+    return dl::RunControl::ExitCode();
 }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/platform/RunControl.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Window.h"
 
@@ -44,7 +46,9 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     };
 
     if (!options.screenshot.empty()) {
-        if (!dl::RunScreenshot(*window, world, step, static_cast<int>(options.frames), options.screenshot, why)) {
+        const bool ok = dl::RunScreenshot(*window, world, step, static_cast<int>(options.frames), options.screenshot, why);
+        if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
+        if (!ok) {
             std::cerr << "screenshot failed: " << why << "\n";
             return 1;
         }
@@ -59,9 +63,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     long long frame = 0;
     while (!quit && window->PumpEvents(&world)) {
         step();
+        if (dl::RunControl::Failed()) break;
         window->DrawFrame(world);
         if (options.frames > 0 && ++frame >= options.frames) break;
     }
-    TraceEnd("window closed");
-    return 0;
+    TraceEnd(dl::RunControl::Failed() ? "failed" : "window closed");
+    if (dl::RunControl::Failed() && IsInteractiveRun(options)) ShowFatalMessage(dl::RunControl::Reason());
+    return dl::RunControl::ExitCode();
 }

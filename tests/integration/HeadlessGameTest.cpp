@@ -35,19 +35,19 @@ protected:
     }
 
     // Runs the game for `frames` frames with the given input script; returns the trace.
-    std::vector<json> Run(long long frames, const std::string& script = {}) {
+    std::vector<json> Run(long long frames, const std::string& script = {}, int expectedExit = 0) {
         Options o;
         o.headless = true;
         o.frames = frames;
         o.dataDir = (dir / "data").string();
-        o.contentDir = dltest::ContentDir();
+        o.contentDir = contentDir.empty() ? dltest::ContentDir() : contentDir.string();
         o.traceFile = (dir / "trace.jsonl").string();
         o.seed = 7;
         if (!script.empty()) {
             o.inputScript = (dir / "input.txt").string();
             std::ofstream(o.inputScript) << script;
         }
-        EXPECT_EQ(RunGame(o), 0);
+        EXPECT_EQ(RunGame(o), expectedExit);
         std::vector<json> lines;
         std::ifstream in(o.traceFile);
         for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -77,8 +77,15 @@ protected:
         EXPECT_EQ(RunSaveCommand({"save", "dump", (dir / "data" / "data.dat").string()}, out, err), 0) << err.str();
         return json::parse(out.str());
     }
+    // A copy of the game's content to break: later runs use it.
+    fs::path CopyContent() {
+        contentDir = dir / "content";
+        fs::copy(dltest::ContentDir(), contentDir, fs::copy_options::recursive);
+        return contentDir;
+    }
     std::optional<dltest::TestFolder> folder;
     fs::path dir;
+    fs::path contentDir;  // empty: the game's own content
 };
 }  // namespace
 
@@ -144,4 +151,23 @@ TEST_F(HeadlessGameTest, ASavedCarThatIsNoneOfTheCarsStillGivesACarToPlay) {
         EXPECT_EQ(End(trace)["state"], "Playing") << stored;
         EXPECT_EQ(Dump()["car"], std::string(stored).substr(4)) << "kept until the player picks a car";
     }
+}
+
+TEST_F(HeadlessGameTest, ABrokenCarFallsBackToTheFirstAndWithoutTheFirstTheRunFails) {
+    const fs::path content = CopyContent();
+    std::ofstream(content / "templates" / "cars" / "Car04.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=0", "--int", "car=3"});
+    auto trace = Run(260, "150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    EXPECT_EQ(Dump()["car"], "3");
+
+    std::ofstream(content / "templates" / "cars" / "Car01.json") << "{ not a template";
+    trace = Run(260, "150 key D down\n200 key D up\n", 1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    const std::vector<std::string> errors = Errors(trace);
+    bool named = false;
+    for (const std::string& e : errors)
+        if (e.find("cannot start") != std::string::npos && e.find("cars/Car01.json") != std::string::npos) named = true;
+    EXPECT_TRUE(named) << "the error names the broken file";
 }
