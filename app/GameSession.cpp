@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
 #include "app/WindowLoop.h"
@@ -22,6 +23,26 @@
 #include "game/core/GameData.h"
 #include "app/Registration.h"
 
+namespace {
+// The scenes every run starts from; without them the folder is not the game's content.
+constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
+
+// Empty when the content folder holds the scenes; otherwise what is wrong with it.
+std::string CheckContentFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return "Driftline cannot start: the content folder " + folder +
+               " does not exist (give it with --content DIR or DRIFTLINE_CONTENT)";
+    for (const char* scene : kSceneTemplates) {
+        const std::string file = folder + "/templates/" + scene + ".json";
+        if (!std::filesystem::is_regular_file(file, ec))
+            return "Driftline cannot start: the content folder " + folder + " has no " + file +
+                   " (give the game's content folder with --content DIR or DRIFTLINE_CONTENT)";
+    }
+    return {};
+}
+}  // namespace
+
 int RunGame(const Options& options) {
     dl::RunControl::Reset();
     dl::Platform::SetKind(options.platform);
@@ -33,6 +54,13 @@ int RunGame(const Options& options) {
     std::filesystem::create_directories(dl::Platform::DataFolder(), ec);
     if (!dl::Log::OpenFile(dl::Platform::DataFolder() + "/driftline.log"))
         std::cerr << "note: cannot write the log file in " << dl::Platform::DataFolder() << "\n";
+
+    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolder()); !problem.empty()) {
+        dl::RunControl::Fail(problem);
+        if (IsInteractiveRun(options)) ShowFatalMessage(problem);
+        dl::Log::CloseFile();
+        return dl::RunControl::ExitCode();
+    }
 
     TraceFile trace;
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
@@ -83,8 +111,8 @@ int RunGame(const Options& options) {
     {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
-        world.SetSceneTemplate(0, "scenes/LoadingScene");
-        world.SetSceneTemplate(1, "scenes/GameScene");
+        world.SetSceneTemplate(0, kSceneTemplates[0]);
+        world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
         std::optional<int> windowed;
         if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());

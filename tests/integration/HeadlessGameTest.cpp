@@ -171,3 +171,26 @@ TEST_F(HeadlessGameTest, ABrokenCarFallsBackToTheFirstAndWithoutTheFirstTheRunFa
         if (e.find("cannot start") != std::string::npos && e.find("cars/Car01.json") != std::string::npos) named = true;
     EXPECT_TRUE(named) << "the error names the broken file";
 }
+
+TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) {
+    fs::create_directories(dir / "empty");
+    struct Case {
+        fs::path content;
+        bool headless;
+    } cases[] = {{dir / "missing", true}, {dir / "missing", false}, {dir / "empty", true}, {dir / "empty", false}};
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+            if (isError) errors.emplace_back(text);
+        });
+        Options o;
+        o.headless = c.headless;
+        o.frames = 10;  // a window, were one opened, closes by itself
+        o.dataDir = (dir / "data").string();
+        o.contentDir = c.content.string();
+        EXPECT_EQ(RunGame(o), 1) << c.content << (c.headless ? " headless" : " windowed");
+        dl::Log::RemoveListener(token);
+        ASSERT_EQ(errors.size(), 1u) << c.content;
+        EXPECT_NE(errors[0].find(c.content.string()), std::string::npos) << errors[0];
+    }
+}
