@@ -65,7 +65,7 @@ public:
     dl::Ref<dl::SceneObject> previewCarsObject;
     std::vector<dl::Ref<dl::SceneObject>> previewCarObjects;
     std::shared_ptr<dl::Texture> coinSpriteTextureInstance;
-    // Written once by the analytics check's completion, which may run on another thread.
+    // Set on the main thread once the analytics check has completed with status 0.
     std::atomic<bool> isAnalyticsAvailable{false};
     bool areAdCallbacksEnabled = false;
     dl::Ref<dl::SceneObject> celebrationStand;
@@ -135,6 +135,15 @@ public:
     // Start-up (GameDataLoading.cpp).
     void SetLoadingProgress(float progressValue);
     dl::Sequence LoadingSequence(float waitTime);
+    // What the analytics check's completion leaves for the main thread: written
+    // once from whichever thread completes it, read by FinishAnalyticsCheck.
+    struct AnalyticsCheck {
+        std::atomic<bool> done{false};
+        std::atomic<int> status{0};
+    };
+    // Waits a frame at a time for the completion, then logs a failure and sets
+    // isAnalyticsAvailable, on the main thread.
+    dl::Sequence FinishAnalyticsCheck(std::shared_ptr<AnalyticsCheck> check);
     void OnApplicationPause(bool paused) override;
     void Start() override;
 

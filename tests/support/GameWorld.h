@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/SoundController.h"
 #include "game/car/CameraControl.h"
