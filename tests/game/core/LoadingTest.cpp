@@ -1,4 +1,5 @@
-// Start-up: GameData's six-step loading sequence with its pauses, the progress
+// Start-up: the loading screen's own steps up to "Loading complete" before its
+// scene goes; GameData's six-step loading sequence with its pauses, the progress
 // values that reach the bar and the Android and iOS branches; the analytics
 // check completing on another thread, also after GameData is gone.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 #include "engine/ui/Slider.h"
+#include "game/core/LoadingScreen.h"
 #include "game/core/ScreenController.h"
 #include "game/effects/FadeOut.h"
 #include "tests/game/core/GameFixture.h"
@@ -228,4 +230,35 @@ TEST_F(LoadingTest, AvailableAnalyticsLetTheFirstLevelStartedThrough) {
     EXPECT_TRUE(game->isAnalyticsAvailable);
     game->ChangeGameState(GameState::Playing);
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Level_started"});
+}
+
+TEST(LoadingScreen, LogsLoadingCompleteBeforeItsSceneIsReplaced) {
+    std::vector<std::string> lines;
+    dl::Log::SetEchoToStderr(false);
+    const int token = dl::Log::AddListener([&](std::string_view text, bool) { lines.emplace_back(text); });
+    RegisterGameComponents();
+    {
+        dl::World world;
+        std::string error;
+        auto scene = dl::TemplateLibrary::Parse("Game", R"({"name": "Game", "children": [{"name": "level"}]})",
+                                                "Game.json", error);
+        ASSERT_TRUE(scene) << error;
+        world.Templates().Add(std::move(scene));
+        world.SetSceneTemplate(1, "Game");
+        dl::SceneObject* screen = world.CreateObject("LoadingScreen");
+        auto* loading = screen->AddComponent<LoadingScreen>();
+        world.CreateObject("Bar", screen)->AddComponent<dl::Slider>();
+        for (int i = 0; i < 30 && world.ActiveSceneIndex() == 0; ++i) world.Step(1.0f / 60);
+        EXPECT_EQ(world.ActiveSceneIndex(), 1);
+        EXPECT_NE(world.Find("level"), nullptr);
+        (void)loading;
+        const auto started = std::find(lines.begin(), lines.end(), "asyncLoading started");
+        const auto complete = std::find(lines.begin(), lines.end(), "Loading complete");
+        ASSERT_NE(started, lines.end());
+        ASSERT_NE(complete, lines.end()) << "the last step of the loading screen ran";
+        EXPECT_LT(started, complete);
+        EXPECT_NE(std::find(started, complete, "PROGRESS: 1"), complete) << "the bar reached 1 before the switch";
+    }
+    dl::Log::RemoveListener(token);
+    dl::Log::SetEchoToStderr(true);
 }
