@@ -81,9 +81,13 @@ public:
     void ChangeGameState(GameState toState);
     void StartTheGame() { ChangeGameState(GameState::Playing); }
     void ReadyTheGame() { ChangeGameState(GameState::ReadyToPlay); }
-    // The live instance's steering flags, or the keys A / D held.
+    // The live instance's steering flags, or the keys A / D held; neither counts
+    // while loading has not reached the main menu (a key held during loading must
+    // not ready and start a car the loading then takes back to the menu).
     bool IsTurningLeft() const;
     bool IsTurningRight() const;
+    // From the start of the loading sequence until it has entered MainMenu.
+    bool IsLoading() const { return loading_; }
     // The stored level is -1: the tutorial is due. Reads the save, not currentLevel.
     bool ShowingTutorial() const;
     int CarMaxUpgradeLevel() const { return carMaxUpgradeLevel; }
@@ -163,5 +167,6 @@ public:
 private:
     void BindOperations();
     bool isTheInstance_ = false;
+    bool loading_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events
 };

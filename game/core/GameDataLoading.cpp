@@ -19,6 +19,7 @@ constexpr float kAndroidShadowDistance = 90;
 }  // namespace
 
 void GameData::Start() {
+    loading_ = true;  // steering waits for the main menu
     SetLoadingProgress(0);
     StartSequence(LoadingSequence(kLoadingWait));
 }
@@ -62,6 +63,7 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
     co_await dl::WaitSeconds(waitTime);
 
     ChangeGameState(GameState::MainMenu);
+    loading_ = false;
     const dl::PlatformKind platform = dl::Platform::Kind();
     if (platform == dl::PlatformKind::Android || platform == dl::PlatformKind::IPhone)
         dl::Services::Haptics().SetEnabled(true);

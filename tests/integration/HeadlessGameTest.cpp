@@ -194,3 +194,17 @@ TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) 
         EXPECT_NE(errors[0].find(c.content.string()), std::string::npos) << errors[0];
     }
 }
+
+TEST_F(HeadlessGameTest, SteeringDuringLoadingChangesNothingAndTheFirstStartIsCounted) {
+    StoreSave({"--int", "currentlevel=0"});
+    // Loading takes about a second; the key is down and up again before the menu.
+    auto trace = Run(300, "5 key D down\n30 key D up\n150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    int started = 0;
+    for (const json& l : trace)
+        if (l["event"] == "analytics" && l["name"] == "Level_started") {
+            ++started;
+            EXPECT_EQ(l["value"], "level_1");
+        }
+    EXPECT_EQ(started, 1);
+}
