@@ -1,5 +1,8 @@
 #include "app/HeadlessLoop.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -72,7 +75,12 @@ bool ScriptPlayer::ApplyFrame(dl::World& world, long long frame) {
 }
 
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
-    const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    // --frames or the script's quit ends the run; without either the limit does.
+    const bool scriptQuits = script && std::any_of(script->events.begin(), script->events.end(),
+                                                   [](const ScriptEvent& e) { return e.verb == ScriptEvent::Verb::Quit; });
+    const long long frames = options.frames > 0 ? options.frames
+                             : scriptQuits      ? std::numeric_limits<long long>::max()
+                                                : kDefaultHeadlessFrames;
     ScriptPlayer player(script);
     const char* reason = "frames";
     for (long long frame = 1; frame <= frames; ++frame) {

@@ -23,6 +23,15 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     std::string why;
     auto window = dl::Window::Create(wo, why);
     if (!window) {
+        // A capture or a frame benchmark without a window has nothing to give.
+        if (!options.screenshot.empty()) {
+            std::cerr << "--screenshot needs a display: " << why << ".\n";
+            return 1;
+        }
+        if (options.benchFrames > 0) {
+            std::cerr << "--bench-frames needs a display: " << why << ".\n";
+            return 1;
+        }
         std::cerr << "Running headless: " << why << ".\n";
         return std::nullopt;
     }
@@ -35,7 +44,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     long long frameNumber = 0;
     bool quit = false;
     auto step = [&] {
-        if (!player.ApplyFrame(world, ++frameNumber)) quit = true;
+        if (quit) return;
+        if (!player.ApplyFrame(world, ++frameNumber)) {
+            quit = true;  // as headless: the frame that says quit is not run
+            return;
+        }
         float dt = options.dt;
         if (!options.dtGiven) {
             auto now = Clock::now();
@@ -47,6 +60,7 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
 
     if (!options.screenshot.empty()) {
         const bool ok = dl::RunScreenshot(*window, world, step, static_cast<int>(options.frames), options.screenshot, why);
+        TraceEnd(dl::RunControl::Failed() ? "failed" : "screenshot");
         if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
         if (!ok) {
             std::cerr << "screenshot failed: " << why << "\n";
@@ -57,17 +71,30 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     }
     if (options.benchFrames > 0) {
         dl::FrameTimes t = dl::RunFrameBench(*window, world, step, static_cast<int>(options.benchFrames));
+        if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
         std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
         return 0;
     }
     long long frame = 0;
-    while (!quit && window->PumpEvents(&world)) {
+    const char* reason = "window closed";
+    while (true) {
+        if (!window->PumpEvents(&world)) break;
         step();
-        if (dl::RunControl::Failed()) break;
+        if (quit) {
+            reason = "quit";
+            break;
+        }
+        if (dl::RunControl::Failed()) {
+            reason = "failed";
+            break;
+        }
         window->DrawFrame(world);
-        if (options.frames > 0 && ++frame >= options.frames) break;
+        if (options.frames > 0 && ++frame >= options.frames) {
+            reason = "frames";
+            break;
+        }
     }
-    TraceEnd(dl::RunControl::Failed() ? "failed" : "window closed");
+    TraceEnd(reason);
     if (dl::RunControl::Failed() && IsInteractiveRun(options)) ShowFatalMessage(dl::RunControl::Reason());
     return dl::RunControl::ExitCode();
 }

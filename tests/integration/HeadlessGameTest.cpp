@@ -208,3 +208,44 @@ TEST_F(HeadlessGameTest, SteeringDuringLoadingChangesNothingAndTheFirstStartIsCo
         }
     EXPECT_EQ(started, 1);
 }
+
+TEST_F(HeadlessGameTest, TheEndLineSaysWhatEndedTheRun) {
+    struct Case {
+        long long frames;  // -1: not given
+        const char* script;
+        const char* reason;
+        long long lastFrame;
+    } cases[] = {
+        {50, "", "frames", 50},
+        {50, "20 quit\n", "quit", 20},
+        {-1, "", "frames", 600},              // the headless limit
+        {-1, "700 quit\n", "quit", 700},     // a quit in the script lifts the limit
+        {800, "900 quit\n", "frames", 800},  // --frames comes first
+    };
+    for (const Case& c : cases) {
+        auto trace = Run(c.frames, c.script);
+        ASSERT_FALSE(trace.empty());
+        const json& end = End(trace);
+        EXPECT_EQ(end["event"], "end");
+        EXPECT_EQ(end["reason"], c.reason) << c.frames << " " << c.script;
+        EXPECT_EQ(end["frame"], c.lastFrame) << c.frames << " " << c.script;
+    }
+}
+
+TEST_F(HeadlessGameTest, AScreenshotWithoutADisplayFailsWithTheReason) {
+    // No display of any kind for this process: the window cannot open.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    Options o;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.screenshot = (dir / "shot.png").string();
+    o.frames = 5;
+    testing::internal::CaptureStderr();
+    const int code = RunGame(o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(fs::exists(o.screenshot));
+    EXPECT_NE(err.find("--screenshot needs a display"), std::string::npos) << err;
+}

@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/save/SaveCommand.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,4 +60,28 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
     EXPECT_GT(distinct, w * h / 16 / 4) << "the screenshot is not a blank frame";
     EXPECT_GT(red, 10) << "the red car is near the screen centre";
     fs::remove_all(dir);
+}
+
+TEST(WindowGame, ARunEndedByItsFrameCountSaysSo) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    dltest::TestFolder dir("dl_window");
+    Options o;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.traceFile = (dir / "trace.jsonl").string();
+    o.frames = 20;
+    o.dt = 1.0f / 60.0f;
+    o.dtGiven = true;
+    o.width = 320;
+    o.height = 180;
+    dl::Log::SetEchoToStderr(false);
+    EXPECT_EQ(RunGame(o), 0);
+    dl::Log::SetEchoToStderr(true);
+    std::ifstream in(o.traceFile);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    ASSERT_FALSE(last.empty());
+    const nlohmann::json end = nlohmann::json::parse(last);
+    EXPECT_EQ(end["event"], "end");
+    EXPECT_EQ(end["reason"], "frames") << last;
 }
