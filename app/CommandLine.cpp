@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
@@ -209,11 +211,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     app.set_help_flag("-h,--help", "print this help and exit")->group(GroupName(Group::Play));
+    app.set_version_flag("--version", "driftline " + VersionText(), "print the version and exit")
+        ->group(GroupName(Group::Play));
 
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 reads the vector from its end
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, 0, std::string(e.what()) + "\n"};
     } catch (const CLI::ExtrasError&) {
         std::string extras;
         for (const std::string& a : app.remaining()) extras += (extras.empty() ? "" : " ") + a;

@@ -28,16 +28,16 @@ namespace {
 constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
 
 // Empty when the content folder holds the scenes; otherwise what is wrong with it.
-std::string CheckContentFolder(const std::string& folder) {
+std::string CheckContentFolder(const dl::ContentPlace& place) {
+    const std::string& folder = place.folder;
+    const std::string where = " (the folder " + place.from + "; give the game's content with --content DIR or DRIFTLINE_CONTENT)";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        return "Driftline cannot start: the content folder " + folder +
-               " does not exist (give it with --content DIR or DRIFTLINE_CONTENT)";
+        return "Driftline cannot start: the content folder " + folder + " does not exist" + where;
     for (const char* scene : kSceneTemplates) {
         const std::string file = folder + "/templates/" + scene + ".json";
         if (!std::filesystem::is_regular_file(file, ec))
-            return "Driftline cannot start: the content folder " + folder + " has no " + file +
-                   " (give the game's content folder with --content DIR or DRIFTLINE_CONTENT)";
+            return "Driftline cannot start: the content folder " + folder + " has no " + file + where;
     }
     return {};
 }
@@ -55,7 +55,7 @@ int RunGame(const Options& options) {
     if (!dl::Log::OpenFile(dl::Platform::DataFolder() + "/driftline.log"))
         std::cerr << "note: cannot write the log file in " << dl::Platform::DataFolder() << "\n";
 
-    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolder()); !problem.empty()) {
+    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
         dl::RunControl::Fail(problem);
         if (IsInteractiveRun(options)) ShowFatalMessage(problem);
         dl::Log::CloseFile();

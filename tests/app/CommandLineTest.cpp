@@ -92,3 +92,11 @@ TEST(CommandLine, HelpShowsThePlayersOptionsBeforeTheTestingOnes) {
     EXPECT_GT(help.find("--seed"), testing);
     EXPECT_GT(help.find("--platform"), testing);
 }
+
+TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
+    ParseResult r = ParseCommandLine({"--version"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.message.rfind("driftline 0.", 0), 0u) << r.message;
+    EXPECT_EQ(r.message.back(), '\n');
+}
