@@ -78,7 +78,7 @@ constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
 std::vector<ValueOption> ValueOptions() {
     return {
-        {"--width", "W", "a whole number of points from 160 to 16384", "window width", Group::Play,
+        {"--width", "W", "a whole number of points from 160 to 16384", "window width (kept from the last run unless given)", Group::Play,
          [](const std::string& t, Options& o) {
              auto v = WholeNumber<int>(t, 160, 16384);
              return v && (o.width = *v, true);

@@ -21,9 +21,9 @@ struct Options {
     std::string traceFile;
     dl::PlatformKind platform = dl::PlatformKind::Desktop;
     std::optional<std::uint64_t> seed;
-    // Window.
-    int width = 1280;
-    int height = 720;
+    // Window: unset ones come from the player's kept settings.
+    std::optional<int> width;
+    std::optional<int> height;
     std::optional<bool> fullscreen;
     std::optional<bool> vsync;
     std::string screenshot;

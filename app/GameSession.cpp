@@ -8,12 +8,14 @@
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
 #include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlayerSettings.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RunControl.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -24,6 +26,10 @@
 #include "app/Registration.h"
 
 namespace {
+// The output groups GameData routes its sounds to (its sfxMixer and musicMixer).
+constexpr const char* kEffectsGroup = "sfx";
+constexpr const char* kMusicGroup = "music";
+
 // The scenes every run starts from; without them the folder is not the game's content.
 constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
 
@@ -107,6 +113,18 @@ int RunGame(const Options& options) {
     audio->SetClipFolder(dl::Platform::ContentFolder() + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
 
+    // The player's kept settings: read by a player's windowed run only, so that
+    // headless runs and captures are the same everywhere. The volumes scale the
+    // two output groups; the save's sound and music switches still decide play.
+    if (UsesPlayerSettings(options)) dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
+    else dl::PlayerSettingsStore::Reset();
+    auto applyVolumes = [&audio](const dl::PlayerSettings& s) {
+        audio->Group(kEffectsGroup)->SetGain(s.EffectsGain());
+        audio->Group(kMusicGroup)->SetGain(s.MusicGain());
+    };
+    applyVolumes(dl::PlayerSettingsStore::Get());
+    const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
+
     int code = 0;
     {
         dl::World world(dl::Platform::ContentFolder());
@@ -119,6 +137,7 @@ int RunGame(const Options& options) {
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
         trace.Close();  // the "end" line stays the last: shutdown is not traced
     }
+    dl::PlayerSettingsStore::RemoveListener(volumeToken);
     dl::AudioSystem::SetCurrent(nullptr);
     dl::Log::RemoveListener(logToTrace);
     dl::Log::CloseFile();

@@ -7,6 +7,7 @@
 
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/RunControl.h"
@@ -15,11 +16,10 @@
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
                                const InputScript* script) {
-    dl::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    if (options.fullscreen) wo.fullscreen = *options.fullscreen;
-    if (options.vsync) wo.vsync = *options.vsync;
+    const bool keepSettings = UsesPlayerSettings(options);
+    const dl::PlayerSettings kept = keepSettings ? dl::PlayerSettingsStore::Get() : dl::PlayerSettings{};
+    dl::WindowOptions wo = WindowOptionsFor(options, kept);
+    if (!keepSettings) wo.x = wo.y = std::nullopt;
     std::string why;
     auto window = dl::Window::Create(wo, why);
     if (!window) {
@@ -75,6 +75,10 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
         return 0;
     }
+    // The settings panel may switch full screen while the game runs.
+    const int settingsToken = dl::PlayerSettingsStore::AddListener([&window](const dl::PlayerSettings& s) {
+        if (s.fullscreen != window->IsFullscreen()) window->SetFullscreen(s.fullscreen);
+    });
     long long frame = 0;
     const char* reason = "window closed";
     while (true) {
@@ -95,6 +99,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         }
     }
     TraceEnd(reason);
+    dl::PlayerSettingsStore::RemoveListener(settingsToken);
+    if (keepSettings) {
+        const dl::PlayerSettings after = SettingsAfterRun(options, dl::PlayerSettingsStore::Get(), window->GetPlacement());
+        if (!(after == dl::PlayerSettingsStore::Get())) dl::PlayerSettingsStore::Set(after);
+    }
     if (dl::RunControl::Failed() && IsInteractiveRun(options)) ShowFatalMessage(dl::RunControl::Reason());
     return dl::RunControl::ExitCode();
 }

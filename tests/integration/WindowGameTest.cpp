@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -65,6 +66,7 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
 TEST(WindowGame, ARunEndedByItsFrameCountSaysSo) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     dltest::TestFolder dir("dl_window");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // a player's run keeps its settings
     Options o;
     o.dataDir = (dir / "data").string();
     o.contentDir = dltest::ContentDir();
@@ -84,4 +86,44 @@ TEST(WindowGame, ARunEndedByItsFrameCountSaysSo) {
     const nlohmann::json end = nlohmann::json::parse(last);
     EXPECT_EQ(end["event"], "end");
     EXPECT_EQ(end["reason"], "frames") << last;
+}
+
+TEST(WindowGame, TheWindowAndTheVolumesAreKeptBetweenRunsAndTheCommandLineHoldsForOneRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    dltest::TestFolder dir("dl_window");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const fs::path settings = dir / "config" / "driftline" / "settings.json";
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << R"({"windowWidth": 400, "windowHeight": 300, "masterVolume": 0.5, "vsync": false})";
+
+    // Each run: the window size it opened with, read from its log line.
+    auto run = [&](std::optional<int> width) {
+        std::string opened;
+        const int token = dl::Log::AddListener([&](std::string_view text, bool) {
+            if (text.rfind("window: ", 0) == 0) opened = std::string(text.substr(8, text.find(' ', 8) - 8));
+        });
+        Options o;
+        o.dataDir = (dir / "data").string();
+        o.contentDir = dltest::ContentDir();
+        o.frames = 10;
+        o.width = width;
+        dl::Log::SetEchoToStderr(false);
+        EXPECT_EQ(RunGame(o), 0);
+        dl::Log::SetEchoToStderr(true);
+        dl::Log::RemoveListener(token);
+        return opened;
+    };
+    const std::string first = run(std::nullopt);
+    if (first.empty()) GTEST_SKIP() << "no window could be opened here";
+    EXPECT_EQ(first, "400x300") << "the kept size";
+    EXPECT_EQ(run(640), "640x300") << "the command line wins for its run";
+    EXPECT_EQ(run(std::nullopt), "400x300") << "and is not kept";
+
+    std::ifstream in(settings);
+    const nlohmann::json kept = nlohmann::json::parse(in);
+    EXPECT_EQ(kept["windowWidth"], 400);
+    EXPECT_EQ(kept["windowHeight"], 300);
+    EXPECT_EQ(kept["masterVolume"], 0.5);
+    EXPECT_EQ(kept["vsync"], false);
+    EXPECT_TRUE(kept["windowX"].is_number()) << "where the window was";
 }
