@@ -260,14 +260,12 @@ std::string KeepSaveFileCopyAside(const std::string& path, std::string& error, S
     std::string target = FreeAsideName(path);
     if (target.empty()) return error = "no free name to keep " + path + " aside", "";
     if (fs.Link(path, target) == 0) return target;
-    std::string bytes;
-    if (!ReadAll(fs, path, bytes, error)) return "";
-    Fd out(fs, fs.Open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    int err = 0;
-    if (out.get() < 0) return error = Reason("cannot create " + target, errno), "";
-    if (!WriteAll(fs, out.get(), bytes.data(), bytes.size(), err) || (out.Close() != 0 && (err = errno))) {
-        error = Reason("cannot write " + target, err);
-        fs.Unlink(target);
+    // No links here: a copy, written whole under a temporary name first.
+    std::string bytes, temp;
+    if (!ReadAll(fs, path, bytes, error) || !WriteTemp(fs, path, bytes, false, temp, error)) return "";
+    if (fs.Rename(temp, target) != 0) {
+        error = Reason("cannot rename " + temp + " to " + target, errno);
+        fs.Unlink(temp);
         return "";
     }
     return target;
