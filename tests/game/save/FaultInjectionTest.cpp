@@ -44,7 +44,9 @@ public:
         }
         return real_.Write(fd, data, size, offset);
     }
-    int Sync(int fd) override { return Hit() ? Fail(EIO) : real_.Sync(fd); }
+    // Flushes are counted and can fail, but do not reach the disk: what a later
+    // process sees does not depend on them, and the test stays quick.
+    int Sync(int) override { return Hit() ? Fail(EIO) : 0; }
     int Close(int fd) override {
         // The descriptor goes either way, as it does when a process dies.
         int rc = real_.Close(fd);
@@ -55,7 +57,7 @@ public:
     }
     int Link(const std::string& from, const std::string& to) override { return Hit() ? Fail(EIO) : real_.Link(from, to); }
     int Unlink(const std::string& path) override { return Hit() ? Fail(EIO) : real_.Unlink(path); }
-    int SyncFolder(const std::string& folder) override { return Hit() ? Fail(EIO) : real_.SyncFolder(folder); }
+    int SyncFolder(const std::string&) override { return Hit() ? Fail(EIO) : 0; }
 
 private:
     bool Hit() {
