@@ -4,6 +4,7 @@
 //   bench_car --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,5 +102,27 @@ void BM_SkidMarkUpload(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkidMarkUpload);
+
+// What a drifting frame costs the skid marks: a point for each of four wheels along
+// a circle, then the once-a-frame upload of the trail mesh.
+void BM_SkidMarksOfADriftingFrame(benchmark::State& state) {
+    DriftScene scene;
+    if (!scene.car) {
+        state.SkipWithError("the test car template did not load");
+        return;
+    }
+    SkidMarks& marks = *scene.marks;
+    int last[4] = {-1, -1, -1, -1};
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.02f;
+        for (int w = 0; w < 4; ++w) {
+            const float r = 10.0f + 0.8f * static_cast<float>(w);
+            last[w] = marks.AddSkidMark({r * std::sin(angle), 0, r * std::cos(angle)}, {0, 1, 0}, 1, last[w]);
+        }
+        marks.AfterFrameStep();
+    }
+}
+BENCHMARK(BM_SkidMarksOfADriftingFrame);
 
 }  // namespace
