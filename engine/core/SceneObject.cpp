@@ -28,7 +28,11 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     while (!stack.empty()) {
         auto [o, pa] = stack.back();
         stack.pop_back();
-        o->activeInHierarchy_ = pa && o->activeSelf_;
+        const bool active = pa && o->activeSelf_;
+        if (active != o->activeInHierarchy_) {
+            o->activeInHierarchy_ = active;
+            world_.RefreshListsOf(*o);
+        }
         for (SceneObject* c : o->children_) stack.emplace_back(c, o->activeInHierarchy_);
     }
 }
@@ -122,7 +126,10 @@ void SceneObject::MarkDestroyPending() {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        o->destroyPending_ = true;
+        if (!o->destroyPending_) {
+            o->destroyPending_ = true;
+            world_.RefreshListsOf(*o);
+        }
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
 }
