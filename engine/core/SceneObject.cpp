@@ -64,6 +64,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform.Changed();
     if (keepWorld) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);

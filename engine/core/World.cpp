@@ -238,6 +238,7 @@ void World::DestroyNow(SceneObject* root) {
         }
     if (root->parent_) std::erase(root->parent_->children_, root);
     root->parent_ = nullptr;
+    root->transform.Changed();
     for (SceneObject* o : all) o->removed_ = true;
     componentsDirty_ = true;
 }
