@@ -23,8 +23,11 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
-    // Iterative: deep hierarchies must not exhaust the stack.
-    std::vector<std::pair<SceneObject*, bool>> stack{{this, parentActive}};
+    // Iterative: deep hierarchies must not exhaust the stack. Nothing here calls a
+    // handler, so the World's one scratch list serves.
+    std::vector<std::pair<SceneObject*, bool>>& stack = world_.flagScratch_;
+    stack.clear();
+    stack.emplace_back(this, parentActive);
     while (!stack.empty()) {
         auto [o, pa] = stack.back();
         stack.pop_back();
@@ -123,7 +126,9 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::MarkDestroyPending() {
-    std::vector<SceneObject*> stack{this};
+    std::vector<SceneObject*>& stack = world_.treeScratch_;
+    stack.clear();
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();

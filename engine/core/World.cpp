@@ -146,9 +146,18 @@ void World::Walk(HookList& list, Call call) {
 
 void World::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
 
+std::vector<Ref<SceneObject>>& World::TakeWalkStack() {
+    if (static_cast<std::size_t>(walkDepth_) == walkStacks_.size())
+        walkStacks_.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+    std::vector<Ref<SceneObject>>& stack = *walkStacks_[walkDepth_++];
+    stack.clear();
+    return stack;
+}
+
 void World::ActivateSubtree(SceneObject& root) {
     // Index loops: Wake and OnEnabled may add components and children as they run.
-    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    std::vector<Ref<SceneObject>>& stack = TakeWalkStack();
+    stack.emplace_back(&root);
     while (!stack.empty()) {
         SceneObject* o = stack.back().Get();
         stack.pop_back();
@@ -168,10 +177,12 @@ void World::ActivateSubtree(SceneObject& root) {
         }
         for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
     }
+    ReleaseWalkStack();
 }
 
 void World::DeactivateSubtree(SceneObject& root) {
-    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    std::vector<Ref<SceneObject>>& stack = TakeWalkStack();
+    stack.emplace_back(&root);
     while (!stack.empty()) {
         SceneObject* o = stack.back().Get();
         stack.pop_back();
@@ -186,6 +197,7 @@ void World::DeactivateSubtree(SceneObject& root) {
         }
         for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
     }
+    ReleaseWalkStack();
 }
 
 void World::Destroy(SceneObject* object) {

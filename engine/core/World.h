@@ -171,6 +171,15 @@ private:
     bool componentsDirty_ = false;
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
+    // Reused stacks of the tree walks, so showing and hiding objects allocates nothing
+    // once they have grown: one per nesting level for the walks that call handlers
+    // (an OnEnabled may show more objects), one for those that call none.
+    std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> walkStacks_;
+    int walkDepth_ = 0;
+    std::vector<std::pair<SceneObject*, bool>> flagScratch_;
+    std::vector<SceneObject*> treeScratch_;
+    std::vector<Ref<SceneObject>>& TakeWalkStack();
+    void ReleaseWalkStack() { --walkDepth_; }
     PhysicsBackend* physics_ = nullptr;
     World* previous_ = nullptr;
 };
