@@ -185,7 +185,7 @@ def focus_frame():
 
 
 def garage_screen():
-    return node("GarageScreen", components=[
+    return node("GarageScreen", active=False, components=[
         rect((0, 0), (1, 1)),
         comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote"),
         comp("GarageLayout", topBar="TopBar", standArea="StandArea", actionRow="ActionRow", grid="Grid",

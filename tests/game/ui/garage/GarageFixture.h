@@ -19,7 +19,9 @@
 #include "game/car/CarController3.h"
 #include "game/ui/garage/CarPreviewBtn.h"
 #include "game/ui/garage/GarageUI.h"
-#include "tests/game/core/GameFixture.h"
+#include "app/Registration.h"
+#include "game/save/LocalDataManager.h"
+#include "tests/support/GameWorld.h"
 
 class RecordingAds : public dl::AdNetwork {
 public:
@@ -32,23 +34,22 @@ public:
     void OnApplicationPause(bool) override {}
 };
 
-class GarageFixture : public GameFixture {
+class GarageFixture : public dltest::GameWorld {
 protected:
     void SetUp() override {
         dl::Services::SetAds(&ads);
-        GameFixture::SetUp();
+        dltest::GameWorld::SetUp();
         RegisterAllComponents();
         dl::Input::Get().SetScreenSize(1280, 720);
-        dl::SceneObject* cam = world->Find("Main Camera");
-        camera = cam->AddComponent<dl::Camera>();
-        follow = cam->AddComponent<CameraControl>();
+        mainCamera = cameraObject->GetComponent<dl::Camera>();
+        follow = camera;
 
         for (int i = 0; i < GameData::NumberOfCars; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "cars/Car%02d", i + 1);
             game->carTemplates.push_back(dl::TemplateRef{name});
         }
-        previews = world->CreateObject("PreviewCars", gameObject);
+        previews = world->CreateObject("PreviewCars", gameDataObject);
         previews->SetActive(false);
         game->previewCarsObject = previews;
         game->PreloadGarageCars(0, GameData::NumberOfCars - 1);
@@ -81,7 +82,7 @@ protected:
         Step();
     }
     void TearDown() override {
-        GameFixture::TearDown();
+        dltest::GameWorld::TearDown();
         dl::Services::SetAds(nullptr);
     }
 
@@ -111,7 +112,7 @@ protected:
     int DrivingModel() { return game->currentCar->GetComponent<CarController3>()->myCarIndex; }
 
     RecordingAds ads;
-    dl::Camera* camera = nullptr;
+    dl::Camera* mainCamera = nullptr;
     CameraControl* follow = nullptr;
     dl::SceneObject* previews = nullptr;
     dl::SceneObject* room = nullptr;

@@ -20,7 +20,7 @@ TEST_F(Garage, ShowingPutsTheCameraAtTheMarkerTheSelectedCarOnTheStandAndLockedC
     Show();
     EXPECT_TRUE(follow->isGarageCamera);
     EXPECT_TRUE(previews->ActiveSelf());
-    const dl::Vec3 at = camera->GetTransform().Position();
+    const dl::Vec3 at = mainCamera->GetTransform().Position();
     EXPECT_NEAR(at.z, marker->transform.LocalPosition().z, 1e-3f);
     EXPECT_NEAR(at.y, 3.4f, 1e-3f);
     EXPECT_EQ(Preview(2)->Parent(), stand);
