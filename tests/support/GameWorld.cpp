@@ -35,9 +35,6 @@ void GameWorld::SetUp() {
     audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     audio->SetClipFolder(ContentDir() + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
-    // Images are looked up through the platform, not the world: both must see the
-    // same content (the test binaries do not sit beside a share/driftline).
-    dl::Platform::SetContentFolder(ContentDir());
     world = std::make_unique<dl::World>(ContentDir());
     physics = std::make_unique<dl::PhysicsWorld>(*world);
 
