@@ -7,13 +7,16 @@ places the root under its canvas; GarageLayout arranges the parts for the window
 import cars
 from content_json import color, comp, node
 
-PANEL = (0.07, 0.08, 0.12, 0.82)
+# The screens' palette: amber for what to press, green for rewards, night blue panels
+# (see-through here, over the garage room).
+PANEL = (0.11, 0.13, 0.19, 0.82)
 BUTTON = (0.72, 0.77, 0.86, 1)
-ACCENT = (1.0, 0.75, 0.1, 1)
-VIDEO = (0.2, 0.68, 0.42, 1)
+ACCENT = (1.0, 0.76, 0.12, 1)
+VIDEO = (0.22, 0.78, 0.42, 1)
 WHITE = (1, 1, 1, 1)
-INK = (0.08, 0.09, 0.12, 1)
-MUTED = (0.78, 0.82, 0.9, 1)
+INK = (0.16, 0.1, 0.0, 1)
+REWARD_INK = (0.02, 0.12, 0.05, 1)
+MUTED = (0.72, 0.76, 0.85, 1)
 
 # How the buttons' car pictures are posed (the snapshot's default rotation and scale).
 PICTURE_SCALE = 0.1
@@ -119,9 +122,9 @@ def action_row():
         rect((0.62, 0), (1, 1), size=(-6, 0), position=(3, 0)), image(VIDEO),
         comp("Button", onClick=["GarageUI.WatchAdForCoins"]),
     ], children=[
-        label("Label", "WATCH VIDEO", 20, rect((0, 0.5), (1, 1), size=(-12, -4)), WHITE),
+        label("Label", "WATCH VIDEO", 20, rect((0, 0.5), (1, 1), size=(-12, -4)), REWARD_INK),
         node("Reward", components=[rect((0, 0), (1, 0.5))], children=[
-            label("Amount", "+100", 24, rect((0.5, 0.5), (0.5, 0.5), position=(-18, 2), size=(70, 32)), WHITE,
+            label("Amount", "+100", 24, rect((0.5, 0.5), (0.5, 0.5), position=(-18, 2), size=(70, 32)), REWARD_INK,
                   "middleRight"),
             coin_icon("CoinIcon", rect((0.5, 0.5), (0.5, 0.5), position=(32, 2), size=(28, 28))),
         ]),
