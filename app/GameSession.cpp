@@ -7,6 +7,7 @@
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
+#include "app/Version.h"
 #include "app/WindowLoop.h"
 #include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
@@ -57,9 +58,9 @@ int RunGame(const Options& options) {
     if (options.seed) dl::Random::Seed(*options.seed);
 
     std::error_code ec;
-    std::filesystem::create_directories(dl::Platform::DataFolder(), ec);
-    if (!dl::Log::OpenFile(dl::Platform::DataFolder() + "/driftline.log"))
-        std::cerr << "note: cannot write the log file in " << dl::Platform::DataFolder() << "\n";
+    std::filesystem::create_directories(dl::Platform::StateFolder(), ec);
+    if (!dl::Log::OpenFile(dl::Platform::StateFolder() + "/driftline.log"))
+        std::cerr << "note: cannot write the log file in " << dl::Platform::StateFolder() << "\n";
 
     if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
         dl::RunControl::Fail(problem);
@@ -132,8 +133,14 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(0, kSceneTemplates[0]);
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
+        // The head of the run's log: what it is and what it runs on.
+        auto header = [&](const std::string& renderer) {
+            dl::Log::Info("driftline " + VersionText() + ", platform " + dl::Platform::KindName(options.platform) +
+                          ", GL renderer " + renderer + ", audio " + std::string(audio->Backend().Name()));
+        };
         std::optional<int> windowed;
-        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());
+        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get(), header);
+        if (!windowed) header("none (headless)");
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
         trace.Close();  // the "end" line stays the last: shutdown is not traced
     }
