@@ -187,7 +187,9 @@ TEST_F(GameFlowTest, TheRewardedContinueIsGrantedOnceAndOnlyForAWatchedVideo) {
         EXPECT_EQ(game->carHealth, c.granted ? 1.0f : 0.0f);
         ASSERT_TRUE(game->currentCar);
         EXPECT_EQ(game->currentCar.Get() == wreck, !c.granted) << "a new car only for a reward";
-        if (c.granted) EXPECT_LT(game->currentCar->transform.Position().Magnitude(), 1e-3f);
+        if (c.granted) {
+            EXPECT_LT(game->currentCar->transform.Position().Magnitude(), 1e-3f);
+        }
         EXPECT_EQ(game->currentStage, 1) << "the continue keeps the stage";
         EXPECT_GT(LocalDataManager::Instance().RewardedShownLifetime(), 0) << "every request is counted";
         if (c.logged) {
