@@ -82,9 +82,10 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
         return 0;
     }
-    // The settings panel may switch full screen while the game runs.
+    // The settings panel may switch full screen and vsync while the game runs.
     const int settingsToken = dl::PlayerSettingsStore::AddListener([&window](const dl::PlayerSettings& s) {
         if (s.fullscreen != window->IsFullscreen()) window->SetFullscreen(s.fullscreen);
+        if (s.vsync != window->VsyncActive()) window->SetVsync(s.vsync);
     });
     long long frame = 0;
     const char* reason = "window closed";

@@ -160,6 +160,11 @@ void Window::SetIcon(const std::string& pngFile) {
     SDL_FreeSurface(surface);
 }
 
+void Window::SetVsync(bool on) {
+    vsyncActive_ = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsyncActive_) SDL_GL_SetSwapInterval(0);
+}
+
 Window::Placement Window::GetPlacement() const {
     Placement p;
     SDL_GetWindowPosition(window_, &p.x, &p.y);
