@@ -6,6 +6,7 @@
 
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
+#include "app/PlayerVolumes.h"
 #include "app/TraceFile.h"
 #include "app/Version.h"
 #include "app/WindowLoop.h"
@@ -27,10 +28,6 @@
 #include "app/Registration.h"
 
 namespace {
-// The output groups GameData routes its sounds to (its sfxMixer and musicMixer).
-constexpr const char* kEffectsGroup = "sfx";
-constexpr const char* kMusicGroup = "music";
-
 // The scenes every run starts from; without them the folder is not the game's content.
 constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
 
@@ -119,10 +116,7 @@ int RunGame(const Options& options) {
     // two output groups; the save's sound and music switches still decide play.
     if (UsesPlayerSettings(options)) dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
     else dl::PlayerSettingsStore::Reset();
-    auto applyVolumes = [&audio](const dl::PlayerSettings& s) {
-        audio->Group(kEffectsGroup)->SetGain(s.EffectsGain());
-        audio->Group(kMusicGroup)->SetGain(s.MusicGain());
-    };
+    auto applyVolumes = [&audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
 
