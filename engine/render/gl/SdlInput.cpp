@@ -1,7 +1,5 @@
 #include "engine/render/gl/SdlInput.h"
 
-#include <SDL2/SDL_gamecontroller.h>
-
 #include <cmath>
 
 namespace dl {
@@ -59,18 +57,6 @@ float SteerFromGamepad(const GamepadState& pad, float deadZone) {
     bool right = pad.rightShoulder || pad.dpadRight;
     if (left || right) return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     return ApplyDeadZone(pad.leftStickX, deadZone);
-}
-
-Key KeyFromGamepadButton(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-        case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-        default: return Key::Unknown;
-    }
 }
 
 }  // namespace dl

@@ -11,9 +11,6 @@
 namespace dl {
 
 Key KeyFromScancode(SDL_Scancode code);
-// Menu keys of a gamepad: the pad's arrows are the arrow keys, A is Enter, B is
-// Escape, so screens that walk their buttons by keyboard walk them by pad too.
-Key KeyFromGamepadButton(int button);
 
 // `windowW/H` in points as SDL reports the window, `drawableW/H` its pixels
 // (larger on HiDPI screens).

@@ -19,6 +19,7 @@ namespace dl {
 
 struct Window::Pads {
     std::vector<SDL_GameController*> open;
+    bool arrows[4] = {};  // any pad's up, down, left, right, as last passed on
 };
 
 namespace {
@@ -240,6 +241,18 @@ void Window::UpdateGamepads() {
         if (std::fabs(v) > std::fabs(steer)) steer = v;
     }
     Input::Get().SetGamepadSteer(steer);
+
+    // The pads' arrows walk the screens' buttons as the arrow keys do.
+    const SDL_GameControllerButton buttons[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                 SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    const Key keys[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
+    for (int i = 0; i < 4; ++i) {
+        bool held = false;
+        for (SDL_GameController* c : pads_->open) held = held || SDL_GameControllerGetButton(c, buttons[i]);
+        if (held == pads_->arrows[i]) continue;
+        pads_->arrows[i] = held;
+        Input::Get().SetKey(keys[i], held);
+    }
 }
 
 bool Window::PumpEvents(World* world) {
@@ -316,8 +329,11 @@ bool Window::PumpEvents(World* world) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (Key k = KeyFromGamepadButton(e.cbutton.button); k != Key::Unknown)
-                    input.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+                // A and B work the screens as Enter and Escape do.
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                    input.SetKey(Key::GamepadA, e.type == SDL_CONTROLLERBUTTONDOWN);
+                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                    input.SetKey(Key::GamepadB, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;

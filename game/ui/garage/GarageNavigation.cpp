@@ -44,7 +44,7 @@ void GarageNavigation::FocusCar(int index) {
 }
 
 void GarageNavigation::OnEnabled() {
-    pressNextFrame_ = false;
+    pressNextFrame_ = backNextFrame_ = false;
     focusCar_ = -1;
     focusOther_.Reset();
     frameOn_ = nullptr;
@@ -165,15 +165,19 @@ void GarageNavigation::FrameStep() {
     if (input.WentDown(dl::Key::Right)) Move(Direction::Right);
     if (input.WentDown(dl::Key::Up)) Move(Direction::Up);
     if (input.WentDown(dl::Key::Down)) Move(Direction::Down);
-    // The press lands a frame after the key: a screen it opens must not take the same
+    // Presses land a frame after their key: a screen they open must not take the same
     // key press as its own.
     if (pressNextFrame_) {
         pressNextFrame_ = false;
         PressFocused();
     }
-    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space)) pressNextFrame_ = Focused() != nullptr;
-    if (input.WentDown(dl::Key::Escape))
+    if (backNextFrame_) {
+        backNextFrame_ = false;
         if (dl::Button* back = backButton.Get(); Usable(back)) back->HandleClick();
+    }
+    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA))
+        pressNextFrame_ = Focused() != nullptr;
+    if (input.WentDown(dl::Key::Escape) || input.WentDown(dl::Key::GamepadB)) backNextFrame_ = true;
     // A focused button that went away (hidden, disabled) gives the focus up.
     if (focusOther_ && !Usable(focusOther_.Get())) {
         focusOther_.Reset();

@@ -1,8 +1,8 @@
-// Keyboard (and gamepad, through the same keys) moves a focus frame between the
-// garage's buttons: the arrows step through the grid by rows and columns and leave
-// it for the nearest other button in that direction; Enter or Space presses the
-// focused button, Escape presses the back button. The grid scrolls to keep the
-// focus in view. On the garage screen's root; acts only while the garage is up.
+// Keyboard and gamepad move a focus frame between the garage's buttons: the arrows
+// (a pad's arrows) step through the grid by rows and columns and leave it for the
+// nearest other button in that direction; Enter, Space or A press the focused
+// button, Escape or B the back button. The grid scrolls to keep the focus in view.
+// On the garage screen's root; acts only while the garage is up.
 #pragma once
 #include <vector>
 
@@ -47,4 +47,5 @@ private:
     dl::Ref<dl::Button> focusOther_;  // the focused other button
     const dl::SceneObject* frameOn_ = nullptr;
     bool pressNextFrame_ = false;
+    bool backNextFrame_ = false;
 };
