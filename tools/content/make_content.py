@@ -24,9 +24,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 # over. Other files beside them (TestCar, the pickups, hand-made levels) are left alone.
 OWNED = [
     ("content/templates/scenes", lambda f: f.endswith(".json")),
+    ("content/templates/ui", lambda f: f.endswith(".json")),
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
-    ("content/templates/ui", lambda f: f == "GarageScreen.json"),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
 ]
 
