@@ -91,6 +91,7 @@ void PhysicsScene::Sync() {
 }
 
 void PhysicsScene::SyncColliders() {
+    examined_ = placedCount_ = 0;
     for (auto& slot : colliders_) {
         ColliderSlot& s = *slot;
         if (!s.object) continue;
@@ -98,6 +99,7 @@ void PhysicsScene::SyncColliders() {
         // Unmoved since it was last placed (static scenery, resting triggers): nothing to do.
         if (t.PoseVersion() == s.seenPose) continue;
         s.seenPose = t.SeenPoseVersion();
+        ++examined_;
         if (!SameScale(t.LossyScale(), s.scale) || s.comp->Object().Parent() != s.parent) {
             readd_.push_back(s.comp);
             continue;
@@ -114,6 +116,7 @@ void PhysicsScene::SyncColliders() {
         s.placed = placed;
         s.object->setWorldTransform(placed);
         bt_->updateSingleAabb(s.object.get());
+        ++placedCount_;
     }
 }
 
