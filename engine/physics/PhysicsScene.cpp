@@ -201,6 +201,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
     s.placed = PlaceOwn(s);
+    s.seenPosition = c.GetTransform().Position();
     if (!IsFinite(FromBullet(s.placed.getOrigin()))) {
         Log::Error(c.Describe() + ": its transform is not finite; placed at the origin until it is");
         c.poseReported_ = true;

@@ -55,6 +55,7 @@ struct ColliderSlot {
     btTransform placed;    // own object: its world transform; inside a body: transform in the body
     bool rotationFree = false;  // a centred sphere: turning the object changes nothing
     std::uint64_t seenPose = 0;  // its transform's pose version when last placed (0: never)
+    Vec3 seenPosition;           // rotation-free and centred: the world position then
     std::size_t index = 0;      // place in PhysicsScene::colliders_
 };
 

@@ -2,6 +2,7 @@
 // colliders, triggers, kinematic bodies, with a sweep so fast movers still meet what
 // they cross), stepping Bullet, and writing free bodies' poses back to their objects.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -103,6 +104,13 @@ void PhysicsScene::SyncColliders() {
         if (!SameScale(t.LossyScale(), s.scale) || s.comp->Object().Parent() != s.parent) {
             readd_.push_back(s.comp);
             continue;
+        }
+        if (s.rotationFree) {
+            // A centred sphere that only turned (a spinning coin) has not moved: its
+            // place would come out as it did the last time, so the outcome stands.
+            const Vec3 at = t.Position();
+            if (std::memcmp(&at, &s.seenPosition, sizeof at) == 0) continue;
+            s.seenPosition = at;
         }
         const btTransform placed = PlaceOwn(s);
         if (!FinitePose(placed)) {

@@ -63,6 +63,21 @@ TEST_F(ColliderPlacement, OnlyWhatMovedIsPlacedAgain) {
     EXPECT_FALSE(physics.Raycast({0, 20, 0}, {0, -1, 0}, 100)) << "nothing left where the lone box was";
 }
 
+TEST_F(ColliderPlacement, ATurningSphereStaysAndOneMovedBeforeItsFirstStepIsWhereItWent) {
+    for (int i = 0; i < 3; ++i) {
+        coin->transform.Rotate({0, 30, 0});
+        Step();
+        EXPECT_EQ(physics.CollidersPlacedLastStep(), 0);
+    }
+    SceneObject* late = TriggerSphere("late", {3, 0, 0}, 0.5f);
+    late->transform.SetPosition({0, 0, 0});  // to the origin before any step placed it
+    Step();
+    auto hit = physics.Raycast({0, 20, 0}, {0, -1, 0}, 100, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, late);
+    EXPECT_FALSE(physics.Raycast({3, 20, 0}, {0, -1, 0}, 100, true));
+}
+
 TEST_F(ColliderPlacement, ScaledOrReparentedCollidersAreBuiltAgain) {
     holder->transform.SetLocalScale({1, 4, 1});
     Step();
