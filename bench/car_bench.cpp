@@ -53,15 +53,15 @@ struct DriftScene {
         world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
         physics = std::make_unique<dl::PhysicsWorld>(*world);
         world->CreateObject("Main Camera")->SetTag("MainCamera");
-        dl::SceneObject* gameObject = world->CreateObject("GameData");
-        game = gameObject->AddComponent<GameData>();
+        dl::SceneObject* gameDataObject = world->CreateObject("GameData");
+        game = gameDataObject->AddComponent<GameData>();
         game->SetEnabled(false);  // no loading sequence: this scene brings its own car
-        game->SoundController = gameObject->AddComponent<SoundController>();
+        game->SoundController = gameDataObject->AddComponent<SoundController>();
         marks = world->CreateObject("Skidmarks")->AddComponent<SkidMarks>();
-        dl::SceneObject* root = world->Instantiate("cars/TestCar", {}, dl::Quat::Identity());
-        if (!root) return;
-        car = root->GetComponent<CarController3>();
-        game->currentCar = root;
+        dl::SceneObject* carObject = world->Instantiate("cars/TestCar", {}, dl::Quat::Identity());
+        if (!carObject) return;
+        car = carObject->GetComponent<CarController3>();
+        game->currentCar = carObject;
         world->Step(kDt);
         game->gameState = GameState::Playing;
         game->isPressingLeft = true;

@@ -559,7 +559,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
 void World::PollSceneLoad() {
     if (!sceneLoad_) return;
     SceneLoad& load = *sceneLoad_;
-    if (!load.pending_.empty()) {
+    if (!load.done_ && !load.pending_.empty()) {
         // One template file a frame: the loading screen keeps drawing meanwhile.
         std::string name = load.pending_.back();
         load.pending_.pop_back();
@@ -575,12 +575,15 @@ void World::PollSceneLoad() {
         load.progress_ = 0.9f * float(done) / float(std::max(1, load.total_));
         return;
     }
-    load.progress_ = 0.9f;
+    if (!load.done_) {
+        load.progress_ = 1.0f;
+        load.done_ = true;
+        return;
+    }
     auto keep = sceneLoad_;
     sceneLoad_.reset();
-    SwitchScene(load.sceneIndex_);
-    keep->progress_ = 1.0f;
-    keep->done_ = true;
+    keep->ready_ = true;
+    SwitchScene(keep->sceneIndex_);
 }
 
 void World::SwitchScene(int index) {

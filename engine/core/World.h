@@ -32,10 +32,12 @@ public:
     virtual void DeliverEvents() = 0;  // contact-begin and trigger-entry, after the step
 };
 
-// A scene being loaded in the background; the switch happens at a frame's end.
+// A scene being loaded in the background. Done (progress 1) once every template
+// is read; the switch follows at the end of the next frame, so that whoever waits
+// on the load (the loading screen) runs its last steps before it is taken away.
 class SceneLoad {
 public:
-    float Progress() const { return progress_; }  // 0..0.9 loading, 1 when switched
+    float Progress() const { return progress_; }  // 0..0.9 reading, 1 when read
     bool IsDone() const { return done_; }
     int SceneIndex() const { return sceneIndex_; }
 
@@ -44,7 +46,7 @@ private:
     int sceneIndex_ = 0;
     float progress_ = 0;
     bool done_ = false;
-    bool ready_ = false;
+    bool ready_ = false;  // done, and the frame that saw it done has run: switch now
     std::vector<std::string> pending_;  // templates still to read
     int total_ = 0;
 };

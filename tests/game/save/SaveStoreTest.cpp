@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -128,12 +129,22 @@ TEST_F(SaveStoreTest, EachWriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     store.SetSyncWrites(true);  // the durable path lands the same bytes
     ASSERT_TRUE(store.SaveArrayToData("cars", std::vector<int>(100, -1)));
     EXPECT_EQ(FilePairs(DataPath() + ".bak"), (Pairs{{"coins", "2"}}));
-    // Shorter files after longer ones: nothing of the longer one may remain.
+    // The backup before last is kept as the spare, and the next save writes into it.
+    const std::vector<std::string> three = {"data.dat", "data.dat.bak", "data.dat.spare"};
+    EXPECT_EQ(folder.Names(), three);
+    EXPECT_EQ(FilePairs(DataPath() + ".spare"), (Pairs{{"coins", "1"}}));
+    struct stat spare {}, main {};
+    ASSERT_EQ(::stat((DataPath() + ".spare").c_str(), &spare), 0);
+    ASSERT_TRUE(store.ClearData());
+    ASSERT_EQ(::stat(DataPath().c_str(), &main), 0);
+    EXPECT_EQ(main.st_ino, spare.st_ino);
+    // Shorter files after longer ones (the spare now holds the hundred cars):
+    // nothing of the longer one may remain.
     ASSERT_TRUE(store.ClearData());
     ASSERT_TRUE(store.ClearData());
     EXPECT_EQ(ReadBytes(DataPath()), WriteSaveGraph(SaveTable{}));
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), WriteSaveGraph(SaveTable{}));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), three);
 }
 
 TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheValue) {
@@ -171,7 +182,7 @@ TEST_F(SaveStoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousFileWhole) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(DataPath()), before);
     EXPECT_EQ(ReadSaveFile(DataPath() + ".bak").status, SaveFileRead::Status::Loaded) << "a readable backup remains";
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare"}));
     EXPECT_EQ(store.GetArrayFromData("cars").size(), 300u);
     EXPECT_TRUE(log.HasError("Cannot save progress"));
 }
@@ -215,7 +226,9 @@ TEST_F(SaveStoreTest, LoadRecoversFromUnreadableFiles) {
         {"truncated file, good backup", truncated, older, SaveStore::LoadOutcome::RestoredFromBackup, {{"coins", "90"}}, 1},
         {"hostile file, no backup", hostile, std::nullopt, SaveStore::LoadOutcome::StartedEmpty, {}, 1},
         {"wrong root, truncated backup", wrongRoot, truncated, SaveStore::LoadOutcome::StartedEmpty, {}, 2},
-        {"no file, a backup", std::nullopt, older, SaveStore::LoadOutcome::NoFile, {}, 0},
+        // A save stopped while a file was being restored leaves only the backup.
+        {"no file, a good backup", std::nullopt, older, SaveStore::LoadOutcome::RestoredFromBackup, {{"coins", "90"}}, 0},
+        {"no file, a truncated backup", std::nullopt, truncated, SaveStore::LoadOutcome::StartedEmpty, {}, 1},
         {"good file, good backup", good, older, SaveStore::LoadOutcome::Loaded, {{"coins", "120"}, {"car", "4"}}, 0},
     };
     for (const auto& c : cases) {
@@ -245,7 +258,7 @@ TEST_F(SaveStoreTest, LoadRecoversFromUnreadableFiles) {
             EXPECT_EQ(FilePairs(path), c.table) << "the save file is written again from the backup";
             EXPECT_EQ(ReadBytes(path + ".bak"), *c.backup) << "and the backup stays as it was";
         }
-        if (c.movedAside == 0) {
+        if (c.outcome == SaveStore::LoadOutcome::Loaded) {
             EXPECT_TRUE(caseLog.Lines().empty());
         }
     }
