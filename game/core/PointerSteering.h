@@ -1,9 +1,9 @@
 // Steering from the pointer and the gamepad: holding the left or right half of
-// the screen (mouse or touch), the left stick or a shoulder button sets
-// GameData's isPressingLeft / isPressingRight, as on-screen steering buttons
-// covering the two halves would. It writes the flags only when its own input
-// changes, so other code that sets them (a HUD, the tutorial) is not overridden
-// frame after frame. Sits on the UI canvas of the game scene.
+// the screen (mouse or touch) where no screen element is, the left stick or a
+// shoulder button sets GameData's isPressingLeft / isPressingRight. A press that
+// lands on a button or any other screen element never steers. It writes the flags
+// only when its own input changes, so other code that sets them (the HUD's buttons,
+// the tutorial) is not overridden frame after frame. Sits on the UI canvas.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -17,4 +17,5 @@ public:
 private:
     bool left_ = false;
     bool right_ = false;
+    bool pressOnScreens_ = false;  // the pointer went down on a screen element
 };
