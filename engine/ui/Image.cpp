@@ -181,6 +181,10 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
     }
     Texture* tex = CurrentTexture();
     UiBox box = DrawnBox(ctx.box);
+    if (type == ImageType::Sliced && tex && sliceBorder > 0 && tex->Width() > 0 && tex->Height() > 0) {
+        EmitSliced(ctx, out, drawColor, box, offset);
+        return;
+    }
     UvRect uv;
     if (type == ImageType::Filled && amount < 1) {
         Vec2 size = box.Size();
@@ -195,6 +199,27 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
     box.min += offset;
     box.max += offset;
     AddBox(out, ctx.toScreen, box, tex, drawColor, uv);
+}
+
+void Image::EmitSliced(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, UiBox box, Vec2 offset) {
+    const Texture* tex = CurrentTexture();
+    box.min += offset;
+    box.max += offset;
+    const Vec2 size = box.Size();
+    // Borders never overlap: a box smaller than two borders shrinks them evenly.
+    const float bx = std::min(sliceBorder * sliceScale, size.x * 0.5f);
+    const float by = std::min(sliceBorder * sliceScale, size.y * 0.5f);
+    const float ux = std::min(sliceBorder / tex->Width(), 0.5f), vy = std::min(sliceBorder / tex->Height(), 0.5f);
+    const float xs[4] = {box.min.x, box.min.x + bx, box.max.x - bx, box.max.x};
+    const float ys[4] = {box.min.y, box.min.y + by, box.max.y - by, box.max.y};
+    const float us[4] = {0, ux, 1 - ux, 1};
+    const float vs[4] = {0, vy, 1 - vy, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            AddBox(out, ctx.toScreen, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, tex, drawColor,
+                   {us[i], vs[j], us[i + 1], vs[j + 1]});
+        }
 }
 
 }  // namespace dl

@@ -49,3 +49,14 @@ void FingerFade::FrameStep() {
     }
     if (dl::Image* image = fingerImg.Get()) image->color.a = dl::Clamp01(fadeState);
 }
+
+void FadeWith::Start() {
+    own_ = Object().GetComponent<dl::Graphic>();
+    if (dl::Graphic* g = own_.Get()) ownAlpha_ = g->color.a;
+}
+
+void FadeWith::FrameStep() {
+    dl::Graphic* g = own_.Get();
+    dl::Image* from = source.Get();
+    if (g && from) g->color.a = ownAlpha_ * dl::Clamp01(from->color.a);
+}

@@ -1,6 +1,7 @@
 // Small animators the designer puts on screen elements and effects: a per-frame spin,
 // a waiting spinner, particle systems fired in turn, a forever pulse and a blinking
-// hint. Each runs from its own frame step; none is called by other code.
+// hint, a follower of another image's fade. Each runs from its own frame step; none is
+// called by other code.
 #pragma once
 #include <vector>
 
@@ -45,6 +46,19 @@ public:
 private:
     // The pulse loops forever; showing the object again must not stack another on it.
     unsigned pulse_ = 0;
+};
+
+// Keeps a text or image as opaque as another image (scaled by its own starting
+// opacity), so the start-up screen's title fades with its background.
+class FadeWith : public dl::Component {
+public:
+    dl::Ref<dl::Image> source;
+    void Start() override;
+    void FrameStep() override;
+
+private:
+    dl::Ref<dl::Graphic> own_;
+    float ownAlpha_ = 1;
 };
 
 // Blinks a hint image: its opacity ramps down and up by 1 a second, holding 0.1 s

@@ -7,6 +7,8 @@
 
 void CrashUIHandler::Wake() {
     dl::UiActions::Register("CrashUIHandler.ContinueButtonPressed", [this] { ContinueButtonPressed(); }, this);
+    // Declining the offer: the restart buttons at once.
+    dl::UiActions::Register("CrashUIHandler.ChangeToRestartUI", [this] { ChangeToRestartUI(); }, this);
 }
 
 void CrashUIHandler::OnEnabled() {

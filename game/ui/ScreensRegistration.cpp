@@ -74,6 +74,7 @@ void RegisterAnimators() {
     ComponentRegistry::Register<ShowText>("ShowText").Field("doNotFadeOut", &ShowText::doNotFadeOut);
     ComponentRegistry::Register<Rotate>("Rotate").Field("rotationSpeed", &Rotate::rotationSpeed);
     ComponentRegistry::Register<WaitRotate>("WaitRotate");
+    ComponentRegistry::Register<FadeWith>("FadeWith").Field("source", &FadeWith::source);
     ComponentRegistry::Register<RotatingParticleEffect>("RotatingParticleEffect")
         .Field("particleSystems", &RotatingParticleEffect::particleSystems)
         .Field("deltaToLaunch", &RotatingParticleEffect::deltaToLaunch);
