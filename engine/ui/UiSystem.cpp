@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/AdVideoOverlay.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -37,6 +38,11 @@ UiBox BoxOf(const UiParentFrame& f) {
     return {{-f.pivot.x * f.size.x, -f.pivot.y * f.size.y}, {(1 - f.pivot.x) * f.size.x, (1 - f.pivot.y) * f.size.y}};
 }
 }  // namespace
+
+UiSystem::UiSystem() {
+    static AdVideoOverlay adVideo;
+    overlay_ = &adVideo;
+}
 
 UiSystem& UiSystem::Get() {
     static UiSystem system;
@@ -176,7 +182,10 @@ Selectable* UiSystem::Pressed() const { return pressed_.Get(); }
 
 void UiSystem::Layout() { Walk(Mode::Layout, nullptr, {}, nullptr); }
 
-void UiSystem::Draw(ScreenQuads& out) { Walk(Mode::Draw, &out, {}, nullptr); }
+void UiSystem::Draw(ScreenQuads& out) {
+    Walk(Mode::Draw, &out, {}, nullptr);
+    if (OverlayShowing()) overlay_->Draw(out);
+}
 
 UiSystem::Hit UiSystem::HitTest(Vec2 point) {
     Hit hit;
@@ -200,6 +209,17 @@ UiSystem::Hit UiSystem::HitTest(Vec2 point) {
 void UiSystem::HandlePointer(const Input& input) {
     Vec2 p = input.PointerPosition();
     Selectable* held = pressed_.Get();
+    if (OverlayShowing()) {
+        // The overlay takes the pointer: a widget held when it came up is let go.
+        if (held) {
+            held->pressed_ = false;
+            held->over_ = false;
+            held->HandleRelease();
+            pressed_.Reset();
+        }
+        overlay_->HandlePointer(input);
+        return;
+    }
     if (held && !held->IsActiveAndEnabled()) {
         held->pressed_ = false;
         held = nullptr;

@@ -10,7 +10,9 @@ void PointerSteering::FrameStep() {
     const dl::Input& input = dl::Input::Get();
     // Decided once, where the press lands: on a button, a dialog or any other screen
     // element it belongs to the screens, however it moves afterwards.
-    if (input.PointerWentDown()) pressOnScreens_ = dl::UiSystem::Get().HitTest(input.PointerPosition()).graphic != nullptr;
+    dl::UiSystem& ui = dl::UiSystem::Get();
+    if (input.PointerWentDown())
+        pressOnScreens_ = ui.OverlayShowing() || ui.HitTest(input.PointerPosition()).graphic != nullptr;
     bool left = false, right = false;
     if (input.PointerHeld() && !pressOnScreens_) {
         const bool onLeftHalf = input.PointerPosition().x < input.ScreenWidth() * 0.5f;

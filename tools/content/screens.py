@@ -230,7 +230,7 @@ def settings_view():
             toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -280, "Panel/ShadowsRow")]
     return screen_root("SettingsView", children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 540)), [
+        panel("Panel", at(CENTER, (0, 0), (400, 480)), [
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
             button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",
