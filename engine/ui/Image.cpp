@@ -60,15 +60,8 @@ bool InFill(float nx, float ny, FillMethod method, int origin, float amount, boo
         case FillMethod::Horizontal: return origin == 1 ? nx >= 1 - amount : nx <= amount;
         case FillMethod::Vertical: return origin == 1 ? ny >= 1 - amount : ny <= amount;
         case FillMethod::Radial360: {
-            if (amount >= 1) return true;
             static constexpr float kStart[4] = {-90, 0, 90, 180};
-            float phi = std::atan2(ny * 2 - 1, nx * 2 - 1) * kRad2Deg;
-            float start = kStart[std::clamp(origin, 0, 3)];
-            // Clockwise on a y-up screen means decreasing angles.
-            float swept = clockwise ? start - phi : phi - start;
-            swept = std::fmod(swept, 360.0f);
-            if (swept < 0) swept += 360.0f;
-            return swept <= amount * 360.0f;
+            return InRadialFill({nx * 2 - 1, ny * 2 - 1}, amount, kStart[std::clamp(origin, 0, 3)], clockwise);
         }
     }
     return true;
@@ -96,8 +89,10 @@ void Image::Prepare(const UiDrawContext& ctx) {
 }
 
 bool Image::NeedsBake(const UiDrawContext& ctx) const {
-    bool radial = type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fillAmount < 1;
-    return radial || !IsAxisAligned(ctx.toScreen);
+    // Turned and radially filled boxes are drawn by the GPU; only a sheared or
+    // mirrored turn is resampled here.
+    float degrees = 0;
+    return !IsAxisAligned(ctx.toScreen) && !IsTurnedRectangle(ctx.toScreen, degrees);
 }
 
 void Image::Bake(const UiDrawContext& ctx) {
@@ -186,7 +181,8 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
         return;
     }
     UvRect uv;
-    if (type == ImageType::Filled && amount < 1) {
+    const bool radial = type == ImageType::Filled && fillMethod == FillMethod::Radial360 && amount < 1;
+    if (type == ImageType::Filled && amount < 1 && !radial) {
         Vec2 size = box.Size();
         if (fillMethod == FillMethod::Horizontal) {
             if (fillOrigin == 1) { box.min.x = box.max.x - size.x * amount; uv.u0 = 1 - amount; }
@@ -198,7 +194,16 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
     }
     box.min += offset;
     box.max += offset;
+    const std::size_t before = out.Size();
     AddBox(out, ctx.toScreen, box, tex, drawColor, uv);
+    if (radial && out.Size() > before) {
+        // Where the fill starts: bottom, right, top or left of the box.
+        static constexpr float kStart[4] = {-90, 0, 90, 180};
+        ScreenQuad& q = out.Back();
+        q.radialFill = amount;
+        q.fillStart = kStart[std::clamp(fillOrigin, 0, 3)];
+        q.fillClockwise = fillClockwise;
+    }
 }
 
 void Image::EmitSliced(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, UiBox box, Vec2 offset) {

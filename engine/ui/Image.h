@@ -1,9 +1,9 @@
 // A textured (or flat, without a texture) rectangle: a texture (named in templates,
 // loaded and shared per name by the render layer, or set in code), a colour, nine-slice
 // stretching for panels and buttons, and a fill for bars and spinners (horizontal,
-// vertical or radial over 360°, by `fillAmount` 0..1). Boxes that are rotated on screen, and radial
-// fills, are resampled on the CPU into a texture of their own (only when their shape
-// changes) because the screen layer draws axis-aligned quads.
+// vertical or radial over 360°, by `fillAmount` 0..1). Turned boxes and radial fills
+// are one screen quad that the GPU turns and cuts; only a sheared or mirrored turn is
+// resampled on the CPU into a texture of its own (and only when its shape changes).
 #pragma once
 #include <cstdint>
 #include <memory>
