@@ -25,7 +25,7 @@ def main_menu():
         label("Title", "DRIFTLINE", at(TOP, (0, -130), (420, 96)), 72, WHITE, bold=True, effects=[outline(3)]),
         node("Level", components=[at(TOP, (0, -205), (300, 44)), text("LEVEL 1", 30, AMBER, bold=True),
                                   outline(2), comp("LevelInfoUI", LevelNumberText="Level")]),
-        coin_counter("Coins", rect((1, 1), (1, 1), position=(-80, -44), size=(130, 46))),
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34, keys=["cancel"]),
         button("Play", "PLAY", at(BOTTOM, (0, 250), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
@@ -78,8 +78,8 @@ def hud():
     ])
     return screen_root("GameUI", children=[
         bar,
-        coin_counter("Coins", rect((1, 1), (1, 1), position=(-80, -44), size=(130, 46))),
-        node("ObjectiveText", components=[at(CENTER, (0, 170), (420, 110)),
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
+        node("ObjectiveText", components=[at(CENTER, (0, 120), (420, 100)),
                                           text("Collect all the\ncoins!", 40, WHITE, bold=True), outline(3)]),
     ])
 
@@ -99,7 +99,7 @@ def level_info():
     return screen_root("LevelInfo", components=[comp(
         "LevelInfoUI", Stages4="Stages4", Stages3="Stages3", Stages2="Stages2", CompletedStages4=marks[4],
         CompletedStages3=marks[3], CompletedStages2=marks[2], LevelNumberText="LevelNumber")], children=[
-        label("LevelNumber", "LEVEL 1", at(TOP, (0, -40), (220, 40)), 30, WHITE, bold=True, effects=[outline(2)]),
+        label("LevelNumber", "LEVEL 1", at(TOP, (0, -40), (170, 40)), 30, WHITE, bold=True, effects=[outline(2)]),
         pips(2), pips(3), pips(4),
     ])
 
@@ -126,7 +126,7 @@ def crash_screen():
         comp("CrashUIHandler", RestartUI="RestartUI", ContinueUI="ContinueUI", countdownText="ContinueUI/Countdown"),
     ], children=[
         scrim(),
-        label("Title", "CRASHED!", at(CENTER, (0, 190), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
+        label("Title", "CRASHED!", at(CENTER, (0, 225), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
         restart, offer,
         hint_text("Enter or pad A: go on \u00b7 Esc or pad B: back"),
     ])
@@ -161,11 +161,11 @@ def stars():
 
 def level_success():
     upgrade = node("UpgradeTheCarOption", active=False, components=[stretch()], children=[
-        label("Offer", "UPGRADE YOUR CAR", at(BOTTOM, (0, 395), (420, 40)), 26, WHITE, bold=True,
+        label("Offer", "UPGRADE YOUR CAR", at(BOTTOM, (0, 330), (420, 40)), 26, WHITE, bold=True,
               effects=[outline(2)]),
-        node("Stars", components=[at(BOTTOM, (0, 350), (230, 44))], children=stars()),
-        button("UpgradeButton", "UPGRADE", at(BOTTOM, (0, 255), (300, 84)), "SuccessUI.UpgradeCarPressed",
-               size=32, keys=["submit"], children=[
+        node("Stars", components=[at(BOTTOM, (0, 288), (230, 44))], children=stars()),
+        button("UpgradeButton", "UPGRADE", at(BOTTOM, (0, 200), (300, 84)), "SuccessUI.UpgradeCarPressed",
+               size=32, keys=["submit"], caption_right=90, children=[
                    node("Price", components=[rect((1, 0.5), (1, 0.5), position=(-50, 0), size=(80, 40))], children=[
                        node("Coin", components=[rect((0, 0.5), (0, 0.5), position=(12, 0), size=(24, 24)),
                                                 image(WHITE, "coin", preserveAspect=True)]),
@@ -173,9 +173,9 @@ def level_success():
                                                   text("100", 22, (0.16, 0.1, 0, 1), bold=True)]),
                    ])]),
         node("CarUpgradedView", active=False, components=[stretch()], children=[
-            label("Done", "CAR UPGRADED!", at(BOTTOM, (0, 300), (420, 50)), 34, GREEN, bold=True,
+            label("Done", "CAR UPGRADED!", at(BOTTOM, (0, 290), (420, 50)), 34, GREEN, bold=True,
                   effects=[outline(2)]),
-            label("UpgradeLevel", "UPGRADE LEVEL 1", at(BOTTOM, (0, 260), (420, 34)), 24, WHITE, bold=True,
+            label("UpgradeLevel", "UPGRADE LEVEL 1", at(BOTTOM, (0, 250), (420, 34)), 24, WHITE, bold=True,
                   effects=[outline(2)]),
             button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 170), (300, 80)), "UIHandler.NextLevel", size=32,
                    keys=["submit"]),
@@ -188,8 +188,8 @@ def level_success():
         upgradeCarButton="UpgradeTheCarOption/UpgradeButton", topicItem="Heading/Topic",
         rateMeDialog="RateMe", carUpgradeLevelText="UpgradeTheCarOption/CarUpgradedView/UpgradeLevel")], children=[
         scrim("Shade", (0.02, 0.03, 0.05, 0.25), raycast=True),
-        coin_counter("Coins", rect((1, 1), (1, 1), position=(-80, -44), size=(130, 46))),
-        node("Heading", components=[at(TOP, (0, -150), (420, 170))], children=[
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
+        node("Heading", components=[at(TOP, (0, -250), (420, 170))], children=[
             label("Topic", "WELL DRIVEN!", at(TOP, (0, -20), (420, 40)), 28, AMBER, bold=True, effects=[outline(2)]),
             node("LevelText", components=[at(TOP, (0, -100), (420, 120)),
                                           text("LEVEL 1\nSUCCESSFUL!", 52, WHITE, bold=True), outline(3)]),
@@ -200,14 +200,14 @@ def level_success():
                    keys=["submit"]),
         ]),
         node("GetNewCarOption", active=False, components=[stretch()], children=[
-            label("Maxed", "Your car is fully upgraded!", at(BOTTOM, (0, 330), (420, 36)), 24, WHITE, bold=True,
+            label("Maxed", "Your car is fully upgraded!", at(BOTTOM, (0, 310), (420, 36)), 24, WHITE, bold=True,
                   effects=[outline(2)]),
-            button("NewCar", "GET A NEW CAR", at(BOTTOM, (0, 240), (300, 80)), "UIHandler.LaunchGarage", size=30,
+            button("NewCar", "GET A NEW CAR", at(BOTTOM, (0, 230), (300, 80)), "UIHandler.LaunchGarage", size=30,
                    keys=["submit"]),
             button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 150), (240, 56)), "UIHandler.NextLevel",
                    style="secondary", keys=["cancel"]),
         ]),
-        button("NoThanks", "NO THANKS, NEXT LEVEL", at(BOTTOM, (0, 150), (300, 52)), "UIHandler.NextLevel",
+        button("NoThanks", "NO THANKS, NEXT LEVEL", at(BOTTOM, (0, 110), (300, 52)), "UIHandler.NextLevel",
                style="quiet", size=20, keys=["cancel"], active=False),
         node("RateMe", active=False, components=[stretch()], children=[
             scrim(),

@@ -87,7 +87,9 @@ def shortcut(kind):
 
 
 def button(name, caption, placement, op, style="primary", size=26, keys=(), active=None, extra=None,
-           children=None):
+           children=None, caption_right=0):
+    """A button: a rounded fill in its style, a bold caption (kept `caption_right` units
+    clear of the right edge, for a price beside it) and a drop shadow."""
     fill, ink = BUTTON_STYLES[style]
     parts = [placement, image(fill, "panel", raycast=True),
              comp("Button", onClick=[op] if op else [], normalColor=color(1, 1, 1, 1),
@@ -96,7 +98,8 @@ def button(name, caption, placement, op, style="primary", size=26, keys=(), acti
     parts += [shortcut(k) for k in keys]
     if extra:
         parts += extra
-    kids = [node("Label", components=[stretch(8), text(caption, size, ink, bold=True, wrap=False)])]
+    caption_box = rect((0, 0), (1, 1), position=(-caption_right / 2, 0), size=(-16 - caption_right, -16))
+    kids = [node("Label", components=[caption_box, text(caption, size, ink, bold=True, wrap=False)])]
     if children:
         kids += children
     return node(name, active=active, components=parts, children=kids)
