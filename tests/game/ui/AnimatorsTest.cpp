@@ -1,6 +1,7 @@
 // Floating texts and the small animators, where their arithmetic can go wrong: the
 // side animation's meeting time on two screen widths, the fades, the particle cycle,
-// the blinking hint, the start-up screen's fade and the keys that press buttons.
+// the blinking hint, the start-up screen's fade, the keys that press buttons, the
+// upgrade stars and the drop-in of result-screen elements.
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/effects/FadeOut.h"
 #include "game/ui/Animators.h"
+#include "game/ui/DelayedVisibleOnEnable.h"
+#include "game/ui/EnableStar.h"
 #include "game/ui/KeyShortcut.h"
 #include "game/ui/ShowText.h"
 #include "tests/game/ui/ScreensFixture.h"
@@ -188,4 +191,43 @@ TEST_F(AnimatorsTest, EnterAndEscapePressTheButtonShownLast) {
     ok->SetActive(false);
     press(dl::Key::GamepadB);
     EXPECT_EQ(settings, 2);
+}
+
+TEST_F(AnimatorsTest, AStarIsFilledFromItsOwnUpgradeLevelOn) {
+    dl::SceneObject* star = world->CreateObject("Star", canvas);
+    auto* enable = star->AddComponent<EnableStar>();
+    enable->thisStarIndex = 3;
+    dl::SceneObject* filled = world->CreateObject("Filled", star);
+    enable->filledStar = filled;
+    std::string seen;
+    for (int level = 0; level <= 5; ++level) {
+        game->currentCarUpgradeStatus = level;
+        Step();
+        seen += filled->ActiveSelf() ? '1' : '0';
+    }
+    EXPECT_EQ(seen, "000111");
+}
+
+TEST_F(AnimatorsTest, AnElementDropsIntoPlaceAfterItsDelay) {
+    dl::Input::Get().SetScreenSize(800, 600);
+    dl::SceneObject* o = world->CreateObject("Offer", canvas);
+    o->transform.SetPosition({400, 200, 0});
+    auto* drop = o->AddComponent<DelayedVisibleOnEnable>();
+    Step();
+    EXPECT_EQ(o->transform.Position().y, 800) << "lifted one screen height on its first frame";
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        dl::Services::Tick(*world);
+    }
+    EXPECT_TRUE(drop->hasLaunchedGlide);
+    for (int i = 0; i < 32; ++i) {
+        Step();
+        dl::Services::Tick(*world);
+    }
+    EXPECT_NEAR(o->transform.Position().y, 200, 1e-3) << "back in place 0.5 s later";
+    o->SetActive(false);
+    o->SetActive(true);
+    Step();
+    o->SetActive(false);
+    EXPECT_NEAR(o->transform.Position().y, 200, 1e-3) << "hidden while lifted: put back";
 }

@@ -91,7 +91,9 @@ protected:
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            window->PumpEvents(world.get());
+            // Other windows on the same display take the focus; a pause would stop the
+            // ad network's clock, so the world does not hear it here.
+            window->PumpEvents(nullptr);
             RunFrame(*world, *audio, 1.0f / 60, false);
             window->DrawFrame(*world, i == n - 1 ? &shot : nullptr);
         }
