@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "game/save/SaveCommand.h"
@@ -110,14 +112,22 @@ TEST_F(ScreenLoopTest, MenuCrashRestartStageAndLevelByPointer) {
     ASSERT_EQ(State(), GameState::Failed);
     EXPECT_NE(world->Find("UICanvas/CrashUI/RestartUI/TryAgain"), nullptr) << "first stage: restart only";
     EXPECT_EQ(world->Find("UICanvas/CrashUI/ContinueUI"), nullptr);
+    const int coinsAfterCrash = GameData::data->coins;
     Click("CrashUI/RestartUI/TryAgain");
     ASSERT_EQ(State(), GameState::ReadyToPlay);
     EXPECT_EQ(GameData::data->carHealth, 1.0f);
+    // What the HUD shows after the restart: a full bar and the coins as they are.
+    EXPECT_EQ(world->Find("UICanvas/GameUI/HealthBar")->GetComponent<dl::Slider>()->Value(), 1.0f);
+    EXPECT_EQ(world->Find("UICanvas/GameUI/Coins/Amount")->GetComponent<dl::Text>()->GetText(),
+              std::to_string(coinsAfterCrash));
 
     Drive(routes[0]["win"]);
     ASSERT_EQ(State(), GameState::StageSuccess);
     ASSERT_TRUE(WaitFor(GameState::ReadyToPlay, 600)) << "the stage screen moves on by itself";
     EXPECT_EQ(GameData::data->currentStage, 1);
+    Step();
+    EXPECT_NE(world->Find("UICanvas/LevelInfo/Stages2/Pip1/Mark"), nullptr) << "the level bar marks the second stage";
+    EXPECT_EQ(world->Find("UICanvas/LevelInfo/LevelNumber")->GetComponent<dl::Text>()->GetText(), "LEVEL 2");
 
     Drive(routes[1]["win"]);
     ASSERT_EQ(State(), GameState::Success);
