@@ -59,7 +59,7 @@ def steering_controls():
         comp("GameControlUI", TutorialImg=["LeftButton/LeftHint", "RightButton/RightHint"], fadeImgs=["Divider"]),
     ], children=[
         half("Left"), half("Right"),
-        node("Divider", components=[rect((0.5, 0), (0.5, 0.55), size=(3, -40)), image((1, 1, 1, 0.25))]),
+        node("Divider", components=[rect((0.5, 0.04), (0.5, 0.4), size=(3, 0)), image((1, 1, 1, 0.25))]),
     ])
 
 
