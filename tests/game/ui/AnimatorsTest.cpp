@@ -215,15 +215,9 @@ TEST_F(AnimatorsTest, AnElementDropsIntoPlaceAfterItsDelay) {
     auto* drop = o->AddComponent<DelayedVisibleOnEnable>();
     Step();
     EXPECT_EQ(o->transform.Position().y, 800) << "lifted one screen height on its first frame";
-    for (int i = 0; i < 30; ++i) {
-        Step();
-        dl::Services::Tick(*world);
-    }
+    Step(30);
     EXPECT_TRUE(drop->hasLaunchedGlide);
-    for (int i = 0; i < 32; ++i) {
-        Step();
-        dl::Services::Tick(*world);
-    }
+    Step(32);
     EXPECT_NEAR(o->transform.Position().y, 200, 1e-3) << "back in place 0.5 s later";
     o->SetActive(false);
     o->SetActive(true);

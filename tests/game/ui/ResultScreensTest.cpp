@@ -17,12 +17,7 @@ namespace {
 class ResultScreensTest : public ScreensFixture {
 protected:
     // Frames as the game runs them: the world, then the services (the ad network).
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Step();
-            dl::Services::Tick(*world);
-        }
-    }
+    void Frames(int n) { Step(n); }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
     dl::SceneObject* Screen(const char* templateName, dl::Ref<dl::SceneObject>& field) {
         dl::SceneObject* root = Place(templateName, false);

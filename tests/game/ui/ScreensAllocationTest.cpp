@@ -19,7 +19,6 @@ TEST_F(ScreensAllocationTest, SteadyFramesOfTheHudAndTheSuccessScreenAllocateNot
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             Step();
-            dl::Services::Tick(*world);
             quads.Clear();
             dl::UiSystem::Get().Draw(quads);
         }

@@ -1,5 +1,5 @@
 // The screens' tests run on the game fixture (a world, GameData, its sound
-// controller) with the UI types registered, a canvas carrying a UIHandler whose
+// controller, every component type) with a canvas carrying a UIHandler whose
 // roots are plain objects, and the stored level set past the tutorial. Real screen
 // templates can be placed on the canvas with Place().
 #pragma once
@@ -19,9 +19,6 @@ class ScreensFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dl::RegisterRenderComponents();
-        dl::RegisterUiComponents();
-        dl::Services::Reset();
         dl::UiSystem::Get().Reset();
         LocalDataManager::Instance().SetCurrentLevel(0);
         canvas = world->CreateObject("UICanvas");
@@ -45,7 +42,6 @@ protected:
     void TearDown() override {
         dl::UiActions::Clear();
         dl::UiSystem::Get().Reset();
-        dl::Services::Reset();
         GameFixture::TearDown();
     }
 
