@@ -16,6 +16,7 @@
 #include "game/ui/StageSuccessUI.h"
 #include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
+#include "game/ui/VolumeRow.h"
 
 namespace {
 using dl::ComponentRegistry;
@@ -92,6 +93,10 @@ void RegisterScreenComponents() {
     RegisterAnimators();
     ComponentRegistry::Register<KeyShortcut>("KeyShortcut").Field("action", &KeyShortcut::action);
     ComponentRegistry::Register<ScreenKeys>("ScreenKeys");
+    ComponentRegistry::Register<VolumeRow>("VolumeRow")
+        .Field("which", &VolumeRow::which)
+        .Field("bar", &VolumeRow::bar)
+        .Field("valueText", &VolumeRow::valueText);
     // The stage screens' fly-by; a fuller effect registered by the effects takes precedence.
     if (!ComponentRegistry::Find("FlyByEffect"))
         ComponentRegistry::Register<FlyByEffect>("FlyByEffect")

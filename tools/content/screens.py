@@ -7,7 +7,8 @@ The game scene (scenes.py) places them under its canvas, whose UIHandler names t
 """
 from content_json import color, comp, node
 from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, image,
-                    label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row)
+                    label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row,
+                    volume_row)
 
 CENTER = (0.5, 0.5)
 TOP = (0.5, 1)
@@ -224,13 +225,17 @@ def level_success():
 
 
 def settings_view():
+    # The shadows row comes last: it is shown on Android only.
     rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
             toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -160, "Panel/MusicRow"),
             toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -220, "Panel/VibrationRow"),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -280, "Panel/ShadowsRow")]
+            volume_row("VolumeRow", "VOLUME", 0, -280, "Panel/VolumeRow"),
+            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
+            volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -460, "Panel/ShadowsRow")]
     return screen_root("SettingsView", children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 480)), [
+        panel("Panel", at(CENTER, (0, 0), (400, 650)), [
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
             button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",

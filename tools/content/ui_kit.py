@@ -153,3 +153,26 @@ def coin_counter(name, placement):
                                    text("0", 24, WHITE, bold=True, align="middleCenter", wrap=False),
                                    outline(1.5)]),
     ])
+
+
+def volume_row(name, caption, kind, y, path):
+    """A settings row for one volume: the caption, a minus button, the bar with its
+    percentage and a plus button. `kind` is 0 master, 1 music, 2 effects."""
+    op = "VolumeRow." + ("Master", "Music", "Effects")[kind]
+    return node(name, components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
+                                  comp("VolumeRow", which=kind, bar=path + "/Bar", valueText=path + "/Bar/Value")],
+                children=[
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
+                                    text(caption, 22, WHITE, bold=True, align="middleLeft", wrap=False)]),
+        button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), op + ".Down",
+               style="secondary", size=26),
+        node("Bar", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 22)),
+                                comp("Slider", minValue=0, maxValue=1, fillRect=path + "/Bar/Fill", value=1)],
+             children=[
+            node("Back", components=[stretch(), image((0, 0, 0, 0.45), "panel")]),
+            node("Fill", components=[stretch(), image(AMBER, "panel")]),
+            node("Value", components=[stretch(), text("100%", 14, WHITE, bold=True), outline(1.5)]),
+        ]),
+        button("Up", "+", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), op + ".Up",
+               style="secondary", size=26),
+    ])

@@ -1,14 +1,16 @@
 // The screen controller: which roots each state shows, the operations the buttons are
-// bound to, the settings toggles kept in the save file, the consent notice shown once,
-// and the health slider following the car.
+// bound to, the settings toggles kept in the save file, the volumes kept in the
+// player's settings, the consent notice shown once, and the health slider following the car.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlayerSettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
+#include "game/ui/VolumeRow.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 using ScreenControllerTest = ScreensFixture;
@@ -180,4 +182,24 @@ TEST_F(ScreenControllerTest, TheHealthSliderFollowsTheCar) {
     game->carHealth = 0.95f;
     Step();
     EXPECT_FLOAT_EQ(slider->Value(), 0.95f);
+}
+
+TEST_F(ScreenControllerTest, VolumeButtonsStepByTenthsWithinTheRangeAndKeepTheSetting) {
+    dl::PlayerSettingsStore::Reset();
+    dl::SceneObject* panel = Place("ui/SettingsView");
+    Step();
+    auto* row = panel->FindChild("Panel/MusicVolumeRow")->GetComponent<VolumeRow>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->valueText->GetText(), "100%");
+    ASSERT_TRUE(dl::UiActions::Invoke("VolumeRow.Music.Down"));
+    ASSERT_TRUE(dl::UiActions::Invoke("VolumeRow.Music.Down"));
+    EXPECT_FLOAT_EQ(dl::PlayerSettingsStore::Get().musicVolume, 0.8f);
+    EXPECT_EQ(dl::PlayerSettingsStore::Get().masterVolume, 1) << "only its own volume";
+    EXPECT_EQ(row->valueText->GetText(), "80%");
+    EXPECT_FLOAT_EQ(row->bar->Value(), 0.8f);
+    for (int i = 0; i < 12; ++i) dl::UiActions::Invoke("VolumeRow.Music.Down");
+    EXPECT_EQ(dl::PlayerSettingsStore::Get().musicVolume, 0) << "never below silence";
+    for (int i = 0; i < 12; ++i) dl::UiActions::Invoke("VolumeRow.Effects.Up");
+    EXPECT_EQ(dl::PlayerSettingsStore::Get().effectsVolume, 1) << "never above full";
+    dl::PlayerSettingsStore::Reset();
 }
