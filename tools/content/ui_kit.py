@@ -163,7 +163,7 @@ def volume_row(name, caption, kind, y, path):
                                   comp("VolumeRow", which=kind, bar=path + "/Bar", valueText=path + "/Bar/Value")],
                 children=[
         node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
-                                    text(caption, 22, WHITE, bold=True, align="middleLeft", wrap=False)]),
+                                    text(caption, 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
         button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), op + ".Down",
                style="secondary", size=26),
         node("Bar", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 22)),
