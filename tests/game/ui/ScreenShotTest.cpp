@@ -195,6 +195,9 @@ TEST_P(ScreenShots, EveryScreenIsDrawnWhereItsLayoutSays) {
     Shoot("stage", 40);
     ExpectTextDrawn("StageSuccessUI/Announcement");
     ExpectTextDrawn("StageSuccessUI/Level");
+    Shoot("flyby", 70);
+    EXPECT_NE(Find("StageSuccessUI/FlyBy"), nullptr) << "the fly-by runs from 1.5 s";
+    ExpectTextDrawn("StageSuccessUI/Announcement");
 
     Game()->ChangeGameState(GameState::Success);
     Shoot("success", 10);
