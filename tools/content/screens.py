@@ -61,6 +61,9 @@ def steering_controls():
     ], children=[
         half("Left"), half("Right"),
         node("Divider", components=[rect((0.5, 0.04), (0.5, 0.4), size=(3, 0)), image((1, 1, 1, 0.25))]),
+        # Over the halves: a pause that goes back to the menu, where the car waits.
+        button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.LaunchMainMenu",
+               style="secondary", size=28, keys=["cancel"]),
     ])
 
 

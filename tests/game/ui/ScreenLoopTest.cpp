@@ -146,3 +146,28 @@ TEST_F(ScreenLoopTest, MenuCrashRestartStageAndLevelByPointer) {
     EXPECT_NE(world->Find("UICanvas/MainMenu/Play"), nullptr);
     EXPECT_EQ(TakeErrors(), "");
 }
+
+TEST_F(ScreenLoopTest, TheKeysPlayPauseAndOpenTheSettings) {
+    Save({"--int", "currentlevel=0", "--bool", "gdpr_asked=true"});
+    world->LoadScene(0);
+    ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+    for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
+    auto press = [&](dl::Key key) {
+        dl::Input::Get().SetKey(key, true);
+        Step();
+        dl::Input::Get().SetKey(key, false);
+        Step();
+    };
+    press(dl::Key::Escape);
+    EXPECT_NE(world->Find("UICanvas/SettingsView"), nullptr) << "Escape in the menu opens the settings";
+    press(dl::Key::Enter);
+    EXPECT_EQ(world->Find("UICanvas/SettingsView"), nullptr) << "and Enter closes them";
+    EXPECT_EQ(State(), GameState::MainMenu);
+    press(dl::Key::GamepadA);
+    EXPECT_EQ(State(), GameState::ReadyToPlay) << "A plays";
+    press(dl::Key::Escape);
+    EXPECT_EQ(State(), GameState::MainMenu) << "Escape in the HUD goes back to the menu";
+    press(dl::Key::Space);
+    EXPECT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_EQ(TakeErrors(), "");
+}
