@@ -7,9 +7,12 @@
 #include "engine/platform/PlayerSettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Settings.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
+#include "game/ui/SuccessUI.h"
 #include "game/ui/VolumeRow.h"
 #include "tests/game/ui/ScreensFixture.h"
 
@@ -202,4 +205,27 @@ TEST_F(ScreenControllerTest, VolumeButtonsStepByTenthsWithinTheRangeAndKeepTheSe
     for (int i = 0; i < 12; ++i) dl::UiActions::Invoke("VolumeRow.Effects.Up");
     EXPECT_EQ(dl::PlayerSettingsStore::Get().effectsVolume, 1) << "never above full";
     dl::PlayerSettingsStore::Reset();
+}
+
+TEST_F(ScreenControllerTest, TheWebPagesAreTheOnesInTheSettings) {
+    std::vector<std::string> opened;
+    dl::SetUrlLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const dl::Settings& settings = dl::Settings::Current();
+    dl::UiActions::Invoke("UIHandler.LaunchTermsOfService");
+    dl::UiActions::Invoke("UIHandler.LaunchPrivacyPolicy");
+    dl::SceneObject* success = Place("ui/LevelSuccess", false);
+    auto* rate = success->GetComponent<SuccessUI>();
+    for (dl::PlatformKind kind : {dl::PlatformKind::Desktop, dl::PlatformKind::Android, dl::PlatformKind::IPhone}) {
+        dl::Platform::SetKind(kind);
+        rate->RateMeYes();
+    }
+    dl::Platform::SetKind(dl::PlatformKind::Desktop);
+    dl::SetUrlLauncher({});
+    EXPECT_EQ(opened, (std::vector<std::string>{settings.termsOfServiceUrl, settings.privacyPolicyUrl,
+                                                settings.androidStoreUrl, settings.iosStoreUrl}))
+        << "no store page on a desktop";
+    EXPECT_TRUE(LocalDataManager::Instance().RateMeClicked());
 }
