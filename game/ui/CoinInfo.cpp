@@ -22,7 +22,7 @@ void CoinInfo::Start() {
     previousCoins = coins;
 }
 
-void CoinInfo::FrameStep() {
+void CoinInfo::AfterFrameStep() {
     GameData* game = GameData::data;
     if (!game) return;
     dl::Transform& t = GetTransform();

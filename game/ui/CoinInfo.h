@@ -13,5 +13,6 @@ public:
     float deltaScale = 0.03f;  // per frame
 
     void Start() override;
-    void FrameStep() override;
+    // After every frame step, so a count changed by any part this frame shows this frame.
+    void AfterFrameStep() override;
 };

@@ -74,7 +74,7 @@ void UIHandler::Start() {
     Show(shadowsAndroidSetting, OnAndroid());
 }
 
-void UIHandler::FrameStep() {
+void UIHandler::AfterFrameStep() {
     GameData* game = GameData::data;
     dl::Slider* slider = healthSlider.Get();
     if (!game || !slider) return;

@@ -67,7 +67,8 @@ public:
     void Wake() override;
     void Start() override;
     void OnEnabled() override { UpdateSettingsButtons(); }
-    void FrameStep() override;
+    // After every frame step, so the bar shows the health the car ended the frame with.
+    void AfterFrameStep() override;
     void OnDestroyed() override;
 
     static void Register();
