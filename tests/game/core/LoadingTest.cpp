@@ -219,7 +219,7 @@ TEST_F(LoadingTest, AnAnalyticsCompletionAfterGameDataIsGoneTouchesNothing) {
     ASSERT_EQ(GameData::data, nullptr);
     std::thread([&] { analytics.pending(0); }).join();
     Step(3);
-    EXPECT_EQ(ErrorCount(), 0) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(LoadingTest, AvailableAnalyticsLetTheFirstLevelStartedThrough) {
