@@ -1,5 +1,5 @@
 // Every screen drawn in a real window (Xvfb), landscape 1280x720 and portrait
-// 720x1280: the start-up screen, the consent notice, the HUD, the main menu, the
+// 720x1280: no frame of the start a flat colour, the start-up screen, the consent notice, the HUD, the main menu, the
 // settings, the crash, stage and level-success screens and the rewarded video. For
 // each, the pixels of its texts must be in the screenshot where the layout puts them
 // (not a blank or misplaced frame). Skipped where no window can be opened. With
@@ -114,6 +114,17 @@ protected:
         }
     }
 
+    // Some pixels of the last frame differ clearly from the first one.
+    bool HasContent() const {
+        const dl::Rgba32 first = shot.GetPixel(0, 0);
+        for (int y = 0; y < shot.Height(); y += 8)
+            for (int x = 0; x < shot.Width(); x += 8) {
+                const dl::Rgba32 p = shot.GetPixel(x, y);
+                if (std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b) > 60) return true;
+            }
+        return false;
+    }
+
     // Within the screen box of the laid-out text, a share of the pixels has the text's
     // colour: its glyphs are drawn there.
     void ExpectTextDrawn(const std::string& path) {
@@ -154,9 +165,15 @@ protected:
 }  // namespace
 
 TEST_P(ScreenShots, EveryScreenIsDrawnWhereItsLayoutSays) {
-    // Start-up: the first frames of the game scene, its bar filling.
-    for (int i = 0; i < 400 && !(Game() && Find("StartUpScreen/Title")); ++i) Frames(1);
+    // From the first frame on, through the loading scene to the game's start-up
+    // screen, no frame is one flat colour.
+    int frames = 0;
+    for (; frames < 400 && !(Game() && Find("StartUpScreen/Title")); ++frames) {
+        Frames(1);
+        ASSERT_TRUE(HasContent()) << "frame " << frames << " is a flat colour";
+    }
     ASSERT_NE(Game(), nullptr);
+    EXPECT_GT(frames, 1);
     Shoot("startup", 1);
     ExpectTextDrawn("StartUpScreen/Title");
 
