@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -106,8 +107,12 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     if (!o.ActiveSelf() || o.DestroyPending()) return;
     UiRect* rect = nullptr;
     const auto& components = o.Components();
+    // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
     for (const auto& c : components)
-        if ((rect = dynamic_cast<UiRect*>(c.get()))) break;
+        if (typeid(*c) == typeid(UiRect)) {
+            rect = static_cast<UiRect*>(c.get());
+            break;
+        }
     // The object's parts are looked up once and kept on its rectangle until its
     // components change (casting each of them every frame was most of a frame's cost).
     UiRoles scratch;

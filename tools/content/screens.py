@@ -78,7 +78,7 @@ def hud():
         node("Shine", components=[stretch(), image((1, 0, 0, 0), "panel")]),
         node("Flash", components=[stretch(), image((1, 1, 1, 0), "panel")]),
         node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-22, 0), size=(30, 30)),
-                                  text("\u2665", 26, RED, bold=True), outline(1.5)]),
+                                  text("\u2665", 26, RED, bold=True), drop_shadow(2)]),
     ])
     return screen_root("GameUI", children=[
         bar,

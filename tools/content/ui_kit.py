@@ -149,9 +149,9 @@ def coin_counter(name, placement):
         node("Back", components=[stretch(), image((0, 0, 0, 0.35), "panel")]),
         node("Coin", components=[rect((0, 0.5), (0, 0.5), position=(22, 0), size=(30, 30)),
                                  image(WHITE, "coin", preserveAspect=True)]),
+        # On its own dark backdrop: no outline needed (and four glyph copies fewer a frame).
         node("Amount", components=[rect((0, 0), (1, 1), position=(22, 0), size=(-52, -6)),
-                                   text("0", 24, WHITE, bold=True, align="middleCenter", wrap=False),
-                                   outline(1.5)]),
+                                   text("0", 24, WHITE, bold=True, align="middleCenter", wrap=False)]),
     ])
 
 
