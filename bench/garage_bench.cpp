@@ -37,7 +37,8 @@ struct Setup {
         const fs::path dir = fs::temp_directory_path() / ("dl_garage_bench_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         std::ostringstream out, err;
-        RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--int", "currentlevel=0", "--int-array",
+        RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true", "--int",
+                        "currentlevel=0", "--int-array",
                         "cars=0,-1,2,-1,-1,0,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,3"},
                        out, err);
         dl::WindowOptions wo;

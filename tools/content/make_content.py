@@ -16,6 +16,8 @@ import cars  # noqa: E402
 import garage_ui  # noqa: E402
 import levels  # noqa: E402
 import scenes  # noqa: E402
+import screens  # noqa: E402
+import tutorial_ui  # noqa: E402
 from content_json import Output  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -36,7 +38,9 @@ def generate(root, check):
     car_names = cars.write_all(templates)
     endless_names, routes = levels.write_all(templates)
     scenes.write_all(templates, car_names, endless_names)
+    screens.write_all(templates)
     garage_ui.write_all(templates)
+    tutorial_ui.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
     tests.write("level_routes.json", routes)
 

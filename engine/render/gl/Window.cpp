@@ -94,9 +94,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
             }
         }
     }
-    for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
-        const int samples = attempt == 0 ? options.msaaSamples : 0;
-        if (attempt == 1 && options.msaaSamples <= 0) break;
+    auto setAttributes = [](int samples) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -105,6 +103,25 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    };
+    // Whether the GL rasterises on the CPU is asked of a tiny hidden window first: a
+    // multisampled window of full size only to find that out would hold its samples
+    // in main memory meanwhile (32 bytes a pixel at 4x, 66 MB at 1920x1080).
+    int firstSamples = options.msaaSamples;
+    if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
+        setAttributes(0);
+        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+            if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+                if (IsSoftwareGl()) firstSamples = 0;
+                SDL_GL_DeleteContext(context);
+            }
+            SDL_DestroyWindow(probe);
+        }
+    }
+    for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
+        const int samples = attempt == 0 ? firstSamples : 0;
+        if (attempt == 1 && firstSamples <= 0) break;
+        setAttributes(samples);
         w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);

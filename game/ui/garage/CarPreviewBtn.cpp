@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "game/save/LocalDataManager.h"
 
@@ -117,7 +118,8 @@ std::shared_ptr<dl::Texture> CarPreviewBtn::MakeBlackShadowTex(const dl::Texture
 }
 
 void CarPreviewBtn::GuiPass() {
-    if (!inView) return;
+    // A full-screen overlay (the rewarded video) covers the garage: no picture over it.
+    if (!inView || dl::UiSystem::Get().OverlayShowing()) return;
     const dl::Vec3 at = GetTransform().Position();
     const float H = static_cast<float>(dl::Input::Get().ScreenHeight());
     if (texture) {

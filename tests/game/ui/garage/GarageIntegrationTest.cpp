@@ -22,7 +22,10 @@ TEST(GarageInGame, ABoughtCarIsSelectedDrivenAndKeptInTheSaveFile) {
     fs::create_directories(dir);
     const std::string save = (dir / "data.dat").string();
     std::ostringstream out, err;
-    ASSERT_EQ(RunSaveCommand({"save", "set", save, "--int", "currentlevel=0", "--int", "coins=300"}, out, err), 0);
+    ASSERT_EQ(RunSaveCommand({"save", "set", save, "--bool", "gdpr_asked=true", "--int", "currentlevel=0", "--int",
+                              "coins=300"},
+                             out, err),
+              0);
     dl::Log::SetEchoToStderr(false);
     std::vector<std::string> errors;
     const int listener = dl::Log::AddListener([&](std::string_view text, bool isError) {

@@ -40,8 +40,9 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ostringstream out, err;
-    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--int", "currentlevel=0", "--int",
-                              "coins=900", "--int", "car=3", "--int-array",
+    // The consent notice seen before: nothing but the garage on screen.
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true", "--int",
+                              "currentlevel=0", "--int", "coins=900", "--int", "car=3", "--int-array",
                               "cars=0,-1,2,5,-1,-1,-1,-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,1"},
                              out, err),
               0)
