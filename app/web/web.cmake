@@ -1,0 +1,15 @@
+# The browser build of the driftline program: the page's folder (build/web/app/page)
+# gets index.html, driftline.js, driftline.wasm and driftline.data (the content,
+# mounted at /content). Saves live in an IndexedDB-backed folder (IDBFS).
+set(DRIFTLINE_PAGE_DIR "${CMAKE_CURRENT_BINARY_DIR}/page")
+set_target_properties(driftline PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${DRIFTLINE_PAGE_DIR}")
+target_link_options(driftline PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  -lidbfs.js
+  -sINITIAL_MEMORY=67108864
+  -sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]
+  -sENVIRONMENT=web)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${DRIFTLINE_PAGE_DIR}/index.html" COPYONLY)
+# A content change must rebuild the data package.
+file(GLOB_RECURSE DRIFTLINE_WEB_CONTENT CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+set_property(TARGET driftline APPEND PROPERTY LINK_DEPENDS ${DRIFTLINE_WEB_CONTENT})
