@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BrowserLoop.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
@@ -68,8 +69,8 @@ int RunGame(const Options& options) {
         return dl::RunControl::ExitCode();
     }
 
-    TraceFile trace;
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
+    auto trace = std::make_unique<TraceFile>();
+    if (!options.traceFile.empty() && !trace->Open(options.traceFile)) {
         std::cerr << "cannot write the trace file " << options.traceFile << "\n";
         return 2;
     }
@@ -125,6 +126,19 @@ int RunGame(const Options& options) {
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
 
+#if defined(__EMSCRIPTEN__)
+    {
+        // The browser owns the frame loop: the run's objects go to it and live as long
+        // as the page; this returns at once and frames follow, one callback each.
+        BrowserRun run{options, std::move(audio), std::move(script), std::move(trace)};
+        run.world = std::make_unique<dl::World>(dl::Platform::ContentFolder());
+        run.physics = std::make_unique<dl::PhysicsWorld>(*run.world);
+        run.world->SetSceneTemplate(0, kSceneTemplates[0]);
+        run.world->SetSceneTemplate(1, kSceneTemplates[1]);
+        run.world->LoadScene(0);
+        return StartInBrowser(std::move(run));
+    }
+#endif
     int code = 0;
     {
         dl::World world(dl::Platform::ContentFolder());
@@ -135,7 +149,7 @@ int RunGame(const Options& options) {
         std::optional<int> windowed;
         if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
-        trace.Close();  // the "end" line stays the last: shutdown is not traced
+        trace->Close();  // the "end" line stays the last: shutdown is not traced
     }
     dl::PlayerSettingsStore::RemoveListener(volumeToken);
     dl::AudioSystem::SetCurrent(nullptr);

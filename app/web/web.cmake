@@ -13,3 +13,4 @@ configure_file("${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${DRIFTLINE_PAGE_DI
 # A content change must rebuild the data package.
 file(GLOB_RECURSE DRIFTLINE_WEB_CONTENT CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set_property(TARGET driftline APPEND PROPERTY LINK_DEPENDS ${DRIFTLINE_WEB_CONTENT})
+target_sources(dl_app PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/BrowserLoop.cpp")
