@@ -24,6 +24,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/GameData.h"
+#include "game/save/LocalDataManager.h"
 #include "app/Registration.h"
 
 namespace {
@@ -47,6 +48,11 @@ std::string CheckContentFolder(const dl::ContentPlace& place) {
             return "Driftline cannot start: the content folder " + folder + " has no " + file + where;
     }
     return {};
+}
+// A run asked to start at a level stores it as a player's progress would be; the
+// save store lives in the world, so this follows the world's creation.
+void ApplyStartLevel(const Options& options) {
+    if (options.startLevel) LocalDataManager::Instance().SetCurrentLevel(*options.startLevel - 1);
 }
 }  // namespace
 
@@ -133,6 +139,7 @@ int RunGame(const Options& options) {
         BrowserRun run{options, std::move(audio), std::move(script), std::move(trace)};
         run.world = std::make_unique<dl::World>(dl::Platform::ContentFolder());
         run.physics = std::make_unique<dl::PhysicsWorld>(*run.world);
+        ApplyStartLevel(options);
         run.world->SetSceneTemplate(0, kSceneTemplates[0]);
         run.world->SetSceneTemplate(1, kSceneTemplates[1]);
         run.world->LoadScene(0);
@@ -143,6 +150,7 @@ int RunGame(const Options& options) {
     {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
+        ApplyStartLevel(options);
         world.SetSceneTemplate(0, kSceneTemplates[0]);
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
