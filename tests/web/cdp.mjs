@@ -90,13 +90,13 @@ export class Browser {
   }
 
   // Resolves with the first console line (from now, or already seen since `since`) that matches.
-  waitForLine(test, timeoutMs, since = this.console.length) {
+  waitForLine(test, timeoutMs, since = this.console.length, what = 'a console line') {
     const seen = this.console.slice(since).find((t) => test(t));
     if (seen) return Promise.resolve(seen);
     return new Promise((resolve, reject) => {
       const w = { test, resolve };
       this.waiters.push(w);
-      setTimeout(() => { this.waiters = this.waiters.filter((x) => x !== w); reject(new Error('timed out waiting for a console line')); }, timeoutMs);
+      setTimeout(() => { this.waiters = this.waiters.filter((x) => x !== w); reject(new Error(`timed out after ${timeoutMs} ms waiting for ${what}`)); }, timeoutMs);
     });
   }
 
