@@ -46,4 +46,8 @@ driftline_web_library(PkgConfig::EPOXY DEFINES DRIFTLINE_GLES=1
 driftline_web_library(PkgConfig::OPENAL OPTIONS "-lopenal")
 driftline_web_library(PkgConfig::BULLET INCLUDES "${DRIFTLINE_WEB_PREFIX}/include/bullet"
   LIBS "${DRIFTLINE_WEB_PREFIX}/lib/libBulletDynamics.a;${DRIFTLINE_WEB_PREFIX}/lib/libBulletCollision.a;${DRIFTLINE_WEB_PREFIX}/lib/libLinearMath.a")
-set(STB_INCLUDE_DIR "${DRIFTLINE_WEB_HEADERS}/stb")
+# Debian's libstb is a desktop library: the browser build compiles the three parts
+# the game uses from the same headers.
+add_library(driftline_web_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/web/stb_parts.c")
+target_include_directories(driftline_web_stb SYSTEM PUBLIC "${DRIFTLINE_WEB_HEADERS}/stb")
+driftline_web_library(PkgConfig::STB LIBS driftline_web_stb)
