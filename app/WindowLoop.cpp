@@ -8,11 +8,11 @@
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowSettings.h"
-#include "engine/render/gl/GlApi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/RunControl.h"
 #include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Window.h"
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
