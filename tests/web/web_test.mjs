@@ -93,7 +93,7 @@ async function tests(base) {
     await b.viewport(1280, 720);
     await b.navigate(base + 'index.html?level=1&dt=0.0166667');
     await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
-    await sleep(1000);
+    await sleep(3000);  // the start-up screen fades out over the menu
     const shot = await b.screenshot();
     writeFileSync(join(outDir, 'web-main-menu.png'), shot);
     const img = decodePng(shot);
