@@ -327,6 +327,14 @@ bool Window::PumpEvents(World* world) {
                     primaryFinger_ = -1;
                 }
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // A and B work the screens as Enter and Escape do.
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                    input.SetKey(Key::GamepadA, e.type == SDL_CONTROLLERBUTTONDOWN);
+                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                    input.SetKey(Key::GamepadB, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
             default: break;

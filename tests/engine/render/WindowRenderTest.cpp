@@ -359,6 +359,40 @@ TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
     EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
 }
 
+TEST_F(WindowRender, ScreenQuadsTurnAndCutTheirRadialFillOnTheGpu) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    world.Step(1.0f / 60);
+    ScreenQuads& q = ScreenQuads::Frame();
+    // A quarter of a turn clockwise from the bottom: the lower-left quadrant.
+    ScreenQuad timer;
+    timer.rect = {20, 60, 120, 120};
+    timer.radialFill = 0.25f;
+    timer.fillStart = -90;
+    q.Add(timer);
+    // A square turned 45 degrees: a diamond, its corners on the axes.
+    ScreenQuad turned;
+    turned.rect = {200, 80, 80, 80};
+    turned.rotation = 45;
+    turned.color = {0, 1, 0, 1};
+    q.Add(turned);
+    window->RenderScene(world);
+    window->RenderOverlay();
+    Texture t;
+    ASSERT_TRUE(window->Capture(t));
+    window->Present();
+
+    const Vec2 box[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (Vec2 p : box) {
+        const int x = static_cast<int>(80 + p.x * 60), y = static_cast<int>(120 + p.y * 60);
+        const bool drawn = t.GetPixel(x, y).r > 200;
+        EXPECT_EQ(drawn, InRadialFill(p, 0.25f, -90, true)) << "as the CPU rule says, at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(t.GetPixel(80 - 40, 120 - 5).r, 200) << "left of the centre, just below it";
+    EXPECT_EQ(t.GetPixel(80 - 5, 120 + 40).r, 0) << "above the centre";
+    EXPECT_EQ(t.GetPixel(240, 120 + 52).g, 255) << "the diamond reaches above the square's edge";
+    EXPECT_EQ(t.GetPixel(240 - 38, 120 + 38).g, 0) << "and leaves the square's corner empty";
+}
+
 TEST_F(WindowRender, SnapshotsPictureTheObjectAloneOnItsBackgroundAndPutNothingOut) {
     CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     Shape(Primitives::Box({50, 50, 1}), {0, 0, 10}, Paint("Unlit", {0, 1, 0, 1}));  // a wall the picture must not show
