@@ -38,6 +38,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"rewarded-first", "closed-first"}));
     app.add_flag("--ads-fail", o.adsFailShow, "showing a rewarded video fails");
     app.add_option("--ads-delay", o.adsDelay, "seconds until a rewarded video is available")->check(CLI::Range(0.0, 600.0));
+    app.add_flag("--free-drive", o.freeDrive, "drive freely on the endless ground (no coins, no stages)");
     app.add_option("--analytics-status", o.analyticsStatus, "status the analytics check reports (0 = available)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

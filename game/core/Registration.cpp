@@ -9,6 +9,8 @@
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
+#include "game/freedrive/FreeDriveRegistration.h"
+#include "game/tutorial/TutorialRegistration.h"
 
 namespace {
 void RegisterSoundController() {
@@ -58,4 +60,6 @@ void RegisterGameComponents() {
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
+    RegisterTutorialComponents();
+    RegisterFreeDriveComponents();
 }
