@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialHints.h"
+#include "game/tutorial/TutorialPulse.h"
 #include "game/tutorial/TutorialScript.h"
 
 void RegisterTutorialComponents() {
@@ -31,4 +32,8 @@ void RegisterTutorialComponents() {
         .Field("TutorialInfoTextObject1", &TutorialHints::TutorialInfoTextObject1)
         .Field("TutorialInfoTextObject2", &TutorialHints::TutorialInfoTextObject2)
         .Field("OKButton", &TutorialHints::OKButton);
+    dl::ComponentRegistry::Register<TutorialPulse>("TutorialPulse")
+        .Field("period", &TutorialPulse::period)
+        .Field("minScale", &TutorialPulse::minScale)
+        .Field("maxScale", &TutorialPulse::maxScale);
 }

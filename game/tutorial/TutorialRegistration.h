@@ -1,5 +1,5 @@
 // Registers the tutorial's component types with their designer fields:
-// "TutorialScript" and "TutorialHints". Called by RegisterGameComponents.
+// "TutorialScript", "TutorialHints" and "TutorialPulse". Called by RegisterGameComponents.
 #pragma once
 
 void RegisterTutorialComponents();

@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialScript.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -130,6 +131,7 @@ void TutorialScript::Complete() {
     TutorialStatus = TutorialState::TutorialComplete;
     tutorialStateTimer = 0;
     if (dl::Text* text = TutorialDoneTextTEMPPI.Get()) text->SetText(kDoneText);
+    dl::Log::Info("Tutorial completed");
     GameData* game = GameData::data;
     if (!game) return;
     // Stored directly: no listener is told, the screens stay as they are.

@@ -13,8 +13,11 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
 
 import cars  # noqa: E402
+import flyby  # noqa: E402
+import free_drive  # noqa: E402
 import levels  # noqa: E402
 import scenes  # noqa: E402
+import tutorial_ui  # noqa: E402
 from content_json import Output  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -25,6 +28,8 @@ OWNED = [
     ("content/templates/scenes", lambda f: f.endswith(".json")),
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
+    ("content/templates/ui", lambda f: f in ("TutorialOverlay.json", "FlyBy.json", "FreeDriveOverlay.json")),
+    ("content/templates/tutorial", lambda f: f.endswith(".json")),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
 ]
 
@@ -34,6 +39,9 @@ def generate(root, check):
     car_names = cars.write_all(templates)
     endless_names, routes = levels.write_all(templates)
     scenes.write_all(templates, car_names, endless_names)
+    tutorial_ui.write_all(templates)
+    flyby.write_all(templates)
+    free_drive.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
     tests.write("level_routes.json", routes)
 
