@@ -24,7 +24,7 @@ class ControlCarDrift;
 class FreeDriveMode : public dl::Component {
 public:
     // Far beyond the camera's reach from any level or the tutorial.
-    static constexpr dl::Vec3 kStart{0, 0, -20000};
+    static constexpr dl::Vec3 kStart{4000, 0, -4000};
     static constexpr const char* kGroundTile = "tutorial/GroundTile";
     static constexpr const char* kOverlay = "ui/FreeDriveOverlay";
     static constexpr float kTileWidth = 20;

@@ -16,9 +16,9 @@ def _flame(name, position, rotation, lifetime, speed, size, col):
 def flames(path, pipes, scoop):
     """path: where the "Flames" node sits in its template (references are template paths);
     pipes: (x, y, z) of each exhaust pipe's open end; scoop: (x, y, z) of the scoop's mouth."""
-    exhaust = [_flame("ExhaustFlame%d" % (i + 1), p, (0, 180, 0), 0.13, 7, 0.42, (1, 0.78, 0.3, 1))
+    exhaust = [_flame("ExhaustFlame%d" % (i + 1), p, (0, 180, 0), 0.16, 6, 0.75, (1, 0.78, 0.3, 1))
                for i, p in enumerate(pipes)]
-    engine = [_flame("EngineFlame", scoop, (-90, 0, 0), 0.2, 4.5, 0.55, (1, 0.55, 0.12, 1))]
+    engine = [_flame("EngineFlame", scoop, (-90, 0, 0), 0.22, 4.5, 0.9, (1, 0.55, 0.12, 1))]
     effect = comp("FlameEffect", ExhaustPipeFlames=[path + "/" + n["name"] for n in exhaust],
                   EngineFlames=[path + "/" + n["name"] for n in engine])
     return node("Flames", components=[effect], children=exhaust + engine)
