@@ -118,9 +118,9 @@ def streaks(width=1024, height=256, period=512):
     """Soft speed lines, brighter at their heads, repeating every `period` pixels."""
     rng = random.Random(7)
     lines = []
-    for _ in range(70):
-        lines.append((rng.uniform(0, period), rng.uniform(0, height), rng.uniform(60, 260),
-                      rng.uniform(1.0, 4.5), rng.uniform(0.35, 1.0)))
+    for _ in range(90):
+        lines.append((rng.uniform(0, period), rng.uniform(0, height), rng.uniform(80, 300),
+                      rng.uniform(1.5, 5.5), rng.uniform(0.5, 1.0)))
     alpha = [[0.0] * width for _ in range(height)]
     for x0, y0, length, thick, strength in lines:
         for rep in (-period, 0, period, 2 * period):
