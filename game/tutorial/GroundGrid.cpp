@@ -81,24 +81,32 @@ void GroundGrid::UpdateGroundTiles() {
     const int n = cellsEachSide_;
     // Out of range by |dx| + |dy|: the corners of the square go too and are taken
     // back below (all tiles are alike). Swap-and-pop keeps the list dense.
+    // Tiles pooled here are switched off only if they are still in the pool at the
+    // end: a one-cell crossing takes every one of them back at once, and switching a
+    // tile off and on again would cost its renderers a round of disable / enable.
+    const size_t freshFrom = TilePool.size();
     for (size_t i = 0; i < ActiveGroundTiles.size();) {
         if (Distance(ActiveGroundTiles[i].cell, c) > n) {
-            PoolObject(ActiveGroundTiles[i].tile.Get());
+            if (dl::SceneObject* tile = ActiveGroundTiles[i].tile.Get()) TilePool.emplace_back(tile);
             ActiveGroundTiles[i] = ActiveGroundTiles.back();
             ActiveGroundTiles.pop_back();
         } else {
             ++i;
         }
     }
-    for (int i = -n; i <= n; ++i) {
-        for (int j = -n; j <= n; ++j) {
+    bool canPlace = true;
+    for (int i = -n; i <= n && canPlace; ++i) {
+        for (int j = -n; j <= n && canPlace; ++j) {
             const dl::Vec2i cell = c + dl::Vec2i{i, j};
             ActiveTile* entry = nullptr;
             for (ActiveTile& a : ActiveGroundTiles)
                 if (a.cell == cell) entry = &a;
             if (entry && entry->tile) continue;
             dl::SceneObject* tile = GetTileObject();
-            if (!tile) return;  // no template: nothing more can be placed
+            if (!tile) {
+                canPlace = false;  // no template: nothing more can be placed
+                continue;
+            }
             tile->transform.SetPosition(GetWorldPositionOfCoordinates(cell));
             tile->SetActive(true);
             if (entry)
@@ -107,6 +115,8 @@ void GroundGrid::UpdateGroundTiles() {
                 ActiveGroundTiles.push_back({cell, tile});
         }
     }
+    for (size_t i = freshFrom; i < TilePool.size(); ++i)
+        if (dl::SceneObject* tile = TilePool[i].Get()) tile->SetActive(false);
 }
 
 void GroundGrid::UpdateEndlessGround(dl::Vec3 position) {
