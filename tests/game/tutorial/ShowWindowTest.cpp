@@ -53,8 +53,15 @@ protected:
     }
     // A first run rendered for `frames` frames with the tutorial script of touches.
     std::shared_ptr<dl::Texture> FirstRunShot(int width, int height, int frames, const std::string& name) {
-        std::ofstream(dir / "input.txt") << "260 pointer down " << width / 8 << " 300\n430 pointer up\n"
-                                         << "440 pointer down " << width * 7 / 8 << " 300\n600 pointer up\n";
+        // Each hold is far longer than the 2 s it needs and its touch is repeated, so a
+        // window of another test taking the focus (which lets go of the pointer) only
+        // restarts the count.
+        std::ofstream script(dir / "input.txt");
+        for (int f = 250; f < 480; f += 5) script << f << " pointer down " << width / 8 << " 300\n";
+        script << "480 pointer up\n";
+        for (int f = 490; f < 760; f += 5) script << f << " pointer down " << width * 7 / 8 << " 300\n";
+        script << "760 pointer up\n";
+        script.close();
         Options o;
         o.dataDir = (dir / "data").string();
         o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
@@ -110,7 +117,7 @@ TEST_F(ShowWindowTest, TheLeftHintShowsItsPicturesOnTheLeftHalfInBothOrientation
 }
 
 TEST_F(ShowWindowTest, TheTutorialEndsOnTheRisingStandWithItsWords) {
-    auto shot = FirstRunShot(1280, 720, 700, "tutorial_done_1280x720.png");
+    auto shot = FirstRunShot(1280, 720, 850, "tutorial_done_1280x720.png");
     if (!shot) GTEST_SKIP() << "no window could be opened here";
     // The stand's pale platform around the car in the middle, the words below it.
     EXPECT_GT(Count(*shot, 0.4f, 0.6f, 0.38f, 0.62f, NearWhite), 200) << "the platform";
