@@ -56,6 +56,7 @@ FreeDriveMode* FreeDriveMode::Begin(dl::World& world) {
     dl::SceneObject* holder = world.CreateObject("FreeDrive");
     auto* mode = holder->AddComponent<FreeDriveMode>();
     if (!mode->Build()) {
+        mode->Restore();
         world.Destroy(holder);
         return nullptr;
     }
