@@ -14,10 +14,10 @@ def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
     return comp("UiRect", **fields)
 
 
-def label(value, size, col=(1, 1, 1, 1), bold=False):
+def label(value, size, col=(1, 1, 1, 1), bold=False, wrap=True):
     return [comp("Text", text=value, font="DejaVuSans-Bold" if bold else "DejaVuSans", fontSize=size,
                  alignment="middleCenter", color=color(*col), bestFit=True, minSize=10, maxSize=size,
-                 raycastTarget=False),
+                 wrap=wrap, raycastTarget=False),
             comp("Outline", effectColor=color(0, 0, 0, 0.55), effectDistance=[1.5, -1.5])]
 
 
@@ -28,7 +28,7 @@ def overlay():
         node("Label", components=[rect((0, 0), (1, 1))] + label("\u2190 BACK", 26, bold=True)),
     ])
     title = node("Title", components=[rect((0, 1), (1, 1), position=(0, -24), size=(-330, 50), pivot=(0.5, 1))]
-                 + label("FREE DRIVE", 36, GOLD, bold=True))
+                 + label("FREE DRIVE", 36, GOLD, bold=True, wrap=False))
     hint = node("Hint", components=[rect((0, 0), (1, 0), position=(0, 22), size=(-24, 60), pivot=(0.5, 0)),
                                     comp("Image", color=color(0.04, 0.05, 0.08, 0.55), raycastTarget=False)], children=[
         node("Text", components=[rect((0, 0), (1, 1), size=(-20, -8))]
