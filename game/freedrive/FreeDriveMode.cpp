@@ -189,8 +189,8 @@ void FreeDriveMode::SteerFromPointerAndGamepad() {
     bool left = false, right = false;
     if (input.PointerHeld()) (input.PointerPosition().x < input.ScreenWidth() / 2 ? left : right) = true;
     const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold) left = true;
-    if (steer >= gamepadThreshold) right = true;
+    if (steer <= -gamepadThreshold || input.IsHeld(dl::Key::Left)) left = true;
+    if (steer >= gamepadThreshold || input.IsHeld(dl::Key::Right)) right = true;
     // Fed as the keys are: presses first, then releases.
     if (left && !left_)
         drift->PressLeft();

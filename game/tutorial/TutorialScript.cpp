@@ -78,9 +78,10 @@ void TutorialScript::ListenTouch() {
         (input.PointerPosition().x < static_cast<float>(half) ? game->isPressingLeft : game->isPressingRight) = true;
         return;
     }
+    // The arrow keys and the stick stand in for a touch, as they do in the levels.
     const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold) game->isPressingLeft = true;
-    if (steer >= gamepadThreshold) game->isPressingRight = true;
+    if (steer <= -gamepadThreshold || input.IsHeld(dl::Key::Left)) game->isPressingLeft = true;
+    if (steer >= gamepadThreshold || input.IsHeld(dl::Key::Right)) game->isPressingRight = true;
 }
 
 void TutorialScript::UpdateTutorial(float dt) {

@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/UiActions.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
 #include "game/car/ControlCarDrift.h"
@@ -24,13 +21,8 @@ class FreeDriveTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dl::RegisterPhysicsComponents();
-        dl::RegisterRenderComponents();
-        dl::RegisterUiComponents();
         dl::Input::Get().SetScreenSize(1280, 720);
-        world->CreateObject("Skidmarks")->AddComponent<SkidMarks>();
-        dl::SceneObject* camera = world->FindWithTag("MainCamera");
-        follow = camera->AddComponent<CameraControl>();
+        follow = camera;
         game->carTemplates = {{"cars/TestCar"}, {"cars/Car02"}};
         levelCar = world->Instantiate("cars/TestCar", {0, 0, 0}, dl::Quat::Identity());
         game->currentCar = levelCar;

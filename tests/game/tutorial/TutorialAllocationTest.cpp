@@ -3,9 +3,6 @@
 // The program links the allocation counter, which replaces the global operator new.
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/effects/SkidMarks.h"
 #include "game/freedrive/FreeDriveMode.h"
 #include "game/tutorial/TutorialScript.h"
@@ -17,11 +14,7 @@ class TutorialAllocationTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dl::RegisterPhysicsComponents();
-        dl::RegisterRenderComponents();
-        dl::RegisterUiComponents();
         dl::Input::Get().SetScreenSize(1280, 720);
-        world->CreateObject("Skidmarks")->AddComponent<SkidMarks>();
         game->carTemplates = {{"cars/TestCar"}};
         game->currentLevel = -1;
         game->gameState = GameState::Playing;

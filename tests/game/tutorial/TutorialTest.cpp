@@ -4,12 +4,9 @@
 // the completion (once, into Success without a state change), and its leaving.
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiRegistration.h"
 #include "game/car/CarController3.h"
 #include "game/tutorial/TutorialHints.h"
 #include "game/tutorial/TutorialScript.h"
@@ -23,9 +20,6 @@ class TutorialTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dl::RegisterPhysicsComponents();
-        dl::RegisterRenderComponents();
-        dl::RegisterUiComponents();
         dl::Input::Get().SetScreenSize(1280, 720);
         game->currentLevel = -1;
         game->gameState = GameState::Playing;
@@ -155,6 +149,7 @@ TEST_F(TutorialTest, TouchesSteerByScreenHalfAndAreIgnoredOnceComplete) {
         bool held;
         float x, stick;
         bool left, right;
+        dl::Key arrow = dl::Key::Unknown;
     } cases[] = {
         {"left half", true, 10, 0, true, false},
         {"last pixel of the left half", true, 639.5f, 0, true, false},
@@ -164,16 +159,21 @@ TEST_F(TutorialTest, TouchesSteerByScreenHalfAndAreIgnoredOnceComplete) {
         {"stick left", false, 0, -0.6f, true, false},
         {"stick right", false, 0, 0.6f, false, true},
         {"the touch wins over the stick", true, 1000, -0.9f, false, true},
+        {"left arrow", false, 0, 0, true, false, dl::Key::Left},
+        {"right arrow", false, 0, 0, false, true, dl::Key::Right},
     };
     for (const Case& c : cases) {
         input.SetPointer({c.x, 300}, c.held);
         input.SetGamepadSteer(c.stick);
+        input.SetKey(dl::Key::Left, c.arrow == dl::Key::Left);
+        input.SetKey(dl::Key::Right, c.arrow == dl::Key::Right);
         game->isPressingLeft = game->isPressingRight = true;  // flags describe this frame only
         Step();
         EXPECT_EQ(game->isPressingLeft, c.left) << c.what;
         EXPECT_EQ(game->isPressingRight, c.right) << c.what;
     }
     input.SetGamepadSteer(0);
+    input.SetKey(dl::Key::Right, false);
 
     script->TutorialStatus = State::TutorialComplete;
     input.SetPointer({10, 300}, true);
