@@ -20,6 +20,7 @@ void GameWorld::SetUp() {
     folder.emplace("dl_game");
     dataDir = folder->Path() / "data";
     dl::Platform::SetDataFolder(dataDir.string());
+    dl::Platform::SetContentFolder(ContentDir());  // textures and settings are read from there
     dl::Platform::SetKind(dl::PlatformKind::Desktop);
     dl::Log::SetEchoToStderr(false);
     logToken_ = dl::Log::AddListener([this](std::string_view text, bool isError) {
