@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -51,16 +52,17 @@ protected:
             fs::copy_file(shot, fs::path(keep) / name, fs::copy_options::overwrite_existing);
         }
     }
-    // A first run rendered for `frames` frames with the tutorial script of touches.
+    // A first run rendered for `frames` frames, holding left and then right.
     std::shared_ptr<dl::Texture> FirstRunShot(int width, int height, int frames, const std::string& name) {
-        // Each hold is far longer than the 2 s it needs and its touch is repeated, so a
-        // window of another test taking the focus (which lets go of the pointer) only
-        // restarts the count.
+        // Held by the keys (a real pointer on the display may move the window's
+        // pointer), each hold far longer than the 2 s it needs and pressed again and
+        // again, so a window of another test taking the focus (which lets go of every
+        // key) only restarts the count.
         std::ofstream script(dir / "input.txt");
-        for (int f = 250; f < 480; f += 5) script << f << " pointer down " << width / 8 << " 300\n";
-        script << "480 pointer up\n";
-        for (int f = 490; f < 760; f += 5) script << f << " pointer down " << width * 7 / 8 << " 300\n";
-        script << "760 pointer up\n";
+        for (int f = 250; f < 480; f += 5) script << f << " key A down\n";
+        script << "480 key A up\n";
+        for (int f = 490; f < 760; f += 5) script << f << " key D down\n";
+        script << "760 key D up\n";
         script.close();
         Options o;
         o.dataDir = (dir / "data").string();
@@ -72,11 +74,25 @@ protected:
         o.dtGiven = true;
         o.width = width;
         o.height = height;
+        o.traceFile = (dir / "trace.jsonl").string();
         fs::remove_all(dir / "data");
         EXPECT_EQ(RunGame(o), 0);
+        // The run ends with a key down; the next run starts with nothing held.
+        dl::Input::Get().ReleaseAll();
+        dl::Input::Get().BeginFrame();
         if (!fs::exists(o.screenshot)) return nullptr;
         Keep(o.screenshot, name);
         return dl::Texture::Load(o.screenshot);
+    }
+    // What the run's trace tells of the states, the tutorial and the focus, for a failure's message.
+    std::string Story() const {
+        std::ifstream in(dir / "trace.jsonl");
+        std::string story;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"state\"") != std::string::npos || line.find("Tutorial completed") != std::string::npos ||
+                line.find("OnApplicationPause") != std::string::npos)
+                story += line + "\n";
+        return story;
     }
     fs::path dir;
 };
@@ -121,7 +137,7 @@ TEST_F(ShowWindowTest, TheTutorialEndsOnTheRisingStandWithItsWords) {
     if (!shot) GTEST_SKIP() << "no window could be opened here";
     // The stand's pale platform around the car in the middle, the words below it.
     EXPECT_GT(Count(*shot, 0.4f, 0.6f, 0.38f, 0.62f, NearWhite), 200) << "the platform";
-    EXPECT_GT(Count(*shot, 0.3f, 0.7f, 0.2f, 0.36f, NearWhite), 100) << "Congratulations!";
+    EXPECT_GT(Count(*shot, 0.3f, 0.7f, 0.2f, 0.36f, NearWhite), 100) << "Congratulations!\n" << Story();
     int green = Count(*shot, 0.3f, 0.7f, 0.03f, 0.2f, [](dl::Rgba32 p) { return p.g > 150 && p.r < 120 && p.b < 140; });
     EXPECT_GT(green, 100) << "the OK button";
 }
