@@ -11,6 +11,7 @@
 #include "game/effects/FadeOut.h"
 #include "game/freedrive/FreeDriveRegistration.h"
 #include "game/tutorial/TutorialRegistration.h"
+#include "game/ui/ScreensRegistration.h"
 
 namespace {
 void RegisterSoundController() {
@@ -62,4 +63,6 @@ void RegisterGameComponents() {
     RegisterEffectsComponents();
     RegisterTutorialComponents();
     RegisterFreeDriveComponents();
+    // The screens, after the effects.
+    RegisterScreenComponents();
 }

@@ -71,5 +71,6 @@ private:
     dl::Ref<dl::SceneObject> cameraCarBefore_;
     bool restored_ = false;
     bool left_ = false, right_ = false;  // pointer / gamepad, as last fed to the controller
+    bool pressOnButton_ = false;         // the pointer went down on the overlay's button
     bool drifting_ = false;              // as the sounds last followed it
 };

@@ -1,7 +1,8 @@
 // The whole game headless from an empty data folder: a first run through the
 // tutorial by scripted touches — the welcome, a held left drift, a held right drift,
 // the OK button — into the first level's main menu, read back from the trace and the
-// save file; and free driving from the command line, which changes no state.
+// save file; and free driving from the main menu and from the command line, which
+// changes no state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,10 +76,12 @@ protected:
 }  // namespace
 
 TEST_F(FirstRunTest, TheTutorialTeachesBothDriftsAndLeadsIntoTheFirstLevelsMainMenu) {
-    // 1280 x 720: the OK button sits at the bottom middle. Tapping there before the
-    // end only steers (the button is not up yet).
+    // 1280 x 720. The first run's data-consent notice comes up over the tutorial; its
+    // button is tapped first (the game waits for a steering input then). The OK
+    // button sits at the bottom middle: tapping there before the end only steers.
     const std::string script =
-        "120 pointer down 640 88\n125 pointer up\n"           // during the welcome
+        "150 pointer down 640 88\n155 pointer up\n"           // during the welcome
+        "200 pointer down 640 212\n204 pointer up\n"          // "OK, LET'S DRIVE", once the start-up screen has gone
         "260 pointer down 150 400\n330 pointer up\n"          // left, broken off after 70 frames
         "340 pointer down 150 400\n480 pointer up\n"          // left, 140 frames
         "500 pointer down 1150 400\n650 pointer up\n"         // right, 150 frames
@@ -86,8 +89,9 @@ TEST_F(FirstRunTest, TheTutorialTeachesBothDriftsAndLeadsIntoTheFirstLevelsMainM
     Options o;
     auto trace = Run(o, 800, script);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "Playing", "MainMenu"}))
-        << "the completion itself tells no listener";
+    EXPECT_EQ(States(trace),
+              (std::vector<std::string>{"MainMenu", "Playing", "ReadyToPlay", "Playing", "MainMenu"}))
+        << "the notice readies the game, a touch starts it, the completion itself tells no listener";
     const long long completed = FrameOfLog(trace, "Tutorial completed");
     EXPECT_GT(completed, 600) << "the broken-off hold did not count";
     EXPECT_LT(completed, 660);
@@ -99,6 +103,25 @@ TEST_F(FirstRunTest, TheTutorialTeachesBothDriftsAndLeadsIntoTheFirstLevelsMainM
     EXPECT_EQ(end["level"], 0);
     EXPECT_GT(end["currentStageCoinTarget"].get<int>(), 0) << "the first level is built";
     EXPECT_EQ(Dump()["currentlevel"], "0") << "the tutorial is not shown again";
+    EXPECT_EQ(Errors(trace), "");
+}
+
+TEST_F(FirstRunTest, TheMainMenusButtonStartsFreeDrivingAndBackEndsIt) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=1",
+                              "--bool", "gdpr_asked=true"},
+                             out, err),
+              0);
+    // 1280 x 720: FREE DRIVE below GARAGE in the menu's column, BACK at the top left.
+    auto trace = Run(Options{}, 460,
+                     "200 pointer down 640 101\n204 pointer up\n300 key D down\n360 key D up\n"
+                     "400 pointer down 70 680\n404 pointer up\n");
+    EXPECT_EQ(FrameOfLog(trace, "Free driving started"), 204);
+    EXPECT_EQ(FrameOfLog(trace, "d key was pressed"), 300);
+    EXPECT_EQ(FrameOfLog(trace, "a key was pressed"), -1) << "the press on BACK does not steer";
+    EXPECT_EQ(FrameOfLog(trace, "Free driving ended"), 404);
+    EXPECT_EQ(States(trace), std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(trace.back()["level"], 1);
     EXPECT_EQ(Errors(trace), "");
 }
 

@@ -59,6 +59,7 @@ protected:
         // again, so a window of another test taking the focus (which lets go of every
         // key) only restarts the count.
         std::ofstream script(dir / "input.txt");
+        script << "100 press UIHandler.DismissGDPRView\n";  // the first run's data-consent notice
         for (int f = 250; f < 480; f += 5) script << f << " key A down\n";
         script << "480 key A up\n";
         for (int f = 490; f < 760; f += 5) script << f << " key D down\n";
@@ -144,8 +145,9 @@ TEST_F(ShowWindowTest, TheTutorialEndsOnTheRisingStandWithItsWords) {
 
 TEST_F(ShowWindowTest, AFlyByFrameIsFullOfStreaksOverTheLevel) {
     std::ostringstream out, err;
-    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0"}, out,
-                             err),
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0",
+                              "--bool", "gdpr_asked=true"},
+                             out, err),
               0);
     dl::Platform::SetDataFolder((dir / "data").string());
     dl::Platform::SetContentFolder(DRIFTLINE_TEST_CONTENT_DIR);
