@@ -215,8 +215,10 @@ Buffer BoxShatter() {
 }
 
 // A pickup chime: two band-limited square tones, the second a fourth higher.
+// 0.15 s in all, so that it has ended before the next coin of a fast line (the
+// closest coins are about 0.23 s apart) and every coin is heard.
 Buffer Coin() {
-    Buffer out(std::size_t(Samples(0.45)), 0.0f);
+    Buffer out(std::size_t(Samples(0.15)), 0.0f);
     auto square = [&](double hz, double start, double length, double tau, float level) {
         Buffer b(static_cast<std::size_t>(Samples(length)));
         for (std::size_t i = 0; i < b.size(); ++i) {
@@ -228,8 +230,8 @@ Buffer Coin() {
         FadeEdges(b, 0.001, 0.005);
         Mix(out, b, Samples(start), level, false);
     };
-    square(NoteHz(83), 0.0, 0.08, 0.5, 0.8f);   // B5
-    square(NoteHz(88), 0.075, 0.37, 0.12, 1.0f);  // E6
+    square(NoteHz(83), 0.0, 0.05, 0.3, 0.8f);     // B5
+    square(NoteHz(88), 0.04, 0.11, 0.04, 1.0f);   // E6, a quick ring-out
     return OneShot(out, 0.7f);
 }
 
