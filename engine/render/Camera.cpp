@@ -26,7 +26,8 @@ Camera* Camera::Main() {
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
-    return Mat4::View(t.Position(), t.Rotation());
+    const Quat rotation = t.Rotation();
+    return Mat4::View(t.Position() + rotation * viewOffset, rotation);
 }
 
 float Camera::VerticalFieldOfView(float aspect) const {

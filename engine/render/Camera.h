@@ -21,6 +21,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Moves the eye, in the camera's own axes, for drawing and screen points only:
+    // a shake shows on top of whatever places the camera, and nothing that reads
+    // the camera's transform (its follow, its smoothing) ever sees it.
+    Vec3 viewOffset{0, 0, 0};
 
     static Camera* Main();
 

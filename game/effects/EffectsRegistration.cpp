@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
 #include "game/effects/AutoDestroyParticleSystem.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/CameraShakeOnStart.h"
 #include "game/effects/SkidMarks.h"
 
 void SkidMarks::Register() {
@@ -17,4 +19,10 @@ void RegisterEffectsComponents() {
     SkidMarks::Register();
     dl::ComponentRegistry::Register<AutoDestroyParticleSystem>("AutoDestroyParticleSystem")
         .Field("isAliveFix", &AutoDestroyParticleSystem::isAliveFix);
+    dl::ComponentRegistry::Register<CameraShake>("CameraShake")
+        .Field("frequency", &CameraShake::frequency)
+        .Field("maxMagnitude", &CameraShake::maxMagnitude);
+    dl::ComponentRegistry::Register<CameraShakeOnStart>("CameraShakeOnStart")
+        .Field("magnitude", &CameraShakeOnStart::magnitude)
+        .Field("duration", &CameraShakeOnStart::duration);
 }

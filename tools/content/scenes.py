@@ -97,7 +97,9 @@ def game_scene(car_templates, endless_templates):
                   components=[comp("Camera", fieldOfView=CAMERA_FIELD_OF_VIEW,
                                    minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW,
                                    backgroundColor=color(0.55, 0.7, 0.85, 1)),
-                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener")])
+                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener"),
+                              # A wreck's burst and the shake that goes with it, on top of the follow.
+                              comp("CameraShake"), comp("CrashEffect", crashEffect="effects/CrashBurst")])
     marks = material("VertexAlpha", (0.05, 0.05, 0.05, 1))
     skid = node("Skidmarks", components=[
         comp("SkidMarks", skidmarksMaterial=marks),
