@@ -62,19 +62,18 @@ out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Nine taps of the hardware 2x2 comparison, 1.5 texels apart, tent-weighted:
-    // an edge about five texels wide that fades instead of stepping.
-    float lit = 0.0;
-    float step = 1.5 * uShadowTexel;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            float w = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
-            lit += w * texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z));
-        }
-    }
-    lit *= 1.0 / 16.0;
-    // Fade out towards the shadow distance instead of a hard edge.
     float d = distance(vWorld, uCameraPos);
+    if (d >= uShadowDistance) return 1.0;
+    // Four taps of the hardware 2x2 comparison, each bilinear over its own 2x2
+    // texels, set 2.5 texels apart: together a ramp about four texels wide, so an
+    // edge fades over a couple of pixels instead of stepping. Nine taps looked no
+    // softer at this view's scale and cost llvmpipe a quarter of its frame.
+    float s = 1.25 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-s, -s), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, -s), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-s, s), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, s), p.z)));
+    // Fade out towards the shadow distance instead of a hard edge.
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
 }
 
