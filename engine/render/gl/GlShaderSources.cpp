@@ -68,11 +68,15 @@ float Shadow() {
     // texels, set 2.5 texels apart: together a ramp about four texels wide, so an
     // edge fades over a couple of pixels instead of stepping. Nine taps looked no
     // softer at this view's scale and cost llvmpipe a quarter of its frame.
+    // The taps read the map beside the point, where a surface sloped to the light
+    // lies a little nearer it: a small depth allowance keeps lit ground from
+    // speckling with its own shadow.
     float s = 1.25 * uShadowTexel;
-    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-s, -s), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(s, -s), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-s, s), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(s, s), p.z)));
+    float z = p.z - 0.0004;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-s, -s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, -s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-s, s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, s), z)));
     // Fade out towards the shadow distance instead of a hard edge.
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
 }
