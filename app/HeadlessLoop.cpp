@@ -1,10 +1,14 @@
 #include "app/HeadlessLoop.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RunControl.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
@@ -71,7 +75,12 @@ bool ScriptPlayer::ApplyFrame(dl::World& world, long long frame) {
 }
 
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
-    const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    // --frames or the script's quit ends the run; without either the limit does.
+    const bool scriptQuits = script && std::any_of(script->events.begin(), script->events.end(),
+                                                   [](const ScriptEvent& e) { return e.verb == ScriptEvent::Verb::Quit; });
+    const long long frames = options.frames > 0 ? options.frames
+                             : scriptQuits      ? std::numeric_limits<long long>::max()
+                                                : kDefaultHeadlessFrames;
     ScriptPlayer player(script);
     const char* reason = "frames";
     for (long long frame = 1; frame <= frames; ++frame) {
@@ -80,7 +89,11 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             break;
         }
         RunFrame(world, audio, options.dt, true);
+        if (dl::RunControl::Failed()) {
+            reason = "failed";
+            break;
+        }
     }
     TraceEnd(reason);
-    return 0;
+    return dl::RunControl::ExitCode();
 }
