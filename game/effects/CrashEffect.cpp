@@ -16,6 +16,8 @@ void CrashEffect::FrameStep() {
         wrecked_ = controller->carDestructionAlreadyHandled;
         return;
     }
+    // A car made whole again in place is watched afresh.
+    if (!controller->carDestructionAlreadyHandled) wrecked_ = false;
     if (wrecked_ || !controller->carDestructionAlreadyHandled) return;
     wrecked_ = true;
     if (crashEffect.empty()) return;

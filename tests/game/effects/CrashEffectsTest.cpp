@@ -66,6 +66,11 @@ TEST_F(CrashEffectsTest, AWreckBurstsWhereTheCarWasAndShakesTheViewOnTopOfTheFol
     EXPECT_EQ(world->Find("CrashBurst"), nullptr);
     EXPECT_FALSE(shake->IsShaking());
     EXPECT_EQ(camera->viewOffset, (dl::Vec3{0, 0, 0}));
+    // The restarted stage's car bursts again when it is wrecked again.
+    game->RestartTheStage();
+    Step();
+    ASSERT_EQ(DriveStraight(900), GameState::Failed);
+    EXPECT_NE(world->Find("CrashBurst"), nullptr) << "no burst at the second wreck";
     EXPECT_EQ(TakeErrors(), "");
 }
 
