@@ -29,9 +29,9 @@ TUTORIAL_ORIGIN = (0, 0, -5000)
 # lens below, the car sees at least 30 units (two seconds at full speed) in every
 # direction at 16:9, 4:3 and 9:16 alike. The minimum horizontal field keeps the sides
 # in a portrait window; the steep view keeps the ground behind the car on screen.
-CAMERA_OFFSET = (0, 64, -26)
-CAMERA_FIELD_OF_VIEW = 55
-CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 55
+CAMERA_OFFSET = (0, 60, -24)
+CAMERA_FIELD_OF_VIEW = 60
+CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 60
 
 
 def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
