@@ -1,9 +1,10 @@
-// The game's sounds as a player hears them in a real level: the first level's
-// coin lines are driven by their winning route and every coin must start its own
-// chime (the chime does not restart while it plays, so it must have ended before
-// the next coin of the fastest line is reached).
+// The game's sounds as a player hears them in real levels: every named level is
+// driven by its winning routes and every coin must start its own chime (the chime
+// does not restart while it plays, so it must have ended before the next coin of
+// the fastest line is reached), every crate its own shatter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,14 +46,24 @@ protected:
         game->ChangeGameState(GameState::ReadyToPlay);
     }
 
-    // Holds the steering as the route says until the stage is decided.
+    // Holds the steering as the route says until the stage is decided; notes the
+    // fewest frames between two pickups.
     GameState Drive(const json& script) {
+        closest = 1 << 30;
+        int frame = 0, lastPickup = -1, coins = game->coins;
         for (const json& part : script) {
             const std::string key = part[1].get<std::string>();
             for (int f = 0; f < part[0].get<int>(); ++f) {
                 game->isPressingLeft = key == "L";
                 game->isPressingRight = key == "R";
                 Step();
+                ++frame;
+                if (game->coins != coins) {
+                    if (lastPickup >= 0) closest = std::min(closest, frame - lastPickup);
+                    if (game->coins - coins > 1) closest = 0;
+                    lastPickup = frame;
+                    coins = game->coins;
+                }
                 if (game->gameState != GameState::Playing && game->gameState != GameState::ReadyToPlay) break;
             }
         }
@@ -68,19 +79,38 @@ protected:
 
     json routes;
     GameData* game = nullptr;
+    int closest = 0;  // frames, in the last drive
     std::vector<std::string> played;
 };
 
-TEST_F(SoundInPlayTest, EveryCoinOfTheFirstLevelChimes) {
-    const json& stages = routes["LevelCity_001"];
-    ASSERT_EQ(stages.size(), 1u);
-    PlayLevel(0);
-    const int coinsBefore = game->coins;
-    played.clear();
-    EXPECT_EQ(Drive(stages[0]["win"]), GameState::Success);
-    const int collected = game->coins - coinsBefore;
-    EXPECT_EQ(collected, stages[0]["pickups"].get<int>());
-    EXPECT_EQ(Count("coin"), collected) << "a coin reached while the last chime still rang made no sound";
+TEST_F(SoundInPlayTest, EveryCoinOfEveryNamedLevelChimes) {
+    int levels = 0;
+    for (auto& [name, stages] : routes.items()) {
+        if (name.rfind("endless/", 0) == 0) continue;
+        const auto& names = game->levelNames;
+        const int level = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+        ASSERT_LT(level, static_cast<int>(names.size())) << name;
+        PlayLevel(level);
+        for (size_t k = 0; k < stages.size(); ++k) {
+            const std::string where = name + " " + stages[k]["stage"].get<std::string>();
+            const int coinsBefore = game->coins;
+            played.clear();
+            const GameState end = Drive(stages[k]["win"]);
+            EXPECT_EQ(end, k + 1 == stages.size() ? GameState::Success : GameState::StageSuccess) << where;
+            const int collected = game->coins - coinsBefore;
+            EXPECT_EQ(collected, stages[k]["pickups"].get<int>()) << where;
+            // Crates shatter instead of chiming.
+            EXPECT_EQ(Count("coin") + Count("box_shatter"), collected)
+                << where << ": a pickup reached while the last sound still rang made none (the closest two were "
+                << closest << " frames apart)";
+            if (k + 1 < stages.size()) {
+                game->SetNextStage();
+                game->ChangeGameState(GameState::ReadyToPlay);
+            }
+        }
+        ++levels;
+    }
+    EXPECT_GE(levels, 6);
     EXPECT_EQ(TakeErrors(), "");
 }
 
