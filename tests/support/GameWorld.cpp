@@ -20,9 +20,7 @@ void GameWorld::SetUp() {
     folder.emplace("dl_game");
     dataDir = folder->Path() / "data";
     dl::Platform::SetDataFolder(dataDir.string());
-    // Textures are found through the platform's content folder, which would
-    // otherwise be looked for beside the test program.
-    dl::Platform::SetContentFolder(ContentDir());
+    dl::Platform::SetContentFolder(ContentDir());  // textures and settings are read from there
     dl::Platform::SetKind(dl::PlatformKind::Desktop);
     dl::Log::SetEchoToStderr(false);
     logToken_ = dl::Log::AddListener([this](std::string_view text, bool isError) {
