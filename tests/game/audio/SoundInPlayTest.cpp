@@ -1,7 +1,8 @@
 // The game's sounds as a player hears them in real levels: every named level is
 // driven by its winning routes and every coin must start its own chime (the chime
 // does not restart while it plays, so it must have ended before the next coin of
-// the fastest line is reached), every crate its own shatter.
+// the fastest line is reached), every crate its own shatter; and a won level
+// plays the win jingle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "game/audio/SoundController.h"
 #include "game/core/GameData.h"
+#include "game/core/ScreenController.h"
 #include "tests/content/ContentFixture.h"
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(SoundInPlayTest, EveryCoinOfEveryNamedLevelChimes) {
         ++levels;
     }
     EXPECT_GE(levels, 6);
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+// The win jingle is started by the screen controller when the level is won.
+TEST_F(SoundInPlayTest, WinningALevelPlaysTheWinJingleOnce) {
+    if (!game->uiHandler.Get()) GTEST_SKIP() << "the game scene has no screen controller yet: nothing starts the music";
+    const json& stages = routes["LevelCity_001"];
+    PlayLevel(0);
+    played.clear();
+    ASSERT_EQ(Drive(stages[0]["win"]), GameState::Success);
+    Step(30);
+    SoundController* sound = game->SoundController.Get();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_GE(sound->musicSource.size(), 2u);
+    EXPECT_EQ(Count("music_win"), 1);
+    EXPECT_TRUE(sound->musicSource[1]->IsPlaying()) << "the jingle is cut short";
+    EXPECT_FALSE(sound->musicSource[1]->Voice().Loop()) << "the jingle plays once";
+    EXPECT_FALSE(sound->musicSource[0]->IsPlaying()) << "the menu music is stopped for it";
     EXPECT_EQ(TakeErrors(), "");
 }
 
