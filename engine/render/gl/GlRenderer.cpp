@@ -184,7 +184,8 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const Mat4& model, const Vie
         item.instance.flags[0] = r.receiveShadows ? 1.0f : 0.0f;
         item.instance.flags[1] = shader.Model() == ShadingModel::Lit ? 1.0f : 0.0f;
         item.instance.flags[2] = shader.Specular() ? 1.0f : 0.0f;
-        item.instance.flags[3] = m ? std::max(m->GetFloat("_WorldUvScale"), 0.0f) : 0;
+        const float tile = m ? m->GetFloat("_WorldUvScale") : 0;  // world units per texture repeat
+        item.instance.flags[3] = tile > 0 && std::isfinite(tile) ? tile : 0;
         item.texture = textures_->Get(m && !error ? m->GetMainTexture().get() : nullptr);
         item.doubleSided = shader.DoubleSided();
         item.additive = shader.Blend() == BlendMode::Additive;
