@@ -10,6 +10,7 @@
 #include "game/effects/CrashEffect.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
+#include "game/ui/ScreensRegistration.h"
 
 namespace {
 void RegisterSoundController() {
@@ -64,4 +65,6 @@ void RegisterGameComponents() {
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
+    // The screens, after the effects: a fly-by registered there takes precedence.
+    RegisterScreenComponents();
 }

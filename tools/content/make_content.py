@@ -13,8 +13,11 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
 
 import cars  # noqa: E402
+import garage_ui  # noqa: E402
 import levels  # noqa: E402
 import scenes  # noqa: E402
+import screens  # noqa: E402
+import tutorial_ui  # noqa: E402
 from content_json import Output  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -23,6 +26,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 # over. Other files beside them (TestCar, the pickups, hand-made levels) are left alone.
 OWNED = [
     ("content/templates/scenes", lambda f: f.endswith(".json")),
+    ("content/templates/ui", lambda f: f.endswith(".json")),
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
@@ -34,6 +38,9 @@ def generate(root, check):
     car_names = cars.write_all(templates)
     endless_names, routes = levels.write_all(templates)
     scenes.write_all(templates, car_names, endless_names)
+    screens.write_all(templates)
+    garage_ui.write_all(templates)
+    tutorial_ui.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
     tests.write("level_routes.json", routes)
 
