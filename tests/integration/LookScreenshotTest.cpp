@@ -32,7 +32,9 @@ TEST(LookScreenshot, LevelOneInALandscapeAndAPortraitWindow) {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         std::ostringstream out, err;
-        ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0"},
+        // A returning player: level 1 due, the data notice seen (it would cover the middle).
+        ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0",
+                                  "--bool", "gdpr_asked=true"},
                                  out, err),
                   0);
         // Ready the car, start it, and let it drive on towards its first coins.
