@@ -118,7 +118,7 @@ TEST_F(SoundInPlayTest, EveryCoinOfEveryNamedLevelChimes) {
 
 // The win jingle is started by the screen controller when the level is won.
 TEST_F(SoundInPlayTest, WinningALevelPlaysTheWinJingleOnce) {
-    if (!game->uiHandler.Get()) GTEST_SKIP() << "the game scene has no screen controller yet: nothing starts the music";
+    ASSERT_TRUE(game->uiHandler.Get()) << "the game scene has no screen controller: nothing starts the music";
     const json& stages = routes["LevelCity_001"];
     PlayLevel(0);
     played.clear();
