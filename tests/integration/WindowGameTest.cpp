@@ -1,6 +1,6 @@
 // The game in a real window (Xvfb or SDL's offscreen driver): a starter level
 // rendered for a couple of seconds with the car drifting. The screenshot must
-// show a scene, and the raspberry car near the middle of it, where the chase camera
+// show a scene, and the pink first car near the middle of it, where the chase camera
 // keeps it. Skipped when no display can be opened.
 #include <gtest/gtest.h>
 
@@ -53,15 +53,16 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
     ASSERT_GT(w, 0);
     int distinct = 0, car = 0;
     dl::Rgba32 first = shot->GetPixel(0, 0);
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
+    // Every pixel: from the high chase view the car is only a few pixels wide.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             dl::Rgba32 p = shot->GetPixel(x, y);
             if (!(p == first)) ++distinct;
             const bool nearMiddle = std::abs(x - w / 2) < w / 10 && std::abs(y - h / 2) < h / 5;
-            // The first car's raspberry: bluer than the hazards' red.
+            // The first car's pink: bluer than the hazards' red.
             if (nearMiddle && p.r > 120 && p.g < 70 && p.b >= 45 && p.b < 150) ++car;
         }
-    EXPECT_GT(distinct, w * h / 16 / 4) << "the screenshot is not a blank frame";
+    EXPECT_GT(distinct, w * h / 4) << "the screenshot is not a blank frame";
     EXPECT_GT(car, 10) << "the first car is near the screen centre";
     fs::remove_all(dir);
 }

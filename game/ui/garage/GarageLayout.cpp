@@ -190,8 +190,9 @@ void GarageLayout::AimStand() {
                   (actionRowHeight + margin - topBarHeight) * 0.5f};
     }
     const dl::Vec2 ndc{centre.x / (units.x * 0.5f), centre.y / (units.y * 0.5f)};
-    const float halfTan = std::tan(camera->fieldOfView * 0.5f * dl::kDeg2Rad);
     const float aspect = units.x / units.y;
+    // The view the camera really draws: upright screens may widen it.
+    const float halfTan = std::tan(camera->VerticalFieldOfView(aspect) * 0.5f * dl::kDeg2Rad);
     dl::Vec3 dir{ndc.x * halfTan * aspect, ndc.y * halfTan, 1};
     dir = camera->GetTransform().Rotation() * dir.Normalized();
     // The whole room moves, at the distance it was designed at, so the car keeps its size.
