@@ -67,10 +67,11 @@ TEST(LookScreenshot, LevelOneInALandscapeAndAPortraitWindow) {
             for (int x = 0; x < w; ++x) {
                 const dl::Rgba32 p = shot->GetPixel(x, y);
                 const bool nearMiddle = std::abs(x - w / 2) < w / 10 && std::abs(y - h / 2) < h / 10;
-                if (nearMiddle && p.r > 140 && p.g < 90 && p.b < 90) ++red;
+                // The first car's pink: bluer than the hazards' red.
+                if (nearMiddle && p.r > 120 && p.g < 70 && p.b >= 45 && p.b < 150) ++red;
                 if (p.r > 170 && p.g > 120 && p.b < 60) ++stripes;  // the hazard yellow
             }
-        EXPECT_GT(red, 20) << "the red car is near the middle";
+        EXPECT_GT(red, 20) << "the first car is near the middle";
         EXPECT_GT(stripes, w * h / 500) << "the deadly fence and blocks show their stripes";
     }
 }
