@@ -5,7 +5,7 @@ out by anchors in a column at most 420 units wide, so it reads the same on a lan
 screen and on a portrait phone (the canvas is 800 units high on every screen).
 The game scene (scenes.py) places them under its canvas, whose UIHandler names them.
 """
-from content_json import color, comp, node
+from content_json import color, comp, node, place
 from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, image,
                     label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row,
                     volume_row)
@@ -136,10 +136,21 @@ def crash_screen():
     ])
 
 
+def fly_by():
+    """The fly-by between two stages: the effects' own "ui/FlyBy" where its generator is
+    there, otherwise a band of streaks that fades in and out."""
+    try:
+        import flyby  # noqa: F401  (the effects' generator writes ui/FlyBy)
+        return place("ui/FlyBy", name="FlyBy", active=False)
+    except ImportError:
+        return node("FlyBy", active=False, components=[
+            rect((0, 0.5), (1, 0.5), position=(0, 20), size=(0, 260)),
+            image((1, 1, 1, 0), "streaks", sliced=False),
+            comp("FlyByEffect", flyByImage="FlyBy")])
+
+
 def stage_success():
-    fly = node("FlyBy", active=False, components=[rect((0, 0.5), (1, 0.5), position=(0, 20), size=(0, 260)),
-                                                  comp("FlyByEffect", flyByImage="FlyBy")], children=[])
-    fly["components"].insert(1, image((1, 1, 1, 0), "streaks", sliced=False))
+    fly = fly_by()
     return screen_root("StageSuccessUI", components=[
         comp("StageSuccessUI", stageCompleteTxt="Announcement", LevelTxt="Level", flyByEffect="FlyBy"),
     ], children=[
