@@ -177,6 +177,8 @@ std::vector<FlagOption> FlagOptions() {
     return {
         {"--fullscreen", "desktop full screen", Group::Play, [](Options& o) { o.fullscreen = true; }},
         {"--windowed", "in a window", Group::Play, [](Options& o) { o.fullscreen = false; }},
+        {"--free-drive", "drive freely on the endless ground once loaded (no coins, no stages)", Group::Play,
+         [](Options& o) { o.freeDrive = true; }},
         {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
          [](Options& o) { o.headless = true; }},
         {"--ads-fail", "showing a rewarded video fails", Group::Testing, [](Options& o) { o.adsFailShow = true; }},

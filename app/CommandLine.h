@@ -35,6 +35,8 @@ struct Options {
     bool adsFailShow = false;
     float adsDelay = 2.0f;
     int analyticsStatus = 0;
+    // Free driving on the endless ground once the game has loaded.
+    bool freeDrive = false;
 };
 
 struct ParseResult {

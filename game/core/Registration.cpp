@@ -9,6 +9,8 @@
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
+#include "game/freedrive/FreeDriveRegistration.h"
+#include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/ScreensRegistration.h"
 
 namespace {
@@ -59,6 +61,8 @@ void RegisterGameComponents() {
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
-    // The screens, after the effects: a fly-by registered there takes precedence.
+    RegisterTutorialComponents();
+    RegisterFreeDriveComponents();
+    // The screens, after the effects.
     RegisterScreenComponents();
 }

@@ -3,6 +3,7 @@ Each has every part the car code looks up (body tagged "car", wheels, fire, tyre
 upgrade variants); models 12..23 carry a "MonsterWheel" on each wheel. All share the driving
 tuning, so every level route works with every car; they differ in shape, colour and details.
 """
+import flames
 from content_json import box, comp, cylinder, material, node, particles, shape, wedge
 
 GLASS = (0.12, 0.16, 0.22)
@@ -252,6 +253,9 @@ def upgrade_variant(g, level):
                               rotation=(90, 0, 0), children=[
                                   shape("Pipe", cylinder(0.08, 0.3, 12), lit(CHROME, 0.9))]))
         parts.append(shape("RoofBar", box(bw * 0.6, 0.08, 0.12), glow(HEADLIGHT), position=(0, cabin_top + 0.08, 0.1)))
+        parts.append(flames.flames("Upgrades/Level%d/Flames" % level,
+                                   [(x * bw * 0.25, body_y - g.bh * 0.3, -bl * 0.5 - 0.3) for x in (-1, 1)],
+                                   (0, top + 0.2, bl * 0.22)))
     if level >= 5:
         # Wider than the body, so that it shows around it from above.
         parts.append(shape("Underglow", box(g.track + 0.5, 0.02, bl + 0.5), glow(bright(g.accent, g.body_col)),

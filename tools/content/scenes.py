@@ -5,8 +5,9 @@ in its fields start at that child, so whatever a field names lives below the sam
 """
 import math
 
-from content_json import color, comp, cylinder, material, node, particles, place, plane, shape
+import tutorial_ui
 import ui_kit
+from content_json import color, comp, cylinder, material, node, particles, place, plane, shape
 
 SOUNDS = {
     "engineIdleSFX": ["engine_idle"],
@@ -138,25 +139,33 @@ def game_canvas():
         comp("ScreenKeys"),
     ], children=children)
 
+# The tutorial's ground tile: the side of a cell of its endless grid.
+TILE_WIDTH = 20
 
+
+def ground_tile():
+    """One square of the tutorial's endless ground, centred on its cell: asphalt with a
+    lighter checker and a painted line along two edges, so that a drift reads as motion."""
+    half = TILE_WIDTH / 2.0
+    light = material("Diffuse", (0.41, 0.44, 0.47))
+    paint = material("Unlit", (0.72, 0.74, 0.7))
+    return node("GroundTile", children=[
+        shape("Asphalt", plane(TILE_WIDTH, TILE_WIDTH), material("Diffuse", (0.32, 0.35, 0.38)), shadows=False),
+        shape("CheckerA", plane(half, half), light, position=(-half / 2, 0.004, -half / 2), shadows=False),
+        shape("CheckerB", plane(half, half), light, position=(half / 2, 0.004, half / 2), shadows=False),
+        shape("LineX", plane(TILE_WIDTH, 0.3), paint, position=(0, 0.008, -half + 0.15), shadows=False),
+        shape("LineZ", plane(0.3, TILE_WIDTH), paint, position=(-half + 0.15, 0.008, 0), shadows=False),
+    ])
 
 
 def tutorial():
-    """A flat ground (a checker of tiles, so the drift is felt) and the car's start.
-    The tutorial's own script and its hints come with the tutorial screens."""
-    tiles = []
-    size = 20
-    for i in range(-6, 7):
-        for j in range(-6, 7):
-            if (i + j) % 2:
-                continue
-            tiles.append(shape("Tile_%d_%d" % (i, j), plane(size, size), material("Diffuse", (0.4, 0.43, 0.46)),
-                               position=(i * size, 0.01, j * size)))
-    ground = shape("Ground", plane(size * 13, size * 13), material("Diffuse", (0.33, 0.36, 0.39)),
-                   extra=[comp("BoxCollider", size=[size * 13, 1, size * 13], center=[0, -0.5, 0])])
-    return node("LevelTutorial", tag="Untagged", position=TUTORIAL_ORIGIN, children=[
-        ground,
-        node("Tiles", children=tiles),
+    """The first-run tutorial: its script (which lays the endless ground of GroundTile
+    around the car and takes its hints from the screens' tutorial overlay) and the
+    car's start."""
+    script = comp("TutorialScript", RepeatableGroundTemplate="tutorial/GroundTile", TileWidth=TILE_WIDTH,
+                  NumberOfTileElementsInOneDirection=2, MinTimeRequiredToDrift=tutorial_ui.HOLD_SECONDS,
+                  TimeBeforeShowStartDrifting=3)
+    return node("LevelTutorial", tag="Untagged", position=TUTORIAL_ORIGIN, components=[script], children=[
         node("CarStart", tag="carmain"),
     ])
 
@@ -195,4 +204,5 @@ def write_all(out, car_templates, endless_templates):
     out.write("scenes/LoadingScene.json", loading_scene())
     out.write("scenes/GameScene.json", game_scene(car_templates, endless_templates))
     out.write("LevelTutorial.json", tutorial())
+    out.write("tutorial/GroundTile.json", ground_tile())
     out.write("CelebrationStand.json", celebration_stand())

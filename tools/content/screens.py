@@ -29,9 +29,11 @@ def main_menu():
         coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34, keys=["cancel"]),
-        button("Play", "PLAY", at(BOTTOM, (0, 250), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
+        button("Play", "PLAY", at(BOTTOM, (0, 280), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
                size=40, keys=["submit"], extra=[comp("ThrobbingAnimation")]),
-        button("Garage", "GARAGE", at(BOTTOM, (0, 150), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
+        button("Garage", "GARAGE", at(BOTTOM, (0, 180), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
+        button("FreeDrive", "FREE DRIVE", at(BOTTOM, (0, 112), (300, 52)), "FreeDrive.Start", style="secondary",
+               size=24),
         hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
     ])
 
@@ -136,21 +138,9 @@ def crash_screen():
     ])
 
 
-def fly_by():
-    """The fly-by between two stages: the effects' own "ui/FlyBy" where its generator is
-    there, otherwise a band of streaks that fades in and out."""
-    try:
-        import flyby  # noqa: F401  (the effects' generator writes ui/FlyBy)
-        return place("ui/FlyBy", name="FlyBy", active=False)
-    except ImportError:
-        return node("FlyBy", active=False, components=[
-            rect((0, 0.5), (1, 0.5), position=(0, 20), size=(0, 260)),
-            image((1, 1, 1, 0), "streaks", sliced=False),
-            comp("FlyByEffect", flyByImage="FlyBy")])
-
-
 def stage_success():
-    fly = fly_by()
+    # The full-screen sheet of streaks (flyby.py), switched on by the screen when it is due.
+    fly = place("ui/FlyBy", name="FlyBy")
     return screen_root("StageSuccessUI", components=[
         comp("StageSuccessUI", stageCompleteTxt="Announcement", LevelTxt="Level", flyByEffect="FlyBy"),
     ], children=[
