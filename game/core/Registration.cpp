@@ -7,6 +7,7 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/PointerSteering.h"
 #include "game/effects/CelebrationStandHandler.h"
+#include "game/effects/CrashEffect.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
 #include "game/freedrive/FreeDriveRegistration.h"
@@ -51,6 +52,10 @@ void RegisterCelebrationStand() {
         .Field("LevelCompleteEffect", &CelebrationStandHandler::LevelCompleteEffect)
         .Field("CarUpgradedEffect", &CelebrationStandHandler::CarUpgradedEffect);
 }
+
+void RegisterCrashEffect() {
+    dl::ComponentRegistry::Register<CrashEffect>("CrashEffect").Field("crashEffect", &CrashEffect::crashEffect);
+}
 }  // namespace
 
 void RegisterGameComponents() {
@@ -58,6 +63,7 @@ void RegisterGameComponents() {
     RegisterSoundController();
     RegisterStartUp();
     RegisterCelebrationStand();
+    RegisterCrashEffect();
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();

@@ -5,6 +5,8 @@
 #include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "game/effects/AutoDestroyParticleSystem.h"
+#include "game/effects/CameraShake.h"
+#include "game/effects/CameraShakeOnStart.h"
 #include "game/effects/FlameEffect.h"
 #include "game/effects/FlyByEffect.h"
 #include "game/effects/SkidMarks.h"
@@ -32,4 +34,10 @@ void RegisterEffectsComponents() {
         .Field("EngineFlames", &FlameEffect::EngineFlames)
         .Field("fullExhaustEmissionRate", &FlameEffect::fullExhaustEmissionRate)
         .Field("fullEngineEmissionRate", &FlameEffect::fullEngineEmissionRate);
+    dl::ComponentRegistry::Register<CameraShake>("CameraShake")
+        .Field("frequency", &CameraShake::frequency)
+        .Field("maxMagnitude", &CameraShake::maxMagnitude);
+    dl::ComponentRegistry::Register<CameraShakeOnStart>("CameraShakeOnStart")
+        .Field("magnitude", &CameraShakeOnStart::magnitude)
+        .Field("duration", &CameraShakeOnStart::duration);
 }

@@ -4,7 +4,7 @@ upgrade variants); models 12..23 carry a "MonsterWheel" on each wheel. All share
 tuning, so every level route works with every car; they differ in shape, colour and details.
 """
 import flames
-from content_json import box, comp, cylinder, material, node, particles, shape, wedge
+from content_json import box, comp, cylinder, material, node, particles, place, shape, wedge
 
 GLASS = (0.12, 0.16, 0.22)
 DARK = (0.09, 0.09, 0.1)
@@ -313,10 +313,7 @@ def car(index):
             emissionRate=30, startLifetime=0.8, startSpeed=1.5, startSize=0.6, endSize=2.0,
             startColor=(0.2, 0.2, 0.2, 1), endColor=(1, 1, 1, 0), maxParticles=64, shapeRadius=0.2,
             shapeAngle=30)]),
-        node("Fire", active=False, position=(0, g.bh * 0.5 + 0.1, g.bl * 0.25), components=[particles(
-            emissionRate=40, startLifetime=0.8, startSpeed=2.5, startSize=0.6, endSize=2.0,
-            startColor=(1, 0.45, 0.05, 1), endColor=(1, 1, 1, 0), maxParticles=64, shapeRadius=0.2,
-            shapeAngle=30)]),
+        place("effects/CarFire", name="Fire", active=False, position=(0, g.bh * 0.5 + 0.1, g.bl * 0.25)),
     ])
     children = [body]
     for wheel_name, position in wheels.items():

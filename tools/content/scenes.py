@@ -27,7 +27,13 @@ SOUNDS = {
 # the scene after the first run never shows in (or overlaps) a level.
 TUTORIAL_ORIGIN = (0, 0, -5000)
 
-CAMERA_OFFSET = (0, 20, -9)
+# High above and a little behind the car, looking down at about 68 degrees: with the
+# lens below, the car sees at least 30 units (two seconds at full speed) in every
+# direction at 16:9, 4:3 and 9:16 alike. The minimum horizontal field keeps the sides
+# in a portrait window; the steep view keeps the ground behind the car on screen.
+CAMERA_OFFSET = (0, 60, -24)
+CAMERA_FIELD_OF_VIEW = 60
+CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 60
 
 
 def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
@@ -82,21 +88,27 @@ def loading_scene():
 
 
 def game_scene(car_templates, endless_templates):
-    # High and behind the start, so that the road ahead of a car leaving its start
-    # fills the screen.
     camera = node("Main Camera", tag="MainCamera", position=CAMERA_OFFSET,
                   rotation=look_rotation(CAMERA_OFFSET, (0, 0, 0)),
-                  components=[comp("Camera", fieldOfView=60, backgroundColor=color(0.55, 0.7, 0.85, 1)),
-                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener")])
+                  components=[comp("Camera", fieldOfView=CAMERA_FIELD_OF_VIEW,
+                                   minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW,
+                                   backgroundColor=color(0.55, 0.7, 0.85, 1)),
+                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener"),
+                              # A wreck's burst and the shake that goes with it, on top of the follow.
+                              comp("CameraShake"), comp("CrashEffect", crashEffect="effects/CrashBurst")])
     marks = material("VertexAlpha", (0.05, 0.05, 0.05, 1))
     skid = node("Skidmarks", components=[
         comp("SkidMarks", skidmarksMaterial=marks),
         comp("MeshFilter"),
         comp("MeshRenderer", material=marks, castShadows=False, receiveShadows=False),
     ])
-    light = node("Directional Light", position=(0, 30, 0), rotation=(50, -30, 0), components=[
-        comp("Light", color=color(1, 0.96, 0.88, 1), intensity=1.0, shadows=True,
-             ambientColor=color(0.55, 0.57, 0.62, 1))])
+    # A high sun from behind the camera's right: walls facing the player are lit, and
+    # shadows are short (about half a building's height), so the towers outside a
+    # stage's fence do not reach its start. The sky and ground light keep shadowed
+    # ground at about two thirds of lit ground.
+    light = node("Directional Light", position=(0, 30, 0), rotation=(64, -30, 0), components=[
+        comp("Light", color=color(1, 0.96, 0.88, 1), intensity=0.45, shadows=True,
+             ambientColor=color(0.84, 0.86, 0.9, 1), groundAmbientColor=color(0.46, 0.44, 0.4, 1))])
     game = node("GameData", components=[
         comp("GameData", carTemplates=car_templates, endlessLevelTemplates=endless_templates,
              celebrationStandTemplate="CelebrationStand", previewCarsObject="PreviewCars"),

@@ -6,6 +6,7 @@ the area and buildings outside it. The script is kept with the stage for the con
 import math
 
 import drive_sim
+import hazards as hazard_look
 from content_json import box, comp, material, node, place, plane, shape
 
 # Least distance from the car's path (its centre) to:
@@ -29,17 +30,17 @@ class Theme:
         self.deadly_block = deadly_block
 
 
-CITY = Theme(ground=(0.3, 0.31, 0.33), base=(0.36, 0.48, 0.3), barrier=(0.75, 0.74, 0.7),
+CITY = Theme(ground=(0.3, 0.31, 0.33), base=(0.36, 0.48, 0.3), barrier=(1, 1, 1),
              buildings=[(0.62, 0.6, 0.56), (0.5, 0.52, 0.58), (0.7, 0.62, 0.5), (0.42, 0.44, 0.47),
                         (0.78, 0.74, 0.66)],
-             markings=(0.92, 0.9, 0.8), deadly_block=(0.85, 0.22, 0.15))
-PORT = Theme(ground=(0.45, 0.45, 0.43), base=(0.2, 0.35, 0.5), barrier=(0.95, 0.75, 0.1),
+             markings=(0.92, 0.9, 0.8), deadly_block=(1, 1, 1))
+PORT = Theme(ground=(0.45, 0.45, 0.43), base=(0.2, 0.35, 0.5), barrier=(1, 1, 1),
              buildings=[(0.75, 0.2, 0.15), (0.15, 0.4, 0.65), (0.2, 0.55, 0.3), (0.85, 0.55, 0.1),
                         (0.55, 0.55, 0.58)],
-             markings=(0.95, 0.85, 0.2), deadly_block=(0.15, 0.4, 0.65))
-DESERT = Theme(ground=(0.82, 0.7, 0.5), base=(0.76, 0.62, 0.42), barrier=(0.6, 0.45, 0.3),
+             markings=(0.95, 0.85, 0.2), deadly_block=(1, 1, 1))
+DESERT = Theme(ground=(0.82, 0.7, 0.5), base=(0.76, 0.62, 0.42), barrier=(1, 1, 1),
                buildings=[(0.66, 0.5, 0.36), (0.58, 0.44, 0.32), (0.72, 0.58, 0.42)],
-               markings=(0.95, 0.92, 0.85), deadly_block=(0.55, 0.38, 0.26))
+               markings=(0.95, 0.92, 0.85), deadly_block=(1, 1, 1))
 
 
 def yaw_of(direction):
@@ -257,8 +258,9 @@ class Stage:
             children.append(node("Crates", children=crates))
         hazards = []
         for i, (x, z, sx, sz, yaw, h, deadly) in enumerate(self.walls):
-            col = t.deadly_block if deadly else t.buildings[i % len(t.buildings)]
-            hazards.append(shape("Block%02d" % (i + 1), box(sx, h, sz), material("Specular", col, shininess=0.3),
+            look = hazard_look.deadly_material(t) if deadly else \
+                material("Specular", t.buildings[i % len(t.buildings)], shininess=0.3)
+            hazards.append(shape("Block%02d" % (i + 1), box(sx, h, sz), look,
                                  tag="deadly" if deadly else None, position=(x, h * 0.5, z), rotation=(0, yaw, 0),
                                  extra=[comp("BoxCollider", size=[round(sx, 3), round(h, 3), round(sz, 3)])]))
         for i, (x, z) in enumerate(self.cones):
@@ -296,7 +298,7 @@ class Stage:
 
     def _fence_walls(self, bounds):
         x0, z0, x1, z1 = bounds
-        col = self.theme.barrier
+        look = hazard_look.barrier_material(self.theme)
         h, t = 1.1, 0.8
         walls = [("North", ((x0 + x1) * 0.5, z1), (x1 - x0 + t, t)),
                  ("South", ((x0 + x1) * 0.5, z0), (x1 - x0 + t, t)),
@@ -304,7 +306,7 @@ class Stage:
                  ("East", (x1, (z0 + z1) * 0.5), (t, z1 - z0 + t))]
         parts = []
         for name, (x, z), (sx, sz) in walls:
-            parts.append(shape(name, box(sx, h, sz), material("Specular", col, shininess=0.2), tag="deadly",
+            parts.append(shape(name, box(sx, h, sz), look, tag="deadly",
                                position=(x, h * 0.5, z), extra=[comp("BoxCollider", size=[round(sx, 3), h, round(sz, 3)])]))
         return node("Fence", children=parts)
 
