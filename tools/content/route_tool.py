@@ -1,0 +1,56 @@
+"""Where the game's car goes for an input script, asked of the game itself: the
+drive_route program (tools/route, built with the game) drives the real car and prints
+its path. One process serves a whole generator run; answers are cached by script.
+Used by stage.py; make_content.py says where the program is.
+"""
+import json
+import os
+import subprocess
+
+_tool = None
+_cache = {}
+
+
+class RouteToolError(ValueError):
+    pass
+
+
+def start(program, content):
+    """Starts the route program once; later calls reuse it."""
+    global _tool
+    if _tool is not None:
+        return
+    if not program or not os.path.isfile(program) or not os.access(program, os.X_OK):
+        raise RouteToolError("the route program %r is not there: build it first "
+                             "(cmake --build --preset release --target drive_route) or pass --route-tool"
+                             % (program,))
+    _tool = subprocess.Popen([program, content], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             text=True, bufsize=1)
+
+
+def stop():
+    global _tool
+    if _tool is not None:
+        _tool.stdin.close()
+        _tool.wait()
+        _tool = None
+
+
+def drive(script, keys=False):
+    """The car's (position, heading, angle) after every frame of `script`
+    ([(frames, "L" | "R" | "-"), ...]); keys: steered with A and D instead of the buttons."""
+    key = (tuple(script), keys)
+    if key in _cache:
+        return _cache[key]
+    if _tool is None:
+        raise RouteToolError("the route program was not started")
+    _tool.stdin.write(json.dumps({"script": [[n, k] for n, k in script], "keys": keys}) + "\n")
+    line = _tool.stdout.readline()
+    if not line:
+        raise RouteToolError("the route program stopped")
+    reply = json.loads(line)
+    if "error" in reply:
+        raise RouteToolError("route program: " + reply["error"])
+    path = [((x, z), (fx, fz), a) for x, z, fx, fz, a in reply["path"]]
+    _cache[key] = path
+    return path
