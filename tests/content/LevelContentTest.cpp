@@ -97,14 +97,10 @@ protected:
 
 TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPickups) {
     const std::vector<std::string> names = GameData::DefaultLevelNames();
-    int found = 0;
+    ASSERT_EQ(names.size(), 80u);
     for (size_t index = 0; index < names.size(); ++index) {
         const std::string& name = names[index];
-        if (!world->Templates().Exists(name)) {
-            EXPECT_GE(index, 6u) << "the first six levels must exist: " << name;
-            continue;
-        }
-        ++found;
+        ASSERT_TRUE(world->Templates().Exists(name)) << "no template for level " << index << " " << name;
         dl::SceneObject* level = Build(name);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->Tag(), "level") << name;
@@ -123,7 +119,28 @@ TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPic
         CheckNothingOutside(level, [](dl::SceneObject* o) { return IsStageName(o->Name()); }, name);
         EXPECT_EQ(TakeErrors(), "") << name;
     }
-    EXPECT_GE(found, 6);
+}
+
+// The game builds the template of the level's own name, never the fallback.
+TEST_F(LevelContentTest, EveryNamedLevelLoadsInTheGameWithoutFallingBack) {
+    world->LoadScene(1);
+    for (int i = 0; i < 300 && !GameData::data; ++i) Step();
+    GameData* game = GameData::data;
+    ASSERT_NE(game, nullptr);
+    game->SetEnabled(false);  // no loading sequence: the levels are built here
+    for (size_t index = 0; index < game->levelNames.size(); ++index) {
+        game->currentLevel = static_cast<int>(index);
+        game->CreateTheLevel();
+        Step();
+        std::vector<dl::SceneObject*> levels;
+        world->FindAllWithTag("level", levels);
+        ASSERT_EQ(levels.size(), 1u) << game->levelNames[index];
+        EXPECT_EQ(levels[0]->Name(), game->levelNames[index]);
+        EXPECT_GE(game->currentStages.size(), 1u) << game->levelNames[index];
+        EXPECT_GT(game->currentStageCoinTarget, 0) << game->levelNames[index];
+        EXPECT_TRUE(game->currentCar) << game->levelNames[index];
+    }
+    EXPECT_EQ(TakeErrors(), "");
 }
 
 TEST_F(LevelContentTest, EndlessTemplatesHaveTwoOrMoreVariantsOfEachStage) {

@@ -36,21 +36,34 @@ def stop():
         _tool = None
 
 
-def drive(script, keys=False):
-    """The car's (position, heading, angle) after every frame of `script`
-    ([(frames, "L" | "R" | "-"), ...]); keys: steered with A and D instead of the buttons."""
-    key = (tuple(script), keys)
-    if key in _cache:
-        return _cache[key]
+def _ask(request):
     if _tool is None:
         raise RouteToolError("the route program was not started")
-    _tool.stdin.write(json.dumps({"script": [[n, k] for n, k in script], "keys": keys}) + "\n")
+    _tool.stdin.write(json.dumps(request) + "\n")
     line = _tool.stdout.readline()
     if not line:
         raise RouteToolError("the route program stopped")
     reply = json.loads(line)
     if "error" in reply:
         raise RouteToolError("route program: " + reply["error"])
+    return reply
+
+
+def miss(script, targets, window, keys=False):
+    """How far the car passes from the target [(x, z, frame), ...] it misses most, each
+    looked for within `window` frames of its frame."""
+    reply = _ask({"script": [[n, k] for n, k in script], "keys": keys,
+                  "targets": [[x, z, f] for x, z, f in targets], "window": window})
+    return reply["miss"]
+
+
+def drive(script, keys=False):
+    """The car's (position, heading, angle) after every frame of `script`
+    ([(frames, "L" | "R" | "-"), ...]); keys: steered with A and D instead of the buttons."""
+    key = (tuple(script), keys)
+    if key in _cache:
+        return _cache[key]
+    reply = _ask({"script": [[n, k] for n, k in script], "keys": keys})
     path = [((x, z), (fx, fz), a) for x, z, fx, fz, a in reply["path"]]
     _cache[key] = path
     return path

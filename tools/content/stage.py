@@ -207,7 +207,7 @@ class Stage:
             if script[index][1] != "-" or script[index + 1][1] == "-":
                 continue
             # The first straight needs the most: the buttons' car starts from a crawl.
-            shifts = range(-12, 3) if index <= 1 else range(-3, 4)
+            shifts = range(-10, -1) if index <= 1 else range(-1, 5)
             trials = []
             for shift in shifts:
                 if script[index][0] + shift < 1:
@@ -226,13 +226,8 @@ class Stage:
     def _key_miss(self, script):
         """How far the keyboard's car passes from the pickup it misses most, looking near
         the frame at which the buttons' car takes each one."""
-        points = [p for p, _, _ in route_tool.drive(script, keys=True)]
-        worst = 0.0
-        for (tx, tz), frame in zip(self.targets(), self.target_frames()):
-            lo, hi = max(0, frame - 40), min(len(points), frame + 40)
-            best = min(((p[0] - tx) ** 2 + (p[1] - tz) ** 2 for p in points[lo:hi]), default=1e9)
-            worst = max(worst, math.sqrt(best))
-        return worst
+        targets = [(x, z, f) for (x, z), f in zip(self.targets(), self.target_frames())]
+        return route_tool.miss(script, targets, 40, keys=True)
 
     # -- hazards -----------------------------------------------------------------
     def wall(self, centre, width, depth, yaw, height=2.0, deadly=True):

@@ -2,7 +2,12 @@
 // a line on stdin, {"script": [[frames, "L"|"R"|"-"], ...], "keys": false}, drives
 // a fresh car through it (RouteDriver) and answers with one line,
 // {"path": [[x, z, forwardX, forwardZ, angle], ...]} (one entry per frame), or
-// {"error": "..."}. Runs until stdin ends, so one process serves a whole run.
+// {"error": "..."}. With "targets": [[x, z, frame], ...] and "window": W it answers
+// {"miss": D} instead: how far the car passes from the target it misses most, each
+// looked for within W frames of its own frame. Runs until stdin ends, so one
+// process serves a whole run.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -42,6 +47,32 @@ bool ParseScript(const nlohmann::json& request, std::vector<Hold>& script, std::
 // Four decimals: far finer than a coin, and the generator's files stay stable.
 double Round(float v) { return static_cast<double>(static_cast<long long>(v * 10000.0f + (v < 0 ? -0.5f : 0.5f))) / 10000.0; }
 
+// The largest distance from a target to the car's nearest position near its frame.
+double WorstMiss(const std::vector<RouteSample>& path, const nlohmann::json& targets, int window) {
+    double worst = 0;
+    const int n = static_cast<int>(path.size());
+    for (const auto& t : targets) {
+        const double x = t.at(0).get<double>(), z = t.at(1).get<double>();
+        const int frame = t.at(2).get<int>();
+        double best = 1e18;
+        for (int i = std::max(0, frame - window); i < std::min(n, frame + window); ++i) {
+            const double dx = path[i].x - x, dz = path[i].z - z;
+            best = std::min(best, dx * dx + dz * dz);
+        }
+        worst = std::max(worst, std::sqrt(best));
+    }
+    return worst;
+}
+
+bool ValidTargets(const nlohmann::json& request, std::string& error) {
+    const auto& t = request["targets"];
+    bool ok = t.is_array() && request.value("window", 0) > 0;
+    for (const auto& e : t)
+        ok = ok && e.is_array() && e.size() == 3 && e[0].is_number() && e[1].is_number() && e[2].is_number_integer();
+    if (!ok) error = "\"targets\" is a list of [x, z, frame] and \"window\" a positive number of frames";
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,10 +91,12 @@ int main(int argc, char** argv) {
         std::string error;
         if (request.is_discarded()) {
             error = "not JSON";
-        } else if (ParseScript(request, script, error)) {
+        } else if (ParseScript(request, script, error) && (!request.contains("targets") || ValidTargets(request, error))) {
             const bool keys = request.value("keys", false);
             const auto path = driver.Drive(script, keys ? Steering::Keys : Steering::Buttons, error);
-            if (error.empty()) {
+            if (error.empty() && request.contains("targets")) {
+                reply["miss"] = WorstMiss(path, request["targets"], request["window"].get<int>());
+            } else if (error.empty()) {
                 nlohmann::json rows = nlohmann::json::array();
                 for (const RouteSample& s : path)
                     rows.push_back({Round(s.x), Round(s.z), Round(s.fx), Round(s.fz), Round(s.angle)});
