@@ -39,6 +39,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--ads-fail", o.adsFailShow, "showing a rewarded video fails");
     app.add_option("--ads-delay", o.adsDelay, "seconds until a rewarded video is available")->check(CLI::Range(0.0, 600.0));
     app.add_option("--analytics-status", o.analyticsStatus, "status the analytics check reports (0 = available)");
+    app.add_flag("--autopilot", o.autopilot, "the autopilot plays, level after level");
+    app.add_option("--autopilot-levels", o.autopilotLevels, "end the run once the autopilot has won N levels")
+        ->check(CLI::PositiveNumber);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -57,5 +60,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.adsAvailable = adsAvailable == "on";
     o.adsRewardBeforeClose = adsOrder == "rewarded-first";
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    if (o.autopilotLevels > 0) o.autopilot = true;
     return {o, 0, {}};
 }

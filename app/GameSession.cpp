@@ -19,6 +19,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/GameData.h"
+#include "app/AutopilotSession.h"
 #include "app/Registration.h"
 
 int RunGame(const Options& options) {
@@ -84,6 +85,7 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(0, "scenes/LoadingScene");
         world.SetSceneTemplate(1, "scenes/GameScene");
         world.LoadScene(0);
+        if (options.autopilot) StartAutopilot(world, options);
         std::optional<int> windowed;
         if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());

@@ -1,5 +1,6 @@
 #include "app/HeadlessLoop.h"
 
+#include "app/AutopilotSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -71,7 +72,9 @@ bool ScriptPlayer::ApplyFrame(dl::World& world, long long frame) {
 }
 
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
-    const long long frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    // An autopilot asked for a number of levels plays until it has won them.
+    const long long untilDone = options.autopilotLevels > 0 ? (1LL << 62) : kDefaultHeadlessFrames;
+    const long long frames = options.frames > 0 ? options.frames : untilDone;
     ScriptPlayer player(script);
     const char* reason = "frames";
     for (long long frame = 1; frame <= frames; ++frame) {
@@ -80,6 +83,10 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             break;
         }
         RunFrame(world, audio, options.dt, true);
+        if (AutopilotDone()) {
+            reason = "autopilot";
+            break;
+        }
     }
     TraceEnd(reason);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AutopilotSession.h"
 #include "app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -57,7 +58,7 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         return 0;
     }
     long long frame = 0;
-    while (!quit && window->PumpEvents(&world)) {
+    while (!quit && !AutopilotDone() && window->PumpEvents(&world)) {
         step();
         window->DrawFrame(world);
         if (options.frames > 0 && ++frame >= options.frames) break;
