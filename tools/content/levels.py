@@ -185,7 +185,7 @@ def other(side):
     return "R" if side == "L" else "L"
 
 
-def course_for(r, place, rng, stage_no, stages, crates):
+def course_for(r, place, rng, stage_no, stages, crates, easy=False):
     """One stage's course from a row of the difficulty table."""
     rules = difficulty.PLACE_RULES[place]
     theme = st.THEMES[place]
@@ -209,7 +209,7 @@ def course_for(r, place, rng, stage_no, stages, crates):
         if keep or sbend or rng.random() < r["both_ways"]:
             side = other(side)
     forklift = rng.random() < r["forklift"] * rules.get("forklift_factor", 1.0)
-    return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"],
+    return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"] and not easy,
                             cones=int(round(r["cones"])), barrels=int(round(r["barrels"])), forklift=forklift,
                             crates=crates, closeness=r["closeness"])
 
@@ -218,13 +218,13 @@ def heading_spread(path):
     return max(abs(math.degrees(math.atan2(f[0], f[1]))) for _, f, _ in path)
 
 
-def make_stage(r, place, seed, stage_no, stages, crates, where):
+def make_stage(r, place, seed, stage_no, stages, crates, where, easy=False):
     """Tries seeds from `seed` on until a course that fits is found."""
     keep = difficulty.PLACE_RULES[place].get("keep_heading", False)
     problems = []
     for attempt in range(ATTEMPTS):
         rng = random.Random(seed + attempt * 7919)
-        course = course_for(r, place, rng, stage_no, stages, crates)
+        course = course_for(r, place, rng, stage_no, stages, crates, easy)
         if keep:
             path = route_tool.drive(course.script())
             if heading_spread(path) > 70:
@@ -274,7 +274,8 @@ def named_level(index, name):
     for k in range(r["stages"]):
         crates = k > 0 and rng.random() < crate_share  # a first stage always has coins
         where = "%s stage%d" % (name, k + 1)
-        made.append(make_stage(r, place, seed + 101 * (k + 1), k, r["stages"], crates, where))
+        # The first two levels have open streets: no blocks beside the way.
+        made.append(make_stage(r, place, seed + 101 * (k + 1), k, r["stages"], crates, where, easy=index < 2))
     bounds = [s.fence() for _, s in made]
     origins = lay_out(bounds)
     nodes, routes = [], []

@@ -2,7 +2,8 @@
 City blocks with pavements, lamps and trees; Port quays with stacked containers, cranes and
 bollards over the water; Desert rocks, cacti and far mesas under a low sun; a GoldenGate
 bridge deck with its towers, main cables and hangers over the bay. Nothing here has a
-collider. Used by levels.py through Stage.build; `dress(theme)` picks the place's dresser.
+collider; inside the fence lie only flat things (paint, covers, sand drifts). Used by
+levels.py through Stage.build; `dress(theme)` picks the place's dresser.
 """
 import math
 
@@ -37,10 +38,103 @@ def _ring(bounds, gap, step, rng, jitter=0.0):
     return out
 
 
+def _grid(bounds, step, rng, inset=3.0):
+    """Points on a jittered grid inside a rectangle."""
+    x0, z0, x1, z1 = bounds
+    out = []
+    z = z0 + inset
+    while z < z1 - inset:
+        x = x0 + inset
+        while x < x1 - inset:
+            out.append((x + rng.uniform(-step * 0.3, step * 0.3), z + rng.uniform(-step * 0.3, step * 0.3)))
+            x += step
+        z += step
+    return out
+
+
+FLAT = 0.012  # paint and patches lie just above the ground
+
+
+def city_floor(bounds, rng):
+    """Manhole covers and patched asphalt on the street; a zebra crossing behind the start."""
+    parts = []
+    for i, (x, z) in enumerate(_grid(bounds, 17.0, rng)):
+        if rng.random() < 0.5:
+            parts.append(shape("Manhole%02d" % (i + 1), cylinder(0.55, 0.02, 14), _mat((0.16, 0.16, 0.17), 0.6),
+                               position=(x, FLAT, z)))
+        else:
+            parts.append(shape("Patch%02d" % (i + 1), box(rng.uniform(2, 5), 0.01, rng.uniform(1.5, 4)),
+                               _mat((0.33, 0.33, 0.35)), position=(x, 0.006, z), rotation=(0, rng.uniform(0, 90), 0)))
+    for k in range(7):
+        parts.append(shape("Zebra%d" % (k + 1), box(0.7, 0.02, 3.5), _mat((0.9, 0.9, 0.86)),
+                           position=(-4.2 + k * 1.4, FLAT, -6.0)))
+    return parts
+
+
+def port_floor(bounds, rng):
+    """Painted bays in a lattice and a rail track across the quay."""
+    x0, z0, x1, z1 = bounds
+    parts = []
+    yellow = _mat((0.95, 0.8, 0.15))
+    step = 14.0
+    x = x0 + step
+    while x < x1 - 2:
+        parts.append(shape("BayLineX%02d" % len(parts), box(0.2, 0.02, z1 - z0 - 2), yellow, position=(x, FLAT, (z0 + z1) / 2)))
+        x += step
+    z = z0 + step
+    while z < z1 - 2:
+        parts.append(shape("BayLineZ%02d" % len(parts), box(x1 - x0 - 2, 0.02, 0.2), yellow, position=((x0 + x1) / 2, FLAT, z)))
+        z += step
+    tz = z0 + (z1 - z0) * rng.uniform(0.3, 0.7)
+    steel = _mat((0.35, 0.33, 0.32), 0.7)
+    for side in (-0.75, 0.75):
+        parts.append(shape("Rail%+.0f" % side, box(x1 - x0 - 1, 0.03, 0.12), steel, position=((x0 + x1) / 2, 0.02, tz + side)))
+    x = x0 + 1
+    while x < x1 - 1:
+        parts.append(shape("Sleeper%03d" % len(parts), box(0.3, 0.015, 2.2), _mat((0.3, 0.24, 0.18)), position=(x, 0.008, tz)))
+        x += 1.6
+    return parts
+
+
+def desert_floor(bounds, rng):
+    """Darker drifts of sand and pebbles scattered over the flat."""
+    parts = []
+    for i, (x, z) in enumerate(_grid(bounds, 11.0, rng)):
+        if rng.random() < 0.6:
+            s = rng.uniform(2, 6)
+            parts.append(shape("Drift%03d" % (i + 1), sphere(1.0, 10, 3), _mat((0.72, 0.57, 0.38)),
+                               position=(x, 0.0, z), scale=(s, 0.03, s * rng.uniform(0.3, 0.7)),
+                               rotation=(0, rng.uniform(0, 180), 0)))
+        else:
+            parts.append(shape("Pebble%03d" % (i + 1), sphere(0.25, 6, 3), _mat((0.5, 0.38, 0.28)),
+                               position=(x, 0.05, z), scale=(1, 0.5, 0.8)))
+    return parts
+
+
+def bridge_floor(bounds, rng):
+    """Lane lines the length of the deck and expansion joints across it."""
+    x0, z0, x1, z1 = bounds
+    parts = []
+    white = _mat((0.92, 0.92, 0.88))
+    lanes = int((x1 - x0) / 4.5)
+    for k in range(1, lanes):
+        x = x0 + (x1 - x0) * k / lanes
+        z = z0 + 1.5
+        while z < z1 - 3:
+            parts.append(shape("Lane%02d_%03d" % (k, len(parts)), box(0.16, 0.02, 2.5), white, position=(x, FLAT, z + 1.25)))
+            z += 6.0
+    z = z0 + 12
+    while z < z1:
+        parts.append(shape("Joint%03d" % len(parts), box(x1 - x0, 0.02, 0.35), _mat((0.12, 0.12, 0.13), 0.8),
+                           position=((x0 + x1) / 2, FLAT, z)))
+        z += 24.0
+    return parts
+
+
 def city(stage, bounds, rng):
     t = stage.theme
     x0, z0, x1, z1 = bounds
-    parts = []
+    parts = city_floor(bounds, rng)
     # The pavement round the block, a kerb's height up.
     walk = 5.0
     for name, (cx, cz), (sx, sz) in (("PavementN", ((x0 + x1) / 2, z1 + walk / 2 + 0.5), (x1 - x0 + 2 * walk + 1, walk)),
@@ -91,7 +185,7 @@ CONTAINER_COLOURS = [(0.75, 0.2, 0.15), (0.15, 0.4, 0.65), (0.2, 0.55, 0.3), (0.
 
 def port(stage, bounds, rng):
     x0, z0, x1, z1 = bounds
-    parts = []
+    parts = port_floor(bounds, rng)
     # Bollards along the quay's edges, where the water starts.
     edge = stage.theme.deck_margin
     for i, (x, z, ox, oz) in enumerate(_ring(bounds, edge - 1.0, 12.0, rng)):
@@ -123,7 +217,7 @@ def port(stage, bounds, rng):
 
 def desert(stage, bounds, rng):
     x0, z0, x1, z1 = bounds
-    parts = []
+    parts = desert_floor(bounds, rng)
     rock = [(0.55, 0.38, 0.26), (0.62, 0.45, 0.3), (0.48, 0.33, 0.24)]
     for i, (x, z, ox, oz) in enumerate(_ring(bounds, 5.0, 7.0, rng, jitter=2.5)):
         x += ox * rng.uniform(0, 10)
@@ -164,7 +258,7 @@ def golden_gate(stage, bounds, rng):
     t = stage.theme
     red = _mat(t.barrier, 0.3)
     cable = _mat((0.6, 0.2, 0.1), 0.3)
-    parts = []
+    parts = bridge_floor(bounds, rng)
     cx = (x0 + x1) * 0.5
     width = x1 - x0 + 2 * t.deck_margin
     water = t.base_height
