@@ -58,7 +58,7 @@ FLAT = 0.012  # paint and patches lie just above the ground
 def city_floor(bounds, rng):
     """Manhole covers and patched asphalt on the street; a zebra crossing behind the start."""
     parts = []
-    for i, (x, z) in enumerate(_grid(bounds, 17.0, rng)):
+    for i, (x, z) in enumerate(_grid(bounds, 20.0, rng)):
         if rng.random() < 0.5:
             parts.append(shape("Manhole%02d" % (i + 1), cylinder(0.55, 0.02, 14), _mat((0.16, 0.16, 0.17), 0.6),
                                position=(x, FLAT, z)))
@@ -99,7 +99,7 @@ def port_floor(bounds, rng):
 def desert_floor(bounds, rng):
     """Darker drifts of sand and pebbles scattered over the flat."""
     parts = []
-    for i, (x, z) in enumerate(_grid(bounds, 11.0, rng)):
+    for i, (x, z) in enumerate(_grid(bounds, 14.0, rng)):
         if rng.random() < 0.6:
             s = rng.uniform(2, 6)
             parts.append(shape("Drift%03d" % (i + 1), sphere(1.0, 10, 3), _mat((0.72, 0.57, 0.38)),
@@ -121,8 +121,8 @@ def bridge_floor(bounds, rng):
         x = x0 + (x1 - x0) * k / lanes
         z = z0 + 1.5
         while z < z1 - 3:
-            parts.append(shape("Lane%02d_%03d" % (k, len(parts)), box(0.16, 0.02, 2.5), white, position=(x, FLAT, z + 1.25)))
-            z += 6.0
+            parts.append(shape("Lane%02d_%03d" % (k, len(parts)), box(0.16, 0.02, 4.0), white, position=(x, FLAT, z + 2.0)))
+            z += 10.0
     z = z0 + 12
     while z < z1:
         parts.append(shape("Joint%03d" % len(parts), box(x1 - x0, 0.02, 0.35), _mat((0.12, 0.12, 0.13), 0.8),
@@ -152,7 +152,7 @@ def city(stage, bounds, rng):
             parts.append(node("Tree%02d" % (i // 2 + 1), position=(x, 0, z), children=[
                 shape("Trunk", cylinder(0.22, 2.2, 8), _mat((0.4, 0.28, 0.18)), position=(0, 1.1, 0)),
                 shape("Crown", sphere(1.6, 10, 6), _mat((0.25, 0.5, 0.22)), position=(0, 3.2, 0))]))
-    # The blocks: tall, with a band of dark windows every storey.
+    # The blocks: tall, with bands of dark windows on their upper storeys.
     palette = t.buildings
     for side in range(4):
         length = (x1 - x0) if side < 2 else (z1 - z0)
@@ -172,7 +172,8 @@ def city(stage, bounds, rng):
                 x, z, sx, sz = x1 + gap, z0 + at + w * 0.5, depth, w
             col = palette[rng.randrange(len(palette))]
             bands = [shape("Windows%d" % (k + 1), box(sx + 0.1, 0.9, sz + 0.1), _mat((0.16, 0.2, 0.27), 0.9),
-                           position=(0, 2.2 + k * 3.2 - h * 0.5, 0)) for k in range(int((h - 2) / 3.2))]
+                           position=(0, h * 0.5 - 1.6 - k * 3.2, 0))
+                     for k in range(min(3, int((h - 2) / 3.2)))]  # the top storeys, which the camera sees
             parts.append(shape("Building%03d" % (len(parts) + 1), box(sx, h, sz), _mat(col), position=(x, h * 0.5, z),
                                children=bands))
             at += w + rng.uniform(1, 3)
@@ -282,7 +283,7 @@ def golden_gate(stage, bounds, rng):
             pieces.append(shape("Strut%d" % (j + 1), box(legs_x[1] - legs_x[0], 2.2, 3.0), red, position=(0, y, 0)))
         parts.append(node("Tower%d" % (k + 1), position=(cx, 0, tz), children=pieces))
     # Main cables sag from tower to tower and down to the deck beyond; hangers drop to the deck.
-    segments = 14
+    segments = 10
     for j, lx in enumerate(legs_x):
         pieces = []
         spans = [(towers[0] - run, 2.0, towers[0], top), (towers[0], top, towers[1], top), (towers[1], top, towers[1] + run, 2.0)]

@@ -1,0 +1,1 @@
+driftline_bench(levels SOURCES levels_bench.cpp LIBS dl_app)

@@ -1,0 +1,146 @@
+// The levels: loading the largest level template into a fresh world (file read,
+// parse and instantiation), and one headless frame of the whole game on the most
+// crowded stage of all the named levels with the car driving (frame loop, physics,
+// every component, UI and services).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/HeadlessLoop.h"
+#include "app/Registration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/Services.h"
+#include "game/core/GameData.h"
+#include "game/save/SaveCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = DRIFTLINE_BENCH_CONTENT_DIR;
+
+void SetUpEngine(const std::string& dataDir) {
+    dl::Log::SetEchoToStderr(false);
+    dl::Platform::SetDataFolder(dataDir);
+    dl::Platform::SetContentFolder(kContent);
+    RegisterAllComponents();
+    dl::Services::Reset();
+}
+
+std::string FreshDataDir(int currentLevel) {
+    const auto dir = fs::temp_directory_path() / ("dl_bench_levels_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream out, err;
+    RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--int", "currentlevel=" + std::to_string(currentLevel)},
+                   out, err);
+    return dir.string();
+}
+
+// The named level whose template file is the largest.
+std::string LargestLevel() {
+    std::string best;
+    std::uintmax_t size = 0;
+    for (const std::string& name : GameData::DefaultLevelNames()) {
+        const std::uintmax_t s = fs::file_size(fs::path(kContent) / "templates" / (name + ".json"));
+        if (s > size) size = s, best = name;
+    }
+    return best;
+}
+
+int CountObjects(const dl::SceneObject& o) {
+    int n = 1;
+    for (const dl::SceneObject* c : o.Children()) n += CountObjects(*c);
+    return n;
+}
+
+// The level index and stage (0-based) with the most objects in one stage.
+std::pair<int, int> MostCrowdedStage() {
+    dl::World world(kContent);
+    const std::vector<std::string> names = GameData::DefaultLevelNames();
+    std::pair<int, int> best{0, 0};
+    int most = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        dl::SceneObject* level = world.Instantiate(names[i], {0, 0, 0}, dl::Quat::Identity());
+        if (!level) continue;
+        for (int k = 0; k < 4; ++k) {
+            const dl::SceneObject* stage = level->FindChild("stage" + std::to_string(k + 1));
+            if (stage && CountObjects(*stage) > most) most = CountObjects(*stage), best = {static_cast<int>(i), k};
+        }
+        world.Destroy(level);
+        world.FlushDestroys();
+    }
+    return best;
+}
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    SetUpEngine(FreshDataDir(0));
+    const std::string name = LargestLevel();
+    int objects = 0;
+    for (auto _ : state) {
+        dl::World world(kContent);  // a fresh template cache: the file is read and parsed again
+        dl::SceneObject* level = world.Instantiate(name, {0, 0, 0}, dl::Quat::Identity());
+        objects = level ? CountObjects(*level) : 0;
+        benchmark::DoNotOptimize(level);
+    }
+    state.SetLabel(name);
+    state.counters["objects"] = objects;
+    state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(kContent) / "templates" / (name + ".json")));
+}
+BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
+    SetUpEngine(FreshDataDir(0));
+    const auto [level, stage] = MostCrowdedStage();
+    SetUpEngine(FreshDataDir(level));
+    auto audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
+    dl::AudioSystem::SetCurrent(audio.get());
+    {
+        dl::World world(kContent);
+        dl::PhysicsWorld physics(world);
+        world.SetSceneTemplate(0, "scenes/LoadingScene");
+        world.SetSceneTemplate(1, "scenes/GameScene");
+        world.LoadScene(1);
+        const float dt = 1.0f / 60.0f;
+        for (int i = 0; i < 240; ++i) RunFrame(world, *audio, dt, true);  // loading, main menu
+        GameData* game = GameData::data;
+        for (int k = 0; game && k < stage; ++k) game->SetNextStage();
+        // A tap readies the game and a second starts the stage; the car then drives
+        // straight on until the fence stops it, and the stage is restarted (untimed).
+        auto start = [&] {
+            for (int tap = 0; tap < 2 && game; ++tap) {
+                game->isPressingLeft = true;
+                RunFrame(world, *audio, dt, true);
+                game->isPressingLeft = false;
+                RunFrame(world, *audio, dt, true);
+            }
+        };
+        start();
+        int restarts = 0;
+        for (auto _ : state) {
+            RunFrame(world, *audio, dt, true);
+            if (game && game->gameState != GameState::Playing) {
+                state.PauseTiming();
+                game->RestartTheStage();
+                start();
+                ++restarts;
+                state.ResumeTiming();
+            }
+        }
+        state.counters["restarts"] = restarts;
+        state.SetLabel(game ? game->levelNames[level] + " stage" + std::to_string(stage + 1) : "no game");
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    dl::AudioSystem::SetCurrent(nullptr);
+}
+BENCHMARK(BM_HeadlessFrameOfTheMostCrowdedStage)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
