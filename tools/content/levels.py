@@ -242,7 +242,7 @@ def make_stage(r, place, seed, stage_no, stages, crates, where, easy=False):
 def place_root(name, theme, stages, extent_x, extent_z, centre):
     """The level's root: the place's light and sky, the ground far round, and the stages."""
     base = shape("Base", plane(extent_x, extent_z), material("Diffuse", theme.base),
-                 position=(centre[0], theme.base_height, centre[1]))
+                 position=(centre[0], theme.base_height, centre[1]), shadows=False)
     lighting = comp("PlaceLighting", lightColor=list(theme.light), lightIntensity=theme.light_intensity,
                     ambientColor=list(theme.ambient), lightRotation=list(theme.light_rotation),
                     skyColor=list(theme.sky))

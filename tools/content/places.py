@@ -61,13 +61,13 @@ def city_floor(bounds, rng):
     for i, (x, z) in enumerate(_grid(bounds, 20.0, rng)):
         if rng.random() < 0.5:
             parts.append(shape("Manhole%02d" % (i + 1), cylinder(0.55, 0.02, 14), _mat((0.16, 0.16, 0.17), 0.6),
-                               position=(x, FLAT, z)))
+                               position=(x, FLAT, z), shadows=False))
         else:
             parts.append(shape("Patch%02d" % (i + 1), box(rng.uniform(2, 5), 0.01, rng.uniform(1.5, 4)),
-                               _mat((0.33, 0.33, 0.35)), position=(x, 0.006, z), rotation=(0, rng.uniform(0, 90), 0)))
+                               _mat((0.33, 0.33, 0.35)), position=(x, 0.006, z), rotation=(0, rng.uniform(0, 90), 0), shadows=False))
     for k in range(7):
         parts.append(shape("Zebra%d" % (k + 1), box(0.7, 0.02, 3.5), _mat((0.9, 0.9, 0.86)),
-                           position=(-4.2 + k * 1.4, FLAT, -6.0)))
+                           position=(-4.2 + k * 1.4, FLAT, -6.0), shadows=False))
     return parts
 
 
@@ -79,19 +79,19 @@ def port_floor(bounds, rng):
     step = 14.0
     x = x0 + step
     while x < x1 - 2:
-        parts.append(shape("BayLineX%02d" % len(parts), box(0.2, 0.02, z1 - z0 - 2), yellow, position=(x, FLAT, (z0 + z1) / 2)))
+        parts.append(shape("BayLineX%02d" % len(parts), box(0.2, 0.02, z1 - z0 - 2), yellow, position=(x, FLAT, (z0 + z1) / 2), shadows=False))
         x += step
     z = z0 + step
     while z < z1 - 2:
-        parts.append(shape("BayLineZ%02d" % len(parts), box(x1 - x0 - 2, 0.02, 0.2), yellow, position=((x0 + x1) / 2, FLAT, z)))
+        parts.append(shape("BayLineZ%02d" % len(parts), box(x1 - x0 - 2, 0.02, 0.2), yellow, position=((x0 + x1) / 2, FLAT, z), shadows=False))
         z += step
     tz = z0 + (z1 - z0) * rng.uniform(0.3, 0.7)
     steel = _mat((0.35, 0.33, 0.32), 0.7)
     for side in (-0.75, 0.75):
-        parts.append(shape("Rail%+.0f" % side, box(x1 - x0 - 1, 0.03, 0.12), steel, position=((x0 + x1) / 2, 0.02, tz + side)))
+        parts.append(shape("Rail%+.0f" % side, box(x1 - x0 - 1, 0.03, 0.12), steel, position=((x0 + x1) / 2, 0.02, tz + side), shadows=False))
     x = x0 + 1
     while x < x1 - 1:
-        parts.append(shape("Sleeper%03d" % len(parts), box(0.3, 0.015, 2.2), _mat((0.3, 0.24, 0.18)), position=(x, 0.008, tz)))
+        parts.append(shape("Sleeper%03d" % len(parts), box(0.3, 0.015, 2.2), _mat((0.3, 0.24, 0.18)), position=(x, 0.008, tz), shadows=False))
         x += 1.6
     return parts
 
@@ -104,10 +104,10 @@ def desert_floor(bounds, rng):
             s = rng.uniform(2, 6)
             parts.append(shape("Drift%03d" % (i + 1), sphere(1.0, 10, 3), _mat((0.72, 0.57, 0.38)),
                                position=(x, 0.0, z), scale=(s, 0.03, s * rng.uniform(0.3, 0.7)),
-                               rotation=(0, rng.uniform(0, 180), 0)))
+                               rotation=(0, rng.uniform(0, 180), 0), shadows=False))
         else:
             parts.append(shape("Pebble%03d" % (i + 1), sphere(0.25, 6, 3), _mat((0.5, 0.38, 0.28)),
-                               position=(x, 0.05, z), scale=(1, 0.5, 0.8)))
+                               position=(x, 0.05, z), scale=(1, 0.5, 0.8), shadows=False))
     return parts
 
 
@@ -121,12 +121,12 @@ def bridge_floor(bounds, rng):
         x = x0 + (x1 - x0) * k / lanes
         z = z0 + 1.5
         while z < z1 - 3:
-            parts.append(shape("Lane%02d_%03d" % (k, len(parts)), box(0.16, 0.02, 4.0), white, position=(x, FLAT, z + 2.0)))
+            parts.append(shape("Lane%02d_%03d" % (k, len(parts)), box(0.16, 0.02, 4.0), white, position=(x, FLAT, z + 2.0), shadows=False))
             z += 10.0
     z = z0 + 12
     while z < z1:
         parts.append(shape("Joint%03d" % len(parts), box(x1 - x0, 0.02, 0.35), _mat((0.12, 0.12, 0.13), 0.8),
-                           position=((x0 + x1) / 2, FLAT, z)))
+                           position=((x0 + x1) / 2, FLAT, z), shadows=False))
         z += 24.0
     return parts
 
@@ -141,7 +141,7 @@ def city(stage, bounds, rng):
                                      ("PavementS", ((x0 + x1) / 2, z0 - walk / 2 - 0.5), (x1 - x0 + 2 * walk + 1, walk)),
                                      ("PavementW", (x0 - walk / 2 - 0.5, (z0 + z1) / 2), (walk, z1 - z0)),
                                      ("PavementE", (x1 + walk / 2 + 0.5, (z0 + z1) / 2), (walk, z1 - z0))):
-        parts.append(shape(name, box(sx, 0.16, sz), _mat((0.62, 0.62, 0.6)), position=(cx, 0.08, cz)))
+        parts.append(shape(name, box(sx, 0.16, sz), _mat((0.62, 0.62, 0.6)), position=(cx, 0.08, cz), shadows=False))
     for i, (x, z, ox, oz) in enumerate(_ring(bounds, 3.0, 16.0, rng)):
         if i % 2 == 0:
             parts.append(node("Lamp%02d" % (i // 2 + 1), position=(x, 0, z), children=[
@@ -172,7 +172,7 @@ def city(stage, bounds, rng):
                 x, z, sx, sz = x1 + gap, z0 + at + w * 0.5, depth, w
             col = palette[rng.randrange(len(palette))]
             bands = [shape("Windows%d" % (k + 1), box(sx + 0.1, 0.9, sz + 0.1), _mat((0.16, 0.2, 0.27), 0.9),
-                           position=(0, h * 0.5 - 1.6 - k * 3.2, 0))
+                           position=(0, h * 0.5 - 1.6 - k * 3.2, 0), shadows=False)
                      for k in range(min(3, int((h - 2) / 3.2)))]  # the top storeys, which the camera sees
             parts.append(shape("Building%03d" % (len(parts) + 1), box(sx, h, sz), _mat(col), position=(x, h * 0.5, z),
                                children=bands))
@@ -250,7 +250,7 @@ def desert(stage, bounds, rng):
         w = rng.uniform(25, 45)
         parts.append(shape("Mesa%d" % (k + 1), box(w, h, w * 0.7), _mat((0.7, 0.4, 0.28)),
                            position=(cx + math.cos(a) * reach, h * 0.5 - 1, cz + math.sin(a) * reach),
-                           rotation=(0, math.degrees(a), 0)))
+                           rotation=(0, math.degrees(a), 0), shadows=False))
     return parts
 
 
@@ -266,12 +266,12 @@ def golden_gate(stage, bounds, rng):
     # The deck runs on beyond the stage both ways, as the bridge does.
     run = 90.0
     deck_len = z1 - z0 + 2 * run
-    parts.append(shape("DeckOn", plane(width, deck_len), _mat(t.ground), position=(cx, -0.02, (z0 + z1) * 0.5)))
-    parts.append(shape("Girder", box(width, 3.0, deck_len), red, position=(cx, -1.6, (z0 + z1) * 0.5)))
+    parts.append(shape("DeckOn", plane(width, deck_len), _mat(t.ground), position=(cx, -0.02, (z0 + z1) * 0.5), shadows=False))
+    parts.append(shape("Girder", box(width, 3.0, deck_len), red, position=(cx, -1.6, (z0 + z1) * 0.5), shadows=False))
     for k, side in enumerate((-1, 1)):
         x = x0 - t.deck_margin - 0.6 if side < 0 else x1 + t.deck_margin + 0.6
         parts.append(shape("Walkway%d" % (k + 1), box(1.6, 0.3, deck_len), _mat((0.55, 0.55, 0.55)),
-                           position=(x - side * 0.2, 0.15, (z0 + z1) * 0.5)))
+                           position=(x - side * 0.2, 0.15, (z0 + z1) * 0.5), shadows=False))
     # Two towers astride the deck, one at each end of the stage.
     top = 46.0
     towers = [z0 - 8.0, z1 + 8.0]
@@ -302,13 +302,13 @@ def golden_gate(stage, bounds, rng):
                     pieces.append(shape("Cable%d_%02d" % (s + 1, i), box(0.5, 0.5, length + 0.2), cable,
                                         position=(0, (y + py) * 0.5, (z + pz) * 0.5), rotation=(pitch, 0, 0)))
                     if main and i % 2 == 0 and y > 2.5:
-                        pieces.append(shape("Hanger%02d" % i, box(0.12, y - 0.5, 0.12), cable, position=(0, y * 0.5, z)))
+                        pieces.append(shape("Hanger%02d" % i, box(0.12, y - 0.5, 0.12), cable, position=(0, y * 0.5, z), shadows=False))
                 prev = (z, y)
         parts.append(node("Cables%d" % (j + 1), position=(lx, 0, 0), children=pieces))
     # The far shore's hills across the bay.
     for k in range(3):
         parts.append(shape("Hill%d" % (k + 1), sphere(60, 12, 6), _mat((0.35, 0.45, 0.3)),
-                           position=(x1 + 170 + k * 40, water - 20, z0 + k * 120 - 40), scale=(1, 0.45, 1.4)))
+                           position=(x1 + 170 + k * 40, water - 20, z0 + k * 120 - 40), scale=(1, 0.45, 1.4), shadows=False))
     return parts
 
 

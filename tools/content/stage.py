@@ -330,7 +330,7 @@ class Stage:
         children = [node("CarStart", tag="carmain")]
         cx, cz = (x0 + x1) * 0.5, (z0 + z1) * 0.5
         w, d = x1 - x0 + 2 * t.deck_margin, z1 - z0 + 2 * t.deck_margin
-        children.append(shape("Ground", plane(w, d), material("Diffuse", t.ground), position=(cx, 0, cz),
+        children.append(shape("Ground", plane(w, d), material("Diffuse", t.ground), position=(cx, 0, cz), shadows=False,
                               extra=[comp("BoxCollider", size=[round(w, 3), 1, round(d, 3)], center=[0, -0.5, 0])]))
         children.append(self._markings())
         coins = [place("pickups/Coin", name="Coin%02d" % (i + 1), position=(x, COIN_HEIGHT, z))
@@ -351,7 +351,7 @@ class Stage:
         for i, (x, z, yaw, length) in enumerate(self.forklifts):
             hazards.append(node("ForkliftLane%02d" % (i + 1), position=(x, 0, z), rotation=(0, yaw, 0), children=[
                 shape("Lane", box(2.6, 0.02, length + 4), material("Diffuse", t.markings),
-                      position=(0, 0.011, length * 0.5)),
+                      position=(0, 0.011, length * 0.5), shadows=False),
                 place("pickups/Forklift", name="Forklift")]))
         if hazards:
             children.append(node("Hazards", children=hazards))
@@ -374,7 +374,8 @@ class Stage:
                 for k, s in ((0, -3.2), (1, 3.2)):
                     marks.append(shape("Dash%03d" % (len(marks) + 1), box(0.18, 0.02, 2.2),
                                        material("Diffuse", self.theme.markings),
-                                       position=(p[0] + rx * s, 0.011, p[1] + rz * s), rotation=(0, yaw_of(f), 0)))
+                                       position=(p[0] + rx * s, 0.011, p[1] + rz * s), rotation=(0, yaw_of(f), 0),
+                                       shadows=False))
         return node("Markings", children=marks)
 
     def _fence_walls(self, bounds):
