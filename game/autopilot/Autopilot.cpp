@@ -21,6 +21,12 @@ constexpr float kReach = 1.2f;             // a pickup this near the car's centr
 constexpr float kDeadlyReach = 2.0f;       // half the car's length and a little room
 constexpr float kSmallHazardReach = 1.9f;
 constexpr float kSettle = 1.0f;            // seconds of straight driving before the first drift
+// A pickup inside the car's tightest circle cannot be reached by circling: after this
+// long without taking one the car drives out straight for a while (or, with a wall
+// ahead, turns the other way) to come back at it; much longer and the stage is restarted.
+constexpr int kStuckFrames = 480;
+constexpr int kEscapeFrames = 72;
+constexpr int kGiveUpFrames = 3600;
 
 const char* Outcome(GameState s) { return s == GameState::Success ? "won" : "lost"; }
 
@@ -50,6 +56,11 @@ void Autopilot::Hold(GameData& game, bool left, bool right) {
 void Autopilot::FrameStep() {
     GameData* game = GameData::data;
     if (!game) return;
+    if (game->currentStage != trackedStage_ || game->currentLevel != trackedLevel_) {
+        trackedStage_ = game->currentStage;
+        framesWithoutPickup_ = 0;
+        escapeFrames_ = 0;
+    }
     if (game->currentLevel != trackedLevel_) {
         trackedLevel_ = game->currentLevel;
         levelFrames_ = 0;
@@ -153,7 +164,40 @@ void Autopilot::Drive(GameData& game) {
     if (++planAge_ >= kReplanFrames) {
         planAge_ = 0;
         view_.Look(GetWorld());
-        current_ = Plan(game);
+        if (view_.pickups.size() != pickupsLeft_) {
+            pickupsLeft_ = view_.pickups.size();
+            framesWithoutPickup_ = 0;
+        }
+        if (escapeFrames_ <= 0) current_ = Plan(game);
+    }
+    framesWithoutPickup_ += 1;
+    if (escapeFrames_ > 0) {
+        --escapeFrames_;
+    } else if (framesWithoutPickup_ >= kGiveUpFrames) {
+        Report("autopilot: level " + std::to_string(game.currentLevel) + " " + LevelName(game) + " restarts stage " +
+               std::to_string(game.currentStage + 1) + " (no way to the last pickups found)");
+        ++levelTries_;
+        framesWithoutPickup_ = 0;
+        game.RestartTheStage();
+        return;
+    } else if (framesWithoutPickup_ % kStuckFrames == 0) {
+        // Out straight if that is safe, else round the other way; never into a wall.
+        const Steer other = current_ == Steer::Left ? Steer::Right : Steer::Left;
+        for (Steer escape : {Steer::None, other}) {
+            DriftPredictor p = DriftPredictor::Of(*car);
+            bool clear = true;
+            // The escape itself (predicted steps are two frames) and two seconds on.
+            const int escapeSteps = kEscapeFrames / 2;
+            for (int i = 0; i < escapeSteps + 60 && clear; ++i) {
+                p.Step(i < escapeSteps ? escape : Steer::None, kPlanStep);
+                for (const GroundBox& b : view_.deadly) clear = clear && b.Distance(p.position.x, p.position.z) >= 2 * kDeadlyReach;
+            }
+            if (clear) {
+                current_ = escape;
+                escapeFrames_ = kEscapeFrames;
+                break;
+            }
+        }
     }
     Hold(game, current_ == Steer::Left, current_ == Steer::Right);
 }

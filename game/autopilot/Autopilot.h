@@ -8,6 +8,7 @@
 // adds it for --autopilot); it never ends the run itself, Finished() says when
 // `levelsToPlay` levels are won.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,10 @@ private:
     int levelTries_ = 1;
     int levelCoins_ = 0;     // coins when the level started
     int trackedLevel_ = -2;
+    int trackedStage_ = -1;
+    size_t pickupsLeft_ = 0;
+    int framesWithoutPickup_ = 0;
+    int escapeFrames_ = 0;
     int levelsWon_ = 0;
     bool left_ = false, right_ = false;  // what this component set on the flags
 };
