@@ -1,65 +1,253 @@
 #include "app/CommandLine.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
-#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// ---- values as a user means them -------------------------------------------------
+// Decimal only ("010" is ten), the whole text, no silent clamping: a value out of
+// range is refused with the range it must lie in.
+
+template <class Int>
+std::optional<Int> WholeNumber(const std::string& text, Int min, Int max) {
+    Int value{};
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [p, ec] = std::from_chars(begin, end, value, 10);
+    if (ec != std::errc() || p != end || begin == end || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<double> FiniteNumber(const std::string& text, double min, double max) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// ---- the table ------------------------------------------------------------------
+
+enum class Group { Play, Runs, Testing };
+
+const char* GroupName(Group g) {
+    switch (g) {
+        case Group::Play: return "Playing";
+        case Group::Runs: return "Runs without a player";
+        case Group::Testing: return "Testing (local ad network, analytics, platform, seed, traces)";
+    }
+    return "";
+}
+
+// An option that takes a value: `apply` stores it and returns true, or returns
+// false when the text is not what `accepts` describes.
+struct ValueOption {
+    const char* name;
+    const char* value;    // the value's name in the help ("N", "FILE")
+    const char* accepts;  // what the value must be, completing "--frames takes ..."
+    const char* help;
+    Group group;
+    std::function<bool(const std::string& text, Options& o)> apply;
+};
+
+struct FlagOption {
+    const char* name;
+    const char* help;
+    Group group;
+    std::function<void(Options& o)> apply;
+};
+
+constexpr int kMaxFrames = std::numeric_limits<int>::max();
+
+std::vector<ValueOption> ValueOptions() {
+    return {
+        {"--width", "W", "a whole number of points from 160 to 16384", "window width (kept from the last run unless given)", Group::Play,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, 160, 16384);
+             return v && (o.width = *v, true);
+         }},
+        {"--height", "H", "a whole number of points from 120 to 16384", "window height", Group::Play,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, 120, 16384);
+             return v && (o.height = *v, true);
+         }},
+        {"--vsync", "on|off", "on or off", "wait for the display's refresh", Group::Play,
+         [](const std::string& t, Options& o) {
+             if (t != "on" && t != "off") return false;
+             o.vsync = t == "on";
+             return true;
+         }},
+        {"--data-dir", "DIR", "a folder", "folder of the save file and logs (default $XDG_DATA_HOME/driftline)",
+         Group::Play,
+         [](const std::string& t, Options& o) { return !t.empty() && (o.dataDir = t, true); }},
+        {"--content", "DIR", "a folder", "the game's content folder (templates, sounds, textures)", Group::Play,
+         [](const std::string& t, Options& o) { return !t.empty() && (o.contentDir = t, true); }},
+
+        {"--frames", "N", "a whole number of frames from 1 to 2147483647",
+         "stop after N frames (headless without it or a quit in the script: 600)", Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<long long>(t, 1, kMaxFrames);
+             return v && (o.frames = *v, true);
+         }},
+        {"--dt", "S", "a number of seconds from 0.0001 to 1", "fixed frame time (default 1/60 s)", Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = FiniteNumber(t, 0.0001, 1.0);
+             if (!v) return false;
+             o.dt = static_cast<float>(*v);
+             o.dtGiven = true;
+             return true;
+         }},
+        {"--input", "FILE", "an existing input script", "play the input script FILE", Group::Runs,
+         [](const std::string& t, Options& o) {
+             std::error_code ec;
+             return std::filesystem::is_regular_file(t, ec) && (o.inputScript = t, true);
+         }},
+        {"--screenshot", "FILE", "a file name for the PNG", "render the frames (--frames, default 60), write a PNG, exit",
+         Group::Runs, [](const std::string& t, Options& o) { return !t.empty() && (o.screenshot = t, true); }},
+        {"--bench-frames", "N", "a whole number of frames from 1 to 2147483647",
+         "render N frames and print the median and p95 frame time", Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<long long>(t, 1, kMaxFrames);
+             return v && (o.benchFrames = *v, true);
+         }},
+        {"--autopilot-levels", "N", "a whole number of levels from 1 to 100000",
+         "the autopilot plays and the run ends once it has won N levels", Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, 1, 100000);
+             return v && (o.autopilotLevels = *v, o.autopilot = true, true);
+         }},
+
+        {"--trace", "FILE", "a file name", "write the run's JSON-lines trace to FILE", Group::Testing,
+         [](const std::string& t, Options& o) { return !t.empty() && (o.traceFile = t, true); }},
+        {"--platform", "P", "desktop, android or ios", "the platform the game believes it runs on", Group::Testing,
+         [](const std::string& t, Options& o) { return dl::Platform::ParseKind(Lower(t), o.platform); }},
+        {"--seed", "N", "a whole number from 0 to 18446744073709551615", "seed of the random source", Group::Testing,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<std::uint64_t>(t, 0, std::numeric_limits<std::uint64_t>::max());
+             return v && (o.seed = *v, true);
+         }},
+        {"--ads-available", "on|off", "on or off", "whether rewarded videos become available (default on)",
+         Group::Testing,
+         [](const std::string& t, Options& o) {
+             if (t != "on" && t != "off") return false;
+             o.adsAvailable = t == "on";
+             return true;
+         }},
+        {"--ads-order", "ORDER", "rewarded-first or closed-first", "order of a video's rewarded and closed events",
+         Group::Testing,
+         [](const std::string& t, Options& o) {
+             if (t != "rewarded-first" && t != "closed-first") return false;
+             o.adsRewardBeforeClose = t == "rewarded-first";
+             return true;
+         }},
+        {"--ads-delay", "S", "a number of seconds from 0 to 600", "time until a rewarded video is available",
+         Group::Testing,
+         [](const std::string& t, Options& o) {
+             auto v = FiniteNumber(t, 0.0, 600.0);
+             return v && (o.adsDelay = static_cast<float>(*v), true);
+         }},
+        {"--analytics-status", "N", "a whole number (0: available)", "status the analytics check reports",
+         Group::Testing,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+             return v && (o.analyticsStatus = *v, true);
+         }},
+    };
+}
+
+std::vector<FlagOption> FlagOptions() {
+    return {
+        {"--fullscreen", "desktop full screen", Group::Play, [](Options& o) { o.fullscreen = true; }},
+        {"--windowed", "in a window", Group::Play, [](Options& o) { o.fullscreen = false; }},
+        {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
+         [](Options& o) { o.headless = true; }},
+        {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,
+         [](Options& o) { o.autopilot = true; }},
+        {"--ads-fail", "showing a rewarded video fails", Group::Testing, [](Options& o) { o.adsFailShow = true; }},
+    };
+}
+
+constexpr const char* kHelpPointer = "Run 'driftline --help' to see every option.\n";
+
+std::string ErrorMessage(const std::string& line) { return "driftline: " + line + "\n" + kHelpPointer; }
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     CLI::App app{"Driftline: an arcade drift game.\n"
                  "  driftline [options]                     play in a window\n"
                  "  driftline --headless [options]          run without window or sound\n"
-                 "  driftline save dump|set|clear FILE ...  inspect or edit a save file\n",
+                 "  driftline save ...                      inspect or edit a save file (driftline save --help)\n",
                  "driftline"};
-    std::string platform = "desktop", vsync, adsOrder = "rewarded-first", adsAvailable = "on";
-    std::uint64_t seed = 0;
-    app.add_flag("--headless", o.headless, "no window and no sound; as fast as the machine allows");
-    app.add_option("--frames", o.frames, "stop after N frames")->check(CLI::PositiveNumber);
-    auto* dtOpt = app.add_option("--dt", o.dt, "fixed frame time in seconds (default 1/60)")->check(CLI::Range(0.0001, 1.0));
-    app.add_option("--data-dir", o.dataDir, "folder of the save file and logs");
-    app.add_option("--content", o.contentDir, "content folder (templates, sounds, textures)");
-    app.add_option("--input", o.inputScript, "input script for headless runs")->check(CLI::ExistingFile);
-    app.add_option("--trace", o.traceFile, "write the JSON-lines trace to FILE");
-    app.add_option("--platform", platform, "desktop, android or ios")
-        ->check(CLI::IsMember({"desktop", "android", "ios"}, CLI::ignore_case));
-    auto* seedOpt = app.add_option("--seed", seed, "random seed");
-    app.add_option("--width", o.width, "window width")->check(CLI::Range(160, 16384));
-    app.add_option("--height", o.height, "window height")->check(CLI::Range(120, 16384));
-    bool fullscreenFlag = false, windowedFlag = false;
-    auto* fs = app.add_flag("--fullscreen", fullscreenFlag, "desktop full screen");
-    auto* win = app.add_flag("--windowed", windowedFlag, "in a window");
-    fs->excludes(win);
-    app.add_option("--vsync", vsync, "on or off")->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--screenshot", o.screenshot, "render --frames frames, write a PNG and exit");
-    app.add_option("--bench-frames", o.benchFrames, "render N frames and print frame-time figures")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--ads-available", adsAvailable, "whether rewarded videos become available (on|off)")
-        ->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--ads-order", adsOrder, "order of the rewarded and closed events")
-        ->check(CLI::IsMember({"rewarded-first", "closed-first"}));
-    app.add_flag("--ads-fail", o.adsFailShow, "showing a rewarded video fails");
-    app.add_option("--ads-delay", o.adsDelay, "seconds until a rewarded video is available")->check(CLI::Range(0.0, 600.0));
-    app.add_option("--analytics-status", o.analyticsStatus, "status the analytics check reports (0 = available)");
-    app.add_flag("--autopilot", o.autopilot, "the autopilot plays, level after level");
-    app.add_option("--autopilot-levels", o.autopilotLevels, "end the run once the autopilot has won N levels")
-        ->check(CLI::PositiveNumber);
+    app.get_formatter()->column_width(30);
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    // Values are kept as text and read after CLI11 has placed them, so that each
+    // error names its option and what it takes, in one line.
+    const std::vector<ValueOption> valueOptions = ValueOptions();
+    std::vector<std::string> texts(valueOptions.size());
+    std::vector<CLI::Option*> given(valueOptions.size());
+    const std::vector<FlagOption> flagOptions = FlagOptions();
+    std::vector<CLI::Option*> flags(flagOptions.size());
+    for (Group group : {Group::Play, Group::Runs, Group::Testing}) {
+        for (size_t i = 0; i < valueOptions.size(); ++i) {
+            const ValueOption& v = valueOptions[i];
+            if (v.group != group) continue;
+            given[i] = app.add_option(v.name, texts[i], v.help)->type_name(v.value)->group(GroupName(group));
+        }
+        for (size_t i = 0; i < flagOptions.size(); ++i) {
+            const FlagOption& f = flagOptions[i];
+            if (f.group != group) continue;
+            flags[i] = app.add_flag(f.name, f.help)->group(GroupName(group));
+        }
+    }
+    app.set_help_flag("-h,--help", "print this help and exit")->group(GroupName(Group::Play));
+    app.set_version_flag("--version", "driftline " + VersionText(), "print the version and exit")
+        ->group(GroupName(Group::Play));
+
     try {
-        app.parse(reversed);
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 reads the vector from its end
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, 0, std::string(e.what()) + "\n"};
+    } catch (const CLI::ExtrasError&) {
+        std::string extras;
+        for (const std::string& a : app.remaining()) extras += (extras.empty() ? "" : " ") + a;
+        return {std::nullopt, 2, ErrorMessage("not an option of driftline: " + extras)};
+    } catch (const CLI::ArgumentMismatch& e) {
+        return {std::nullopt, 2, ErrorMessage(e.what())};
     } catch (const CLI::ParseError& e) {
-        return {std::nullopt, 2, std::string(e.what()) + "\n\n" + app.help()};
+        return {std::nullopt, 2, ErrorMessage(e.what())};
     }
-    dl::Platform::ParseKind(platform, o.platform);
-    if (*seedOpt) o.seed = seed;
-    o.dtGiven = static_cast<bool>(*dtOpt);
-    if (*fs) o.fullscreen = true;
-    if (*win) o.fullscreen = false;
-    if (!vsync.empty()) o.vsync = vsync == "on";
-    o.adsAvailable = adsAvailable == "on";
-    o.adsRewardBeforeClose = adsOrder == "rewarded-first";
+
+    for (size_t i = 0; i < valueOptions.size(); ++i) {
+        if (!*given[i]) continue;
+        const ValueOption& v = valueOptions[i];
+        if (!v.apply(texts[i], o))
+            return {std::nullopt, 2,
+                    ErrorMessage(std::string(v.name) + " takes " + v.accepts + ", not '" + texts[i] + "'")};
+    }
+    if (*flags[0] && *flags[1]) return {std::nullopt, 2, ErrorMessage("--fullscreen and --windowed exclude each other")};
+    for (size_t i = 0; i < flagOptions.size(); ++i)
+        if (*flags[i]) flagOptions[i].apply(o);
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
-    if (o.autopilotLevels > 0) o.autopilot = true;
     return {o, 0, {}};
 }

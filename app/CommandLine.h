@@ -1,5 +1,7 @@
 // The driftline command line (everything but the "save" tool): parsed into
-// Options, or a usage message with exit code 2 for anything it does not accept.
+// Options, or a message with an exit code: 0 after --help, 2 for anything it does
+// not accept (one line naming the option and what it takes, then a pointer to
+// --help). Every option is one row of the table in CommandLine.cpp.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -10,7 +12,7 @@
 
 struct Options {
     bool headless = false;
-    long long frames = -1;  // -1: until quit
+    long long frames = -1;  // -1: not given (a run ends by quit, a closed window or the headless limit)
     float dt = 1.0f / 60.0f;
     bool dtGiven = false;
     std::string dataDir;
@@ -19,9 +21,9 @@ struct Options {
     std::string traceFile;
     dl::PlatformKind platform = dl::PlatformKind::Desktop;
     std::optional<std::uint64_t> seed;
-    // Window.
-    int width = 1280;
-    int height = 720;
+    // Window: unset ones come from the player's kept settings.
+    std::optional<int> width;
+    std::optional<int> height;
     std::optional<bool> fullscreen;
     std::optional<bool> vsync;
     std::string screenshot;
@@ -40,7 +42,7 @@ struct Options {
 struct ParseResult {
     std::optional<Options> options;
     int exitCode = 0;     // when options is empty: 0 after --help, 2 for a bad argument
-    std::string message;  // usage or error text to print
+    std::string message;  // help or error text to print
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);

@@ -4,16 +4,20 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/TraceFile.h"
 #include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlayerSettings.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/RunControl.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Services.h"
@@ -22,7 +26,32 @@
 #include "app/AutopilotSession.h"
 #include "app/Registration.h"
 
+namespace {
+// The output groups GameData routes its sounds to (its sfxMixer and musicMixer).
+constexpr const char* kEffectsGroup = "sfx";
+constexpr const char* kMusicGroup = "music";
+
+// The scenes every run starts from; without them the folder is not the game's content.
+constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
+
+// Empty when the content folder holds the scenes; otherwise what is wrong with it.
+std::string CheckContentFolder(const dl::ContentPlace& place) {
+    const std::string& folder = place.folder;
+    const std::string where = " (the folder " + place.from + "; give the game's content with --content DIR or DRIFTLINE_CONTENT)";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return "Driftline cannot start: the content folder " + folder + " does not exist" + where;
+    for (const char* scene : kSceneTemplates) {
+        const std::string file = folder + "/templates/" + scene + ".json";
+        if (!std::filesystem::is_regular_file(file, ec))
+            return "Driftline cannot start: the content folder " + folder + " has no " + file + where;
+    }
+    return {};
+}
+}  // namespace
+
 int RunGame(const Options& options) {
+    dl::RunControl::Reset();
     dl::Platform::SetKind(options.platform);
     if (!options.dataDir.empty()) dl::Platform::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) dl::Platform::SetContentFolder(options.contentDir);
@@ -32,6 +61,13 @@ int RunGame(const Options& options) {
     std::filesystem::create_directories(dl::Platform::DataFolder(), ec);
     if (!dl::Log::OpenFile(dl::Platform::DataFolder() + "/driftline.log"))
         std::cerr << "note: cannot write the log file in " << dl::Platform::DataFolder() << "\n";
+
+    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
+        dl::RunControl::Fail(problem);
+        if (IsInteractiveRun(options)) ShowFatalMessage(problem);
+        dl::Log::CloseFile();
+        return dl::RunControl::ExitCode();
+    }
 
     TraceFile trace;
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
@@ -78,12 +114,24 @@ int RunGame(const Options& options) {
     audio->SetClipFolder(dl::Platform::ContentFolder() + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
 
+    // The player's kept settings: read by a player's windowed run only, so that
+    // headless runs and captures are the same everywhere. The volumes scale the
+    // two output groups; the save's sound and music switches still decide play.
+    if (UsesPlayerSettings(options)) dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
+    else dl::PlayerSettingsStore::Reset();
+    auto applyVolumes = [&audio](const dl::PlayerSettings& s) {
+        audio->Group(kEffectsGroup)->SetGain(s.EffectsGain());
+        audio->Group(kMusicGroup)->SetGain(s.MusicGain());
+    };
+    applyVolumes(dl::PlayerSettingsStore::Get());
+    const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
+
     int code = 0;
     {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
-        world.SetSceneTemplate(0, "scenes/LoadingScene");
-        world.SetSceneTemplate(1, "scenes/GameScene");
+        world.SetSceneTemplate(0, kSceneTemplates[0]);
+        world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
         if (options.autopilot) StartAutopilot(world, options);
         std::optional<int> windowed;
@@ -91,6 +139,7 @@ int RunGame(const Options& options) {
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
         trace.Close();  // the "end" line stays the last: shutdown is not traced
     }
+    dl::PlayerSettingsStore::RemoveListener(volumeToken);
     dl::AudioSystem::SetCurrent(nullptr);
     dl::Log::RemoveListener(logToTrace);
     dl::Log::CloseFile();

@@ -1,11 +1,15 @@
 #include "app/HeadlessLoop.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/AutopilotSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RunControl.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
@@ -72,9 +76,14 @@ bool ScriptPlayer::ApplyFrame(dl::World& world, long long frame) {
 }
 
 int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options, const InputScript* script) {
+    // --frames or the script's quit ends the run; without either the limit does.
+    const bool scriptQuits = script && std::any_of(script->events.begin(), script->events.end(),
+                                                   [](const ScriptEvent& e) { return e.verb == ScriptEvent::Verb::Quit; });
     // An autopilot asked for a number of levels plays until it has won them.
-    const long long untilDone = options.autopilotLevels > 0 ? (1LL << 62) : kDefaultHeadlessFrames;
-    const long long frames = options.frames > 0 ? options.frames : untilDone;
+    const bool untilDone = scriptQuits || options.autopilotLevels > 0;
+    const long long frames = options.frames > 0 ? options.frames
+                             : untilDone        ? std::numeric_limits<long long>::max()
+                                                : kDefaultHeadlessFrames;
     ScriptPlayer player(script);
     const char* reason = "frames";
     for (long long frame = 1; frame <= frames; ++frame) {
@@ -87,7 +96,11 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             reason = "autopilot";
             break;
         }
+        if (dl::RunControl::Failed()) {
+            reason = "failed";
+            break;
+        }
     }
     TraceEnd(reason);
-    return 0;
+    return dl::RunControl::ExitCode();
 }

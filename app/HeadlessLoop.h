@@ -10,7 +10,7 @@ class World;
 class AudioSystem;
 }
 
-// Frames to run when neither --frames nor a quit in the script ends the run.
+// Frames a headless run lasts when neither --frames nor a quit in its script ends it.
 constexpr long long kDefaultHeadlessFrames = 600;
 
 // One frame of the game without drawing the 3D scene: input, UI pointer, world,

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/FileRead.h"
 
 namespace {
 std::vector<std::string_view> Words(std::string_view line) {
@@ -102,14 +102,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open input script " + path;
+    std::string text, why;
+    if (!dl::ReadRegularFile(path, kMaxScriptBytes, text, why)) {
+        error = "cannot read input script " + path + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto script = Parse(ss.str(), error);
+    auto script = Parse(text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

@@ -3,6 +3,7 @@
 // pointer up · press OPERATION · pause true|false · quit. Frames are counted from
 // 1 and must not go backwards. Parsing reports the first bad line by number.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,7 @@ struct InputScript {
 
     // Nullopt with `error` set ("line 3: unknown verb \"jump\"") when the text is bad.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // Only a regular file of at most kMaxScriptBytes is read.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
+    static constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 };

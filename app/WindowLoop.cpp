@@ -6,22 +6,33 @@
 #include <iostream>
 
 #include "app/AutopilotSession.h"
+#include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/platform/RunControl.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Window.h"
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
                                const InputScript* script) {
-    dl::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    if (options.fullscreen) wo.fullscreen = *options.fullscreen;
-    if (options.vsync) wo.vsync = *options.vsync;
+    const bool keepSettings = UsesPlayerSettings(options);
+    const dl::PlayerSettings kept = keepSettings ? dl::PlayerSettingsStore::Get() : dl::PlayerSettings{};
+    dl::WindowOptions wo = WindowOptionsFor(options, kept);
+    if (!keepSettings) wo.x = wo.y = std::nullopt;
     std::string why;
     auto window = dl::Window::Create(wo, why);
     if (!window) {
+        // A capture or a frame benchmark without a window has nothing to give.
+        if (!options.screenshot.empty()) {
+            std::cerr << "--screenshot needs a display: " << why << ".\n";
+            return 1;
+        }
+        if (options.benchFrames > 0) {
+            std::cerr << "--bench-frames needs a display: " << why << ".\n";
+            return 1;
+        }
         std::cerr << "Running headless: " << why << ".\n";
         return std::nullopt;
     }
@@ -34,7 +45,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     long long frameNumber = 0;
     bool quit = false;
     auto step = [&] {
-        if (!player.ApplyFrame(world, ++frameNumber)) quit = true;
+        if (quit) return;
+        if (!player.ApplyFrame(world, ++frameNumber)) {
+            quit = true;  // as headless: the frame that says quit is not run
+            return;
+        }
         float dt = options.dt;
         if (!options.dtGiven) {
             auto now = Clock::now();
@@ -45,7 +60,10 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     };
 
     if (!options.screenshot.empty()) {
-        if (!dl::RunScreenshot(*window, world, step, static_cast<int>(options.frames), options.screenshot, why)) {
+        const bool ok = dl::RunScreenshot(*window, world, step, static_cast<int>(options.frames), options.screenshot, why);
+        TraceEnd(dl::RunControl::Failed() ? "failed" : "screenshot");
+        if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
+        if (!ok) {
             std::cerr << "screenshot failed: " << why << "\n";
             return 1;
         }
@@ -54,15 +72,43 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     }
     if (options.benchFrames > 0) {
         dl::FrameTimes t = dl::RunFrameBench(*window, world, step, static_cast<int>(options.benchFrames));
+        if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
         std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
         return 0;
     }
+    // The settings panel may switch full screen while the game runs.
+    const int settingsToken = dl::PlayerSettingsStore::AddListener([&window](const dl::PlayerSettings& s) {
+        if (s.fullscreen != window->IsFullscreen()) window->SetFullscreen(s.fullscreen);
+    });
     long long frame = 0;
-    while (!quit && !AutopilotDone() && window->PumpEvents(&world)) {
+    const char* reason = "window closed";
+    while (true) {
+        if (AutopilotDone()) {
+            reason = "autopilot";
+            break;
+        }
+        if (!window->PumpEvents(&world)) break;
         step();
+        if (quit) {
+            reason = "quit";
+            break;
+        }
+        if (dl::RunControl::Failed()) {
+            reason = "failed";
+            break;
+        }
         window->DrawFrame(world);
-        if (options.frames > 0 && ++frame >= options.frames) break;
+        if (options.frames > 0 && ++frame >= options.frames) {
+            reason = "frames";
+            break;
+        }
     }
-    TraceEnd("window closed");
-    return 0;
+    TraceEnd(reason);
+    dl::PlayerSettingsStore::RemoveListener(settingsToken);
+    if (keepSettings) {
+        const dl::PlayerSettings after = SettingsAfterRun(options, dl::PlayerSettingsStore::Get(), window->GetPlacement());
+        if (!(after == dl::PlayerSettingsStore::Get())) dl::PlayerSettingsStore::Set(after);
+    }
+    if (dl::RunControl::Failed() && IsInteractiveRun(options)) ShowFatalMessage(dl::RunControl::Reason());
+    return dl::RunControl::ExitCode();
 }

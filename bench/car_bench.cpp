@@ -1,9 +1,10 @@
 // One driving frame of the test car (four wheels) in a steady drift, laying a
-// skid-mark point per wheel; and, separately, the once-a-frame upload of the
-// skid-mark mesh (4096 vertices) that follows the frame steps.
+// skid-mark point per wheel; and, separately, the skid marks of a drifting frame
+// with and without the once-a-frame upload of the trail mesh that follows them.
 //   bench_car --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,15 +53,15 @@ struct DriftScene {
         world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
         physics = std::make_unique<dl::PhysicsWorld>(*world);
         world->CreateObject("Main Camera")->SetTag("MainCamera");
-        dl::SceneObject* gameObject = world->CreateObject("GameData");
-        game = gameObject->AddComponent<GameData>();
+        dl::SceneObject* gameDataObject = world->CreateObject("GameData");
+        game = gameDataObject->AddComponent<GameData>();
         game->SetEnabled(false);  // no loading sequence: this scene brings its own car
-        game->SoundController = gameObject->AddComponent<SoundController>();
+        game->SoundController = gameDataObject->AddComponent<SoundController>();
         marks = world->CreateObject("Skidmarks")->AddComponent<SkidMarks>();
-        dl::SceneObject* root = world->Instantiate("cars/TestCar", {}, dl::Quat::Identity());
-        if (!root) return;
-        car = root->GetComponent<CarController3>();
-        game->currentCar = root;
+        dl::SceneObject* carObject = world->Instantiate("cars/TestCar", {}, dl::Quat::Identity());
+        if (!carObject) return;
+        car = carObject->GetComponent<CarController3>();
+        game->currentCar = carObject;
         world->Step(kDt);
         game->gameState = GameState::Playing;
         game->isPressingLeft = true;
@@ -89,6 +90,8 @@ void BM_CarDrivingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CarDrivingFrame);
 
+// The upload alone, forced with nothing rewritten: what a frame costs when the
+// flag is set but no slot changed (the whole arrays were copied here before).
 void BM_SkidMarkUpload(benchmark::State& state) {
     DriftScene scene;
     if (!scene.car) {
@@ -96,10 +99,34 @@ void BM_SkidMarkUpload(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        scene.marks->updated = true;  // as after any frame that laid a point
+        scene.marks->updated = true;
         scene.marks->AfterFrameStep();
     }
 }
 BENCHMARK(BM_SkidMarkUpload);
+
+// What a drifting frame costs the skid marks: a point for each of four wheels along
+// a circle, then (arg 1) the once-a-frame upload of the trail mesh, or (arg 0) not;
+// the upload's share of a drifting frame is the difference of the two.
+void BM_SkidMarksOfADriftingFrame(benchmark::State& state) {
+    DriftScene scene;
+    if (!scene.car) {
+        state.SkipWithError("the test car template did not load");
+        return;
+    }
+    SkidMarks& marks = *scene.marks;
+    const bool upload = state.range(0) != 0;
+    int last[4] = {-1, -1, -1, -1};
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.02f;
+        for (int w = 0; w < 4; ++w) {
+            const float r = 10.0f + 0.8f * static_cast<float>(w);
+            last[w] = marks.AddSkidMark({r * std::sin(angle), 0, r * std::cos(angle)}, {0, 1, 0}, 1, last[w]);
+        }
+        if (upload) marks.AfterFrameStep();
+    }
+}
+BENCHMARK(BM_SkidMarksOfADriftingFrame)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,1 +1,1 @@
-driftline_bench(game SOURCES game_bench.cpp LIBS dl_app)
+driftline_bench(game SOURCES game_bench.cpp BareBullet.cpp LIBS dl_app)

@@ -1,6 +1,8 @@
 // Cost of the save store's whole-file write (every setter pays it) with and
-// without flushing to disk, and of loading the file, for the game's own table of
-// thirteen keys. Targets: write without flush < 50 us, with flush < 2 ms (median).
+// without flushing to disk, and of loading the file (with its scan for stale
+// temporary files), for the game's own table of thirteen keys. Each write is a
+// fresh file, a link and two renames, so two copies exist at every instant.
+// Targets (median): write with flush <= 2 ms; without flush < 500 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -6,7 +6,8 @@ set -euo pipefail
 need=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libopenal-dev libbullet-dev
       nlohmann-json3-dev libstb-dev fonts-dejavu-core libcli11-dev)
 if [ "${1:-play}" = test ]; then
-  need+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev)
+  need+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
+        dpkg-dev desktop-file-utils appstream man-db python3)
 fi
 missing=()
 for p in "${need[@]}"; do

@@ -3,7 +3,7 @@
 // each source was started, so headless runs and tests can see the mix the game
 // asked for. Always connected.
 #pragma once
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -12,6 +12,11 @@ namespace dl {
 
 class HeadlessAudioBackend : public AudioBackend {
 public:
+    // Room for a busy scene's voices, so steady frames allocate nothing.
+    HeadlessAudioBackend() {
+        last_.reserve(64);
+        starts_.reserve(256);
+    }
     std::string_view Name() const override { return "headless"; }
     bool Audible() const override { return false; }
     void Render(std::span<const VoiceFrame> voices) override;
@@ -27,7 +32,9 @@ public:
 
 private:
     std::vector<VoiceFrame> last_;
-    std::unordered_map<std::uint32_t, int> starts_;
+    // (source, starts) sorted by source: a source's first start takes a slot of
+    // the reserved storage rather than a node of its own.
+    std::vector<std::pair<std::uint32_t, int>> starts_;
 };
 
 }  // namespace dl

@@ -7,7 +7,21 @@
 
 namespace dl {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (object_ && (listed_ || inSequenceList_)) object_->GetWorld().Unlist(this);
+}
+
+// Reached only when a subclass does not override the hook: the World drops the
+// component from that step's list, so it is not called again.
+void Component::PhysicsStep() { NotImplemented(World::kPhysicsHook); }
+void Component::FrameStep() { NotImplemented(World::kFrameHook); }
+void Component::AfterFrameStep() { NotImplemented(World::kAfterFrameHook); }
+void Component::GuiPass() { NotImplemented(World::kGuiHook); }
+
+void Component::NotImplemented(int hook) {
+    lacks_ |= static_cast<std::uint8_t>(1u << hook);
+    if (object_) object_->GetWorld().RefreshLists(this);
+}
 
 Transform& Component::GetTransform() const { return object_->transform; }
 World& Component::GetWorld() const { return object_->GetWorld(); }
@@ -22,6 +36,7 @@ const std::string& Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->GetWorld().RefreshLists(this);
     if (!object_ || !object_->ActiveInHierarchy() || !woken_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -40,10 +55,14 @@ void Component::StartSequence(Sequence sequence) {
     }
     if (sequence.Done()) return;
     sequences_.push_back(std::make_unique<Sequence>(std::move(sequence)));
-    Sequence* s = sequences_.back().get();
     World& w = object_->GetWorld();
+    w.SequencesChanged(this);
+    Sequence* s = sequences_.back().get();
     s->Advance(w.Time(), w.FrameCount());
-    if (!advancing_ && s->Done()) std::erase_if(sequences_, [](const auto& q) { return q->Done(); });
+    if (!advancing_ && s->Done()) {
+        std::erase_if(sequences_, [](const auto& q) { return q->Done(); });
+        w.SequencesChanged(this);
+    }
 }
 
 void Component::StopAllSequences() {
@@ -52,6 +71,7 @@ void Component::StopAllSequences() {
         return;
     }
     sequences_.clear();
+    if (inSequenceList_) object_->GetWorld().SequencesChanged(this);
 }
 
 int Component::RunningSequenceCount() const {
@@ -71,6 +91,7 @@ void Component::AdvanceSequences(double now, long long frame) {
     } else {
         std::erase_if(sequences_, [](const auto& q) { return q->Done(); });
     }
+    object_->GetWorld().SequencesChanged(this);
 }
 
 }  // namespace dl

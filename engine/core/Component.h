@@ -19,8 +19,11 @@
 //   OnDestroyed   when the component is destroyed (with its object or alone).
 //   OnApplicationPause(paused) when the application loses or regains focus.
 // Steps run only for components that are started, active and enabled, and whose
-// object is not waiting to be destroyed.
+// object is not waiting to be destroyed. The World keeps a list per step of the
+// components that qualify and implement it, so hidden ones cost nothing a frame;
+// the base versions of the step hooks only tell the World they are not implemented.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,10 +64,10 @@ public:
     virtual void Wake() {}
     virtual void OnEnabled() {}
     virtual void Start() {}
-    virtual void PhysicsStep() {}
-    virtual void FrameStep() {}
-    virtual void AfterFrameStep() {}
-    virtual void GuiPass() {}
+    virtual void PhysicsStep();
+    virtual void FrameStep();
+    virtual void AfterFrameStep();
+    virtual void GuiPass();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnContactBegin(const Contact& contact) {}
@@ -78,6 +81,7 @@ private:
     friend class SceneObject;
     friend class World;
     void AdvanceSequences(double now, long long frame);
+    void NotImplemented(int hook);
 
     SceneObject* object_ = nullptr;
     const struct ComponentTypeInfo* typeInfo_ = nullptr;
@@ -91,6 +95,11 @@ private:
     // Heap-held so a sequence that starts another on the same component keeps its place.
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::size_t tableIndex_ = 0;  // place in the World's component list
+    std::uint64_t serial_ = 0;    // add order, for ever: the order every step list keeps
+    std::uint8_t listed_ = 0;     // bit per step list the component is in
+    std::uint8_t lacks_ = 0;      // bit per step hook found not to be overridden
+    bool inSequenceList_ = false;
+    bool gone_ = false;           // destroyed: in no list again
 };
 
 }  // namespace dl

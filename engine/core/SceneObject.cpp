@@ -23,12 +23,19 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
-    // Iterative: deep hierarchies must not exhaust the stack.
-    std::vector<std::pair<SceneObject*, bool>> stack{{this, parentActive}};
+    // Iterative: deep hierarchies must not exhaust the stack. Nothing here calls a
+    // handler, so the World's one scratch list serves.
+    std::vector<std::pair<SceneObject*, bool>>& stack = world_.flagScratch_;
+    stack.clear();
+    stack.emplace_back(this, parentActive);
     while (!stack.empty()) {
         auto [o, pa] = stack.back();
         stack.pop_back();
-        o->activeInHierarchy_ = pa && o->activeSelf_;
+        const bool active = pa && o->activeSelf_;
+        if (active != o->activeInHierarchy_) {
+            o->activeInHierarchy_ = active;
+            world_.RefreshListsOf(*o);
+        }
         for (SceneObject* c : o->children_) stack.emplace_back(c, o->activeInHierarchy_);
     }
 }
@@ -60,6 +67,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform.Changed();
     if (keepWorld) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);
@@ -118,11 +126,16 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::MarkDestroyPending() {
-    std::vector<SceneObject*> stack{this};
+    std::vector<SceneObject*>& stack = world_.treeScratch_;
+    stack.clear();
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        o->destroyPending_ = true;
+        if (!o->destroyPending_) {
+            o->destroyPending_ = true;
+            world_.RefreshListsOf(*o);
+        }
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include "engine/core/SceneObject.h"
 
 namespace dl {
@@ -9,9 +11,45 @@ Transform* Transform::Parent() const {
     return p ? &p->transform : nullptr;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::Changed() {
+    // Dirty transforms have only dirty descendants, so the walk stops at them.
+    if (dirty_) return;
+    dirty_ = true;
+    valid_ = 0;
+    ++poseVersion_;
+    for (SceneObject* child : owner_.Children()) child->transform.Changed();
+}
+
+void Transform::CleanChain() const {
+    for (const Transform* t = this; t && t->dirty_; t = t->Parent()) t->dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    // Writing the same bits again (a pose set every frame) keeps the caches.
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Changed();
+}
+
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
+    const Quat n = q.Normalized();
     eulerHintValid_ = false;
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
+    Changed();
 }
 
 Vec3 Transform::LocalEulerAngles() const {
@@ -19,25 +57,39 @@ Vec3 Transform::LocalEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(Vec3 d) {
-    localRotation_ = Quat::Euler(d);
+    const Quat q = Quat::Euler(d);
     localEulerHint_ = d;
     eulerHintValid_ = true;
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Changed();
 }
 
 Vec3 Transform::Position() const {
     const Transform* p = Parent();
     if (!p) return localPosition_;
-    return p->TransformPoint(localPosition_);
+    if (!(valid_ & kPosition)) {
+        CleanChain();
+        worldPosition_ = p->TransformPoint(localPosition_);
+        valid_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
     const Transform* p = Parent();
-    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (!p) return localRotation_;
+    if (!(valid_ & kRotation)) {
+        CleanChain();
+        worldRotation_ = (p->Rotation() * localRotation_).Normalized();
+        valid_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -60,7 +112,13 @@ void Transform::SetEulerAngles(Vec3 d) {
 
 Vec3 Transform::LossyScale() const {
     const Transform* p = Parent();
-    return p ? Vec3::Scale(p->LossyScale(), localScale_) : localScale_;
+    if (!p) return localScale_;
+    if (!(valid_ & kScale)) {
+        CleanChain();
+        worldScale_ = Vec3::Scale(p->LossyScale(), localScale_);
+        valid_ |= kScale;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -99,9 +157,14 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 }
 
 Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    const Transform* p = Parent();
-    return p ? p->LocalToWorld() * local : local;
+    if (!(valid_ & kMatrix)) {
+        CleanChain();
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        const Transform* p = Parent();
+        localToWorld_ = p ? p->LocalToWorld() * local : local;
+        valid_ |= kMatrix;
+    }
+    return localToWorld_;
 }
 
 }  // namespace dl

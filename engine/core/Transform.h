@@ -1,7 +1,12 @@
 // Position, rotation and scale of a scene object relative to its parent, and the
 // world values derived from them. Owned by its SceneObject; parent links are
 // changed only through SceneObject::SetParent so the hierarchy stays consistent.
+// World values are cached until the transform or an ancestor changes: a change
+// marks the subtree dirty (a dirty transform's descendants are all dirty), and a
+// cached value is exactly what the parent chain would compute, bit for bit.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace dl {
@@ -18,7 +23,7 @@ public:
     Transform* Parent() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q);
     // Angles as last set when they were set directly, so that reading back what was
@@ -26,7 +31,7 @@ public:
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -52,13 +57,37 @@ public:
 
     Mat4 LocalToWorld() const;
 
+    // Moves on each time the world pose stops being the one last read (the object,
+    // an ancestor or the parent link changed): equal numbers mean an unmoved object.
+    std::uint64_t PoseVersion() const { return poseVersion_; }
+    // PoseVersion once the current pose counts as read: any later change moves it on.
+    std::uint64_t SeenPoseVersion() const {
+        CleanChain();
+        return poseVersion_;
+    }
+
 private:
+    friend class SceneObject;
+    friend class World;
+    enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+    // The pose of this transform or of its parent chain changed.
+    void Changed();
+    // Before a cached value is computed: the chain above stops being dirty.
+    void CleanChain() const;
+
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEulerHint_{};
     bool eulerHintValid_ = false;
+    mutable bool dirty_ = true;
+    mutable std::uint8_t valid_ = 0;
+    std::uint64_t poseVersion_ = 1;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable Mat4 localToWorld_{};
 };
 
 }  // namespace dl

@@ -12,7 +12,7 @@ namespace dl {
 namespace {
 World* gCurrent = nullptr;
 
-bool Runnable(const Component* c) {
+[[maybe_unused]] bool Runnable(const Component* c) {
     return c && c->Started() && c->IsActiveAndEnabled() && !c->Object().DestroyPending();
 }
 }  // namespace
@@ -58,14 +58,106 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::Register(Component* c) {
     c->tableIndex_ = components_.size();
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
+}
+
+// ---- step lists ----------------------------------------------------------------
+// A list holds exactly the components that are started, enabled, on an object active
+// in the hierarchy and not waiting to be destroyed, and that implement the step; it
+// is kept in add order. Everything that changes one of those conditions calls
+// RefreshLists, so a step walks only what it runs.
+
+void World::Insert(HookList& list, Component* c) {
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), c->serial_,
+                               [](std::uint64_t serial, const Component* o) { return serial < o->serial_; });
+    list.items.insert(at, c);
+    ++list.version;
+}
+
+void World::Erase(HookList& list, Component* c) {
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c->serial_,
+                               [](const Component* o, std::uint64_t serial) { return o->serial_ < serial; });
+    if (at != list.items.end() && *at == c) list.items.erase(at);
+    ++list.version;
+}
+
+void World::RefreshLists(Component* c) {
+    const SceneObject* o = c->object_;
+    const bool runs = !c->gone_ && c->started_ && c->enabled_ && o && o->activeInHierarchy_ && !o->destroyPending_;
+    const std::uint8_t want = runs ? static_cast<std::uint8_t>(((1u << kHookCount) - 1) & ~c->lacks_) : 0;
+    const std::uint8_t change = want ^ c->listed_;
+    if (!change) return;
+    for (int h = 0; h < kHookCount; ++h) {
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << h);
+        if (!(change & bit)) continue;
+        if (want & bit)
+            Insert(lists_[h], c);
+        else
+            Erase(lists_[h], c);
+    }
+    c->listed_ = want;
+}
+
+void World::RefreshListsOf(SceneObject& o) {
+    for (auto& c : o.components_)
+        if (c->started_ || c->listed_) RefreshLists(c.get());
+}
+
+void World::SequencesChanged(Component* c) {
+    const bool want = !c->gone_ && !c->sequences_.empty();
+    if (want == c->inSequenceList_) return;
+    c->inSequenceList_ = want;
+    if (want)
+        Insert(sequenceList_, c);
+    else
+        Erase(sequenceList_, c);
+}
+
+void World::Unlist(Component* c) {
+    c->gone_ = true;
+    RefreshLists(c);
+    SequencesChanged(c);
+}
+
+// Calls `call` on each listed component in add order. A step may change any list:
+// the walk then goes on after the last component it called, as a walk over every
+// component would, so one made runnable further on still runs in this pass.
+template <class Call>
+void World::Walk(HookList& list, Call call) {
+    std::size_t i = 0;
+    std::uint64_t seen = list.version;
+    std::uint64_t last = 0;
+    for (;;) {
+        if (list.version != seen) {
+            seen = list.version;
+            i = static_cast<std::size_t>(
+                std::upper_bound(list.items.begin(), list.items.end(), last,
+                                 [](std::uint64_t serial, const Component* o) { return serial < o->serial_; }) -
+                list.items.begin());
+        }
+        if (i >= list.items.size()) return;
+        Component* c = list.items[i++];
+        last = c->serial_;
+        assert(Runnable(c) && "a step list holds a component that must not run");
+        call(c);
+    }
 }
 
 void World::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
 
+std::vector<Ref<SceneObject>>& World::TakeWalkStack() {
+    if (static_cast<std::size_t>(walkDepth_) == walkStacks_.size())
+        walkStacks_.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+    std::vector<Ref<SceneObject>>& stack = *walkStacks_[walkDepth_++];
+    stack.clear();
+    return stack;
+}
+
 void World::ActivateSubtree(SceneObject& root) {
     // Index loops: Wake and OnEnabled may add components and children as they run.
-    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    std::vector<Ref<SceneObject>>& stack = TakeWalkStack();
+    stack.emplace_back(&root);
     while (!stack.empty()) {
         SceneObject* o = stack.back().Get();
         stack.pop_back();
@@ -85,10 +177,12 @@ void World::ActivateSubtree(SceneObject& root) {
         }
         for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
     }
+    ReleaseWalkStack();
 }
 
 void World::DeactivateSubtree(SceneObject& root) {
-    std::vector<Ref<SceneObject>> stack{Ref<SceneObject>(&root)};
+    std::vector<Ref<SceneObject>>& stack = TakeWalkStack();
+    stack.emplace_back(&root);
     while (!stack.empty()) {
         SceneObject* o = stack.back().Get();
         stack.pop_back();
@@ -103,6 +197,7 @@ void World::DeactivateSubtree(SceneObject& root) {
         }
         for (size_t i = o->children_.size(); i-- > 0;) stack.emplace_back(o->children_[i]);
     }
+    ReleaseWalkStack();
 }
 
 void World::Destroy(SceneObject* object) {
@@ -126,6 +221,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     c->OnDestroyed();
     components_[c->tableIndex_] = nullptr;
+    Unlist(c);
     componentsDirty_ = true;
 }
 
@@ -150,9 +246,11 @@ void World::DestroyNow(SceneObject* root) {
             if (components_[c->tableIndex_] != c) continue;  // already gone
             c->OnDestroyed();
             components_[c->tableIndex_] = nullptr;
+            Unlist(c);
         }
     if (root->parent_) std::erase(root->parent_->children_, root);
     root->parent_ = nullptr;
+    root->transform.Changed();
     for (SceneObject* o : all) o->removed_ = true;
     componentsDirty_ = true;
 }
@@ -240,8 +338,7 @@ void World::Step(float dt) {
         ++steps;
         inPhysics_ = true;
         if (physics_) physics_->SyncFromTransforms();
-        for (size_t i = 0; i < components_.size(); ++i)
-            if (Runnable(components_[i])) components_[i]->PhysicsStep();
+        Walk(lists_[kPhysicsHook], [](Component* c) { c->PhysicsStep(); });
         if (physics_) {
             physics_->Simulate(fixedStep_);
             physics_->WriteBack();
@@ -258,19 +355,17 @@ void World::Step(float dt) {
         if (!c || c->started_ || c->destroyPending_) continue;
         if (!c->IsActiveAndEnabled() || c->object_->destroyPending_) continue;  // starts when enabled
         c->started_ = true;
+        RefreshLists(c);
         c->Start();
     }
 
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Runnable(components_[i])) components_[i]->FrameStep();
+    Walk(lists_[kFrameHook], [](Component* c) { c->FrameStep(); });
 
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->sequences_.empty() && c->object_->activeInHierarchy_) c->AdvanceSequences(time_, frame_);
-    }
+    Walk(sequenceList_, [this](Component* c) {
+        if (c->object_->activeInHierarchy_) c->AdvanceSequences(time_, frame_);
+    });
 
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Runnable(components_[i])) components_[i]->AfterFrameStep();
+    Walk(lists_[kAfterFrameHook], [](Component* c) { c->AfterFrameStep(); });
 
     FlushDestroys();
     PollSceneLoad();
@@ -283,8 +378,7 @@ void World::Step(float dt) {
 }
 
 void World::RunGuiPass() {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (Runnable(components_[i])) components_[i]->GuiPass();
+    Walk(lists_[kGuiHook], [](Component* c) { c->GuiPass(); });
 }
 
 void World::ApplicationPause(bool paused) {
@@ -465,7 +559,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
 void World::PollSceneLoad() {
     if (!sceneLoad_) return;
     SceneLoad& load = *sceneLoad_;
-    if (!load.pending_.empty()) {
+    if (!load.done_ && !load.pending_.empty()) {
         // One template file a frame: the loading screen keeps drawing meanwhile.
         std::string name = load.pending_.back();
         load.pending_.pop_back();
@@ -481,12 +575,15 @@ void World::PollSceneLoad() {
         load.progress_ = 0.9f * float(done) / float(std::max(1, load.total_));
         return;
     }
-    load.progress_ = 0.9f;
+    if (!load.done_) {
+        load.progress_ = 1.0f;
+        load.done_ = true;
+        return;
+    }
     auto keep = sceneLoad_;
     sceneLoad_.reset();
-    SwitchScene(load.sceneIndex_);
-    keep->progress_ = 1.0f;
-    keep->done_ = true;
+    keep->ready_ = true;
+    SwitchScene(keep->sceneIndex_);
 }
 
 void World::SwitchScene(int index) {

@@ -6,6 +6,7 @@
 // components → frame steps → timed sequences → after-frame steps → queued destroys
 // → scene switch if one is due. Rendering and the GUI pass follow, driven by the app.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,10 +32,12 @@ public:
     virtual void DeliverEvents() = 0;  // contact-begin and trigger-entry, after the step
 };
 
-// A scene being loaded in the background; the switch happens at a frame's end.
+// A scene being loaded in the background. Done (progress 1) once every template
+// is read; the switch follows at the end of the next frame, so that whoever waits
+// on the load (the loading screen) runs its last steps before it is taken away.
 class SceneLoad {
 public:
-    float Progress() const { return progress_; }  // 0..0.9 loading, 1 when switched
+    float Progress() const { return progress_; }  // 0..0.9 reading, 1 when read
     bool IsDone() const { return done_; }
     int SceneIndex() const { return sceneIndex_; }
 
@@ -43,7 +46,7 @@ private:
     int sceneIndex_ = 0;
     float progress_ = 0;
     bool done_ = false;
-    bool ready_ = false;
+    bool ready_ = false;  // done, and the frame that saw it done has run: switch now
     std::vector<std::string> pending_;  // templates still to read
     int total_ = 0;
 };
@@ -114,10 +117,30 @@ public:
     // Runs queued destroys now (tests, shutdown).
     void FlushDestroys();
 
+    // The per-frame steps that run from lists of the components they concern.
+    enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kGuiHook, kHookCount };
+    // How many components a step would call now (tests and benches).
+    std::size_t ListedCount(Hook hook) const { return lists_[hook].items.size(); }
+
 private:
     friend class SceneObject;
     friend class Component;
+    // Components in add order; `version` moves on every change so that a walk in
+    // progress finds its place again after the step it called changed the list.
+    struct HookList {
+        std::vector<Component*> items;
+        std::uint64_t version = 0;
+    };
     void Register(Component* component);
+    // Puts the component into, or takes it out of, the step lists its state calls for.
+    void RefreshLists(Component* component);
+    void RefreshListsOf(SceneObject& object);
+    void SequencesChanged(Component* component);
+    void Unlist(Component* component);
+    static void Insert(HookList& list, Component* component);
+    static void Erase(HookList& list, Component* component);
+    template <class Call>
+    void Walk(HookList& list, Call call);
     void ActivateSubtree(SceneObject& object);   // wake / enable what just became active
     void DeactivateSubtree(SceneObject& object);  // disable what just became hidden
     void QueueStart(Component* component);
@@ -130,6 +153,9 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<SceneObject*> objects_;  // owned; creation order
     std::vector<Component*> components_;  // every live component, add order; null = removed
+    HookList lists_[kHookCount];
+    HookList sequenceList_;  // components with timed sequences
+    std::uint64_t nextSerial_ = 1;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
@@ -147,6 +173,15 @@ private:
     bool componentsDirty_ = false;
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
+    // Reused stacks of the tree walks, so showing and hiding objects allocates nothing
+    // once they have grown: one per nesting level for the walks that call handlers
+    // (an OnEnabled may show more objects), one for those that call none.
+    std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> walkStacks_;
+    int walkDepth_ = 0;
+    std::vector<std::pair<SceneObject*, bool>> flagScratch_;
+    std::vector<SceneObject*> treeScratch_;
+    std::vector<Ref<SceneObject>>& TakeWalkStack();
+    void ReleaseWalkStack() { --walkDepth_; }
     PhysicsBackend* physics_ = nullptr;
     World* previous_ = nullptr;
 };

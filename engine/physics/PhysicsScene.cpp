@@ -89,6 +89,16 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     // Static colliders sleep; they are re-placed by hand when their object moves.
     bt_->setForceUpdateAllAabbs(false);
     dampingStep_ = world_.FixedDeltaTime();
+    // The per-step lists start at a size a busy stage needs, so the first crowded
+    // steps of a level do not grow them (steps allocate nothing once in play).
+    sweeps_.reserve(64);
+    candidates_.reserve(256);
+    touching_.reserve(256);
+    nextTouching_.reserve(256);
+    events_.reserve(64);
+    delivering_.reserve(64);
+    receivers_.reserve(64);
+    order_.reserve(64);
 }
 
 PhysicsScene::~PhysicsScene() {

@@ -54,6 +54,7 @@ struct ColliderSlot {
     const SceneObject* parent = nullptr;  // its object's parent then: re-parenting may change its body
     btTransform placed;    // own object: its world transform; inside a body: transform in the body
     bool rotationFree = false;  // a centred sphere: turning the object changes nothing
+    std::uint64_t seenPose = 0;  // its transform's pose version when last placed (0: never)
     std::size_t index = 0;      // place in PhysicsScene::colliders_
 };
 

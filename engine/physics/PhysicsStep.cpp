@@ -95,6 +95,9 @@ void PhysicsScene::SyncColliders() {
         ColliderSlot& s = *slot;
         if (!s.object) continue;
         const Transform& t = s.comp->GetTransform();
+        // Unmoved since it was last placed (static scenery, resting triggers): nothing to do.
+        if (t.PoseVersion() == s.seenPose) continue;
+        s.seenPose = t.SeenPoseVersion();
         if (!SameScale(t.LossyScale(), s.scale) || s.comp->Object().Parent() != s.parent) {
             readd_.push_back(s.comp);
             continue;

@@ -52,15 +52,10 @@ std::string Platform::DataFolder() {
 
 void Platform::SetDataFolder(const std::string& folder) { State().dataFolder = folder; }
 
-std::string Platform::ContentFolder() {
-    PlatformState& s = State();
-    if (!s.contentFolder.empty()) return s.contentFolder;
-    if (const char* env = std::getenv("DRIFTLINE_CONTENT"); env && *env) return env;
-#ifdef DRIFTLINE_CONTENT_DIR
-    return DRIFTLINE_CONTENT_DIR;
-#else
-    return "content";
-#endif
+std::string Platform::ContentFolder() { return ContentFolderPlace().folder; }
+
+ContentPlace Platform::ContentFolderPlace() {
+    return FindContentFolder(State().contentFolder, std::getenv("DRIFTLINE_CONTENT"), ExecutablePath());
 }
 
 void Platform::SetContentFolder(const std::string& folder) { State().contentFolder = folder; }

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "engine/platform/ContentLookup.h"
+
 namespace dl {
 
 enum class PlatformKind { Desktop, Android, IPhone };
@@ -21,8 +23,11 @@ public:
     static std::string DataFolder();
     static void SetDataFolder(const std::string& folder);
 
-    // The packaged content (templates, sounds, textures, settings.json).
+    // The packaged content (templates, sounds, textures, settings.json): the
+    // folder set here (--content), else $DRIFTLINE_CONTENT, else share/driftline
+    // beside the program (see ContentLookup.h).
     static std::string ContentFolder();
+    static ContentPlace ContentFolderPlace();  // the folder and how it was chosen
     static void SetContentFolder(const std::string& folder);
 
     // A stable identifier for this installation, kept in the data folder.

@@ -21,6 +21,7 @@ Mesh::Mesh(const Mesh& o)
       uvs_(o.uvs_), indices_(o.indices_), maxIndex_(o.maxIndex_), bounds_(o.bounds_), boundsStale_(o.boundsStale_),
       boundsExplicit_(o.boundsExplicit_), dynamic_(o.dynamic_), serial_(NextSerial()) {}
 
+
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
     std::uint64_t keep = serial_;
@@ -39,6 +40,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
     dynamic_ = o.dynamic_;
     serial_ = keep;
     revision_ = revision + 1;
+    fullRevision_ = revision_;
     return *this;
 }
 
@@ -73,6 +75,80 @@ bool Mesh::AssignTriangles(std::span<const I> indices) {
     for (size_t i = 0; i < indices.size(); ++i) indices_[i] = static_cast<std::uint32_t>(indices[i]);
     maxIndex_ = static_cast<std::uint32_t>(highest);
     Touch();
+    return true;
+}
+
+bool Mesh::UpdateVertices(int first, std::span<const Vec3> positions, std::span<const Vec3> normals,
+                          std::span<const Vec4> tangents, std::span<const Rgba32> colors, std::span<const Vec2> uvs) {
+    const std::size_t n = positions.size();
+    auto fits = [&](std::size_t have, std::size_t given) { return given == 0 || (given == n && have == vertices_.size()); };
+    if (first < 0 || static_cast<std::size_t>(first) + n > vertices_.size() || !fits(normals_.size(), normals.size()) ||
+        !fits(tangents_.size(), tangents.size()) || !fits(colors_.size(), colors.size()) || !fits(uvs_.size(), uvs.size())) {
+        Log::Error("Mesh '" + name_ + "': " + std::to_string(n) + " vertices from " + std::to_string(first) +
+                   " do not fit its " + std::to_string(vertices_.size()) + " vertices and attributes; unchanged");
+        return false;
+    }
+    if (n == 0) return true;
+    std::copy(positions.begin(), positions.end(), vertices_.begin() + first);
+    if (!normals.empty()) std::copy(normals.begin(), normals.end(), normals_.begin() + first);
+    if (!tangents.empty()) std::copy(tangents.begin(), tangents.end(), tangents_.begin() + first);
+    if (!colors.empty()) std::copy(colors.begin(), colors.end(), colors_.begin() + first);
+    if (!uvs.empty()) std::copy(uvs.begin(), uvs.end(), uvs_.begin() + first);
+    if (!boundsExplicit_) boundsStale_ = true;
+    LogRange(false, first, static_cast<int>(n));
+    return true;
+}
+
+bool Mesh::UpdateTriangles(int first, std::span<const int> indices) {
+    const std::size_t n = indices.size();
+    if (first < 0 || static_cast<std::size_t>(first) + n > indices_.size()) {
+        Log::Error("Mesh '" + name_ + "': " + std::to_string(n) + " indices from " + std::to_string(first) +
+                   " do not fit its " + std::to_string(indices_.size()) + " indices; unchanged");
+        return false;
+    }
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int index = indices[i];
+        if (index < 0 || static_cast<std::size_t>(index) >= vertices_.size()) {
+            Log::Error("Mesh '" + name_ + "': triangle index " + std::to_string(index) + " at " +
+                       std::to_string(first + static_cast<int>(i)) + " is outside the " +
+                       std::to_string(vertices_.size()) + " vertices; triangles unchanged");
+            return false;
+        }
+        highest = std::max(highest, static_cast<std::uint32_t>(index));
+    }
+    if (n == 0) return true;
+    bool heldHighest = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        heldHighest |= indices_[first + i] == maxIndex_;
+        indices_[first + i] = static_cast<std::uint32_t>(indices[i]);
+    }
+    if (highest >= maxIndex_) {
+        maxIndex_ = highest;
+    } else if (heldHighest) {
+        // The highest index may have been overwritten: count again.
+        maxIndex_ = 0;
+        for (std::uint32_t index : indices_) maxIndex_ = std::max(maxIndex_, index);
+    }
+    LogRange(true, first, static_cast<int>(n));
+    return true;
+}
+
+void Mesh::LogRange(bool indices, int first, int count) {
+    ++revision_;
+    log_[revision_ % kLogSize] = {revision_, indices, {first, count}};
+}
+
+bool Mesh::ChangesSince(std::uint64_t revision, std::vector<Range>& vertexRanges,
+                        std::vector<Range>& indexRanges) const {
+    vertexRanges.clear();
+    indexRanges.clear();
+    if (revision < fullRevision_ || revision > revision_ || revision_ - revision > kLogSize) return false;
+    for (std::uint64_t r = revision + 1; r <= revision_; ++r) {
+        const LoggedRange& entry = log_[r % kLogSize];
+        if (entry.revision != r) return false;
+        (entry.indices ? indexRanges : vertexRanges).push_back(entry.range);
+    }
     return true;
 }
 

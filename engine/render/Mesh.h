@@ -1,7 +1,9 @@
 // A triangle mesh on the CPU side: positions, normals, tangents, Rgba32 colours,
 // uvs and triangle indices, with bounds and a revision the GL renderer compares to
 // decide on an upload. Written by primitives, content and effects (skid marks);
-// indices always stay inside the vertex array, or the mesh is not drawn.
+// indices always stay inside the vertex array, or the mesh is not drawn. Ranges
+// rewritten in place are logged, so a renderer a few revisions behind uploads only
+// those ranges; anything else (a whole array set) makes it upload everything.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -45,6 +47,25 @@ public:
     bool SetTriangles(std::span<const std::uint32_t> indices);
     void Clear();
 
+    // Overwrite vertices [first, first + n) in place, n being the length of `positions`.
+    // Each other span is empty (that attribute is left) or holds n entries of an
+    // attribute the mesh has for every vertex. Out-of-range or mismatched input is
+    // refused with an error naming the mesh, and nothing changes.
+    bool UpdateVertices(int first, std::span<const Vec3> positions, std::span<const Vec3> normals,
+                        std::span<const Vec4> tangents, std::span<const Rgba32> colors, std::span<const Vec2> uvs);
+    // Overwrite indices [first, first + n) in place; the same checks as SetTriangles.
+    bool UpdateTriangles(int first, std::span<const int> indices);
+
+    // A span of vertices or of indices rewritten in place.
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+    // The ranges rewritten since `revision`, vertices and indices apart; false when
+    // they are not known (a whole array changed since, or the log has moved past
+    // it): the caller then takes everything. Ranges may overlap.
+    bool ChangesSince(std::uint64_t revision, std::vector<Range>& vertexRanges, std::vector<Range>& indexRanges) const;
+
     const std::vector<Vec3>& Vertices() const { return vertices_; }
     const std::vector<Vec3>& Normals() const { return normals_; }
     const std::vector<Vec4>& Tangents() const { return tangents_; }
@@ -75,7 +96,16 @@ public:
 private:
     template <class I>
     bool AssignTriangles(std::span<const I> indices);
-    void Touch() { ++revision_; }
+    // A change the range log cannot describe.
+    void Touch() { fullRevision_ = ++revision_; }
+    void LogRange(bool indices, int first, int count);
+
+    struct LoggedRange {
+        std::uint64_t revision = 0;
+        bool indices = false;
+        Range range;
+    };
+    static constexpr int kLogSize = 32;
 
     std::string name_;
     std::vector<Vec3> vertices_;
@@ -90,6 +120,8 @@ private:
     bool boundsExplicit_ = false;
     bool dynamic_ = false;
     std::uint64_t revision_ = 1;
+    std::uint64_t fullRevision_ = 1;  // the last revision that changed more than a logged range
+    LoggedRange log_[kLogSize];       // by revision modulo kLogSize
     std::uint64_t serial_;
 };
 

@@ -36,7 +36,7 @@ class ObjectSnapshot {
 public:
     // `layer` names what the snapshot camera sees; only "Default" exists, which
     // here means: the object's own subtree. `cameraName` names it in messages.
-    explicit ObjectSnapshot(std::string layer = "Default", std::string cameraName = "SnapshotCamera");
+    explicit ObjectSnapshot(std::string layer = "Default", std::string cameraName = "ObjectSnapshot");
 
     // A new texture; null, with the reason logged, for a size outside 1..4096.
     std::shared_ptr<Texture> Take(const SceneObject& object, Color background, Vec3 position, Quat rotation,

@@ -24,7 +24,8 @@ class Texture;
 namespace render_fields {
 std::shared_ptr<Mesh> ReadMesh(const nlohmann::json& j, std::string& error);
 std::shared_ptr<Material> ReadMaterial(const nlohmann::json& j, std::string& error);
-// Loaded once per name while anyone holds it; null with `error` when unreadable.
+// Loaded once per name while anyone holds it; an image that cannot be read gives
+// Texture::Placeholder (logged). Null with `error` only when `j` is not a name.
 std::shared_ptr<Texture> ReadTexture(const nlohmann::json& j, std::string& error);
 }  // namespace render_fields
 

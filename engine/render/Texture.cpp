@@ -1,13 +1,14 @@
+// Textures: PNG loading through the capped file reader, the placeholder for
+// unreadable ones, copies with their own serial, and pixel access.
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageCodec.h"
 
@@ -53,12 +54,12 @@ Texture& Texture::operator=(const Texture& o) {
 std::shared_ptr<Texture> Texture::Load(const std::string& nameOrPath) {
     std::string path = LooksLikePath(nameOrPath) ? nameOrPath
                                                  : Platform::ContentFolder() + "/textures/" + nameOrPath + ".png";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Texture '" + nameOrPath + "': cannot open " + path + ": " + std::strerror(errno));
+    std::string file, readError;
+    if (!ReadRegularFile(path, kMaxFileBytes, file, readError)) {
+        Log::Error("Texture '" + nameOrPath + "': cannot read " + path + ": " + readError);
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(file.begin(), file.end());
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
     std::string why;
@@ -75,6 +76,16 @@ std::shared_ptr<Texture> Texture::Load(const std::string& nameOrPath) {
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
     tex->SetName(std::move(name));
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder(const std::string& name) {
+    auto tex = std::make_shared<Texture>(kPlaceholderSide, kPlaceholderSide);
+    for (int y = 0; y < kPlaceholderSide; ++y)
+        for (int x = 0; x < kPlaceholderSide; ++x)
+            tex->pixels_[static_cast<size_t>(y) * kPlaceholderSide + x] =
+                (x / 2 + y / 2) % 2 ? Rgba32{0, 0, 0, 255} : Rgba32{255, 0, 255, 255};
+    tex->SetName("missing:" + name);
     return tex;
 }
 

@@ -4,6 +4,7 @@
 // keys its copy by Serial(), which every texture object has of its own, so two
 // textures never share GPU storage even when one was copied from the other.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +23,14 @@ public:
     Texture& operator=(const Texture& other);
 
     // Loads a PNG from the content folder's textures/ (name without extension) or a
-    // path; null with the reason logged when it cannot be read.
+    // path; null with the reason logged when it cannot be read. Only a regular file
+    // of at most kMaxFileBytes is read.
     static std::shared_ptr<Texture> Load(const std::string& nameOrPath);
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+    // What stands in for a texture that cannot be read: a small magenta and black
+    // checkerboard, plainly wrong on screen, named "missing:<name>".
+    static std::shared_ptr<Texture> Placeholder(const std::string& name);
+    static constexpr int kPlaceholderSide = 8;
     // A copy with its own pixels (a texture "instance").
     std::shared_ptr<Texture> Clone() const;
     // Writes the pixels as a PNG (top row first, as image files are); false with

@@ -1,8 +1,9 @@
 // The analytics service on a desktop: events are appended as JSON lines to
 // analytics.jsonl in the data folder and traced as "analytics". The dependency
-// check completes on a worker thread; Tick releases it a set number of frames
-// after it began and waits for the callback, so the callback's effect is in place
-// on the same frame in every run, and the callback may log without racing the frame.
+// check completes on a worker thread, as an SDK's may: Tick releases it a set
+// number of frames after it began and waits for the callback, so runs repeat
+// exactly. The callback runs on that worker: it may only store its result for the
+// main thread (GameData takes it up on its next frame).
 #pragma once
 #include <cstddef>
 #include <future>

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileRead.h"
 #include "engine/services/AdNetwork.h"
 
 namespace dl {
@@ -103,15 +104,13 @@ Settings Settings::Parse(std::string_view text, const std::string& source, std::
 }
 
 Settings Settings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path + ": cannot read the settings file; no ads start and no web page opens");
+    std::string text, why;
+    if (!ReadRegularFile(path, kMaxFileBytes, text, why)) {
+        Log::Error(path + ": cannot read the settings file (" + why + "); no ads start and no web page opens");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<std::string> errors;
-    Settings settings = Parse(text.str(), path, errors);
+    Settings settings = Parse(text, path, errors);
     for (const std::string& e : errors) Log::Error(e);
     return settings;
 }

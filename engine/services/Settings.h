@@ -3,6 +3,7 @@
 // web addresses. A missing or broken file, or a bad field, is reported with the
 // file and the field, and that value stays empty: no ads start and no page opens.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@ struct Settings {
 
     // Reads settings text; each problem is appended to `errors`, naming `source` and the field.
     static Settings Parse(std::string_view text, const std::string& source, std::vector<std::string>& errors);
-    // Reads a file and logs each problem as an error.
+    // Reads a file and logs each problem as an error. Only a regular file of at
+    // most kMaxFileBytes is read; otherwise the settings are empty.
     static Settings Load(const std::string& path);
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // settings.json in the content folder, loaded on first use.
     static const Settings& Current();

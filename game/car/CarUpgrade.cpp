@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
 #include "game/save/LocalDataManager.h"
+#include "game/save/StoredNumbers.h"
 
 namespace {
 constexpr float kUpgradeSeconds = 2.5f;
@@ -82,7 +83,7 @@ dl::Sequence CarController3::UpgradeSequence() {
     Object().transform.SetLocalScale(carOrigScale);
     GameData* game = GameData::data;
     if (!game) co_return;
-    game->currentCarUpgradeStatus += 1;
+    game->currentCarUpgradeStatus = AddSaturating(game->currentCarUpgradeStatus, 1);
     LocalDataManager::Instance().SetCarLevel(myCarIndex, game->currentCarUpgradeStatus);
     SetCarUpgrade(game->currentCarUpgradeStatus);
     car_game::LaunchCarUpgradedCelebrationStandEffect(*game);

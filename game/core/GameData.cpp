@@ -71,7 +71,7 @@ void GameData::ChangeGameState(GameState toState) {
         case GameState::Playing:
             if (sound) sound->PlayEngineLowGasSound(0);
             if (currentStage == 0 && isAnalyticsAvailable)
-                dl::Services::Analytics().LogEvent("Level_started", "level", "level_" + std::to_string(currentLevel + 1));
+                dl::Services::Analytics().LogEvent("Level_started", "level", "level_" + std::to_string(static_cast<long long>(currentLevel) + 1));
             break;
         case GameState::MainMenu:
         case GameState::Failed:
@@ -89,10 +89,12 @@ void GameData::ChangeGameState(GameState toState) {
 }
 
 bool GameData::IsTurningLeft() const {
+    if (data && data->loading_) return false;
     return (data && data->isPressingLeft) || dl::Input::Get().IsHeld(dl::Key::A);
 }
 
 bool GameData::IsTurningRight() const {
+    if (data && data->loading_) return false;
     return (data && data->isPressingRight) || dl::Input::Get().IsHeld(dl::Key::D);
 }
 

@@ -65,7 +65,7 @@ public:
     dl::Ref<dl::SceneObject> previewCarsObject;
     std::vector<dl::Ref<dl::SceneObject>> previewCarObjects;
     std::shared_ptr<dl::Texture> coinSpriteTextureInstance;
-    // Written once by the analytics check's completion, which may run on another thread.
+    // Set on the main thread once the analytics check has completed with status 0.
     std::atomic<bool> isAnalyticsAvailable{false};
     bool areAdCallbacksEnabled = false;
     dl::Ref<dl::SceneObject> celebrationStand;
@@ -81,9 +81,13 @@ public:
     void ChangeGameState(GameState toState);
     void StartTheGame() { ChangeGameState(GameState::Playing); }
     void ReadyTheGame() { ChangeGameState(GameState::ReadyToPlay); }
-    // The live instance's steering flags, or the keys A / D held.
+    // The live instance's steering flags, or the keys A / D held; neither counts
+    // while loading has not reached the main menu (a key held during loading must
+    // not ready and start a car the loading then takes back to the menu).
     bool IsTurningLeft() const;
     bool IsTurningRight() const;
+    // From the start of the loading sequence until it has entered MainMenu.
+    bool IsLoading() const { return loading_; }
     // The stored level is -1: the tutorial is due. Reads the save, not currentLevel.
     bool ShowingTutorial() const;
     int CarMaxUpgradeLevel() const { return carMaxUpgradeLevel; }
@@ -106,6 +110,9 @@ public:
     // Cars and coins (GameDataCars.cpp).
     void CreateTheCar();
     void ChangeTheCar();
+    // The stored car when it is one of the cars, otherwise the first owned car (or
+    // car 0), with the problem logged; the save keeps its value until a car is picked.
+    int PlayableCarIndex(int storedIndex) const;
     void ResetTheCar();
     void LaunchCarCelebration();
     void LaunchCarUpgradedCelebrationStandEffect();
@@ -132,6 +139,15 @@ public:
     // Start-up (GameDataLoading.cpp).
     void SetLoadingProgress(float progressValue);
     dl::Sequence LoadingSequence(float waitTime);
+    // What the analytics check's completion leaves for the main thread: written
+    // once from whichever thread completes it, read by FinishAnalyticsCheck.
+    struct AnalyticsCheck {
+        std::atomic<bool> done{false};
+        std::atomic<int> status{0};
+    };
+    // Waits a frame at a time for the completion, then logs a failure and sets
+    // isAnalyticsAvailable, on the main thread.
+    dl::Sequence FinishAnalyticsCheck(std::shared_ptr<AnalyticsCheck> check);
     void OnApplicationPause(bool paused) override;
     void Start() override;
 
@@ -151,5 +167,6 @@ public:
 private:
     void BindOperations();
     bool isTheInstance_ = false;
+    bool loading_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events
 };

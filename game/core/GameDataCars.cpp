@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/RunControl.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
@@ -28,7 +29,45 @@ const dl::Template* CarTemplate(const std::vector<dl::TemplateRef>& templates, i
     if (index < 0 || index >= static_cast<int>(templates.size())) return nullptr;
     return templates[index].Get();
 }
+
+// The car of `index`, or the first car when that one cannot be built (`index`
+// then becomes 0 for the rest of the run; the save keeps the player's choice).
+// Without even the first car there is no game: the run fails, naming the file.
+dl::SceneObject* BuildCar(dl::World& world, const std::vector<dl::TemplateRef>& templates, int& index,
+                          dl::Vec3 position, dl::Quat rotation) {
+    auto build = [&](int i) -> dl::SceneObject* {
+        const dl::Template* t = CarTemplate(templates, i);
+        return t ? world.Instantiate(*t, position, rotation) : nullptr;
+    };
+    if (dl::SceneObject* car = build(index)) return car;
+    if (index != 0) {
+        dl::Log::Error("car " + std::to_string(index) + " cannot be loaded; the first car is driven instead");
+        if (dl::SceneObject* car = build(0)) {
+            index = 0;
+            return car;
+        }
+    }
+    const std::string file = templates.empty() ? std::string("(GameData lists no car templates)")
+                                               : world.Templates().Folder() + "/" + templates[0].name + ".json";
+    dl::RunControl::Fail("Driftline cannot start: the first car cannot be loaded from " + file);
+    return nullptr;
+}
 }  // namespace
+
+int GameData::PlayableCarIndex(int storedIndex) const {
+    const int count = carTemplates.empty() ? NumberOfCars : static_cast<int>(carTemplates.size());
+    if (storedIndex >= 0 && storedIndex < count) return storedIndex;
+    LocalDataManager& store = LocalDataManager::Instance();
+    int index = 0;
+    for (int i = 0; i < std::min(count, NumberOfCars); ++i)
+        if (store.IsCarOpen(i)) {
+            index = i;
+            break;
+        }
+    dl::Log::Error("the saved car " + std::to_string(storedIndex) + " is not one of the " + std::to_string(count) +
+                   " cars; car " + std::to_string(index) + " is driven until a car is picked");
+    return index;
+}
 
 void GameData::CreateTheCar() {
     dl::Log::Info("CreateTheCar enter");
@@ -49,12 +88,10 @@ void GameData::ChangeTheCar() {
     dl::Log::Info("CreateTheCar enter 3");
     const dl::Vec3 position = spot->transform.Position();
     const dl::Quat rotation = spot->transform.Rotation();
-    const dl::Template* t = CarTemplate(carTemplates, currentCarIndex);
-    dl::SceneObject* car = t ? world.Instantiate(*t, position, rotation) : nullptr;
-    if (!car) {
-        dl::Log::Error("no car template for car " + std::to_string(currentCarIndex));
-        return;
-    }
+    const int wanted = currentCarIndex;
+    dl::SceneObject* car = BuildCar(world, carTemplates, currentCarIndex, position, rotation);
+    if (!car) return;
+    if (currentCarIndex != wanted) currentCarUpgradeStatus = LocalDataManager::Instance().GetCarLevel(currentCarIndex);
     currentCar = car;
     carHealth = 1;
     if (dl::SceneObject* old = carStartMarker.Get()) world.Destroy(old);
@@ -74,9 +111,8 @@ void GameData::ResetTheCar() {
     if (!marker) return;
     dl::World& world = GetWorld();
     world.Destroy(car);
-    const dl::Template* t = CarTemplate(carTemplates, currentCarIndex);
     dl::SceneObject* fresh =
-        t ? world.Instantiate(*t, marker->transform.Position(), marker->transform.Rotation()) : nullptr;
+        BuildCar(world, carTemplates, currentCarIndex, marker->transform.Position(), marker->transform.Rotation());
     if (!fresh) return;
     currentCar = fresh;
     carHealth = 1;

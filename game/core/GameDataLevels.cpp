@@ -6,6 +6,7 @@
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
 #include "game/save/LocalDataManager.h"
+#include "game/save/StoredNumbers.h"
 
 namespace {
 constexpr const char* kStageNames[4] = {"stage1", "stage2", "stage3", "stage4"};
@@ -138,7 +139,7 @@ void GameData::RestartTheLevel() {
 }
 
 void GameData::IncreaseTheLevel() {
-    ++currentLevel;
+    currentLevel = AddSaturating(currentLevel, 1);  // the last level there is stays the level
     LocalDataManager::Instance().SetCurrentLevel(currentLevel);
 }
 

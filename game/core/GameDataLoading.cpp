@@ -19,6 +19,7 @@ constexpr float kAndroidShadowDistance = 90;
 }  // namespace
 
 void GameData::Start() {
+    loading_ = true;  // steering waits for the main menu
     SetLoadingProgress(0);
     StartSequence(LoadingSequence(kLoadingWait));
 }
@@ -40,7 +41,7 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
     SetLoadingProgress(0.1f);
     co_await dl::WaitSeconds(waitTime);
 
-    currentCarIndex = store.CurrentCar();
+    currentCarIndex = PlayableCarIndex(store.CurrentCar());
     currentCarUpgradeStatus = store.GetCarLevel(currentCarIndex);
     coins = store.Coins();
     currentLevel = store.CurrentLevel();
@@ -62,6 +63,7 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
     co_await dl::WaitSeconds(waitTime);
 
     ChangeGameState(GameState::MainMenu);
+    loading_ = false;
     const dl::PlatformKind platform = dl::Platform::Kind();
     if (platform == dl::PlatformKind::Android || platform == dl::PlatformKind::IPhone)
         dl::Services::Haptics().SetEnabled(true);
@@ -83,19 +85,24 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
         dl::RenderSettings::SetQualityLevel(shadows ? 1 : 0);
         dl::RenderSettings::SetShadowDistance(shadows ? kAndroidShadowDistance : 0);
     }
-    // The check may complete on another thread; it only sets the flag.
-    dl::Ref<GameData> self(this);
-    dl::Services::Analytics().CheckDependencies([self](int status) {
-        GameData* game = self.Get();
-        if (status == 0) {
-            if (game) game->isAnalyticsAvailable = true;
-            return;
-        }
-        dl::Log::Error("Could not resolve all analytics dependencies: status " + std::to_string(status));
-        if (game) game->isAnalyticsAvailable = false;
+    // The completion may run on another thread: there it only stores the status in
+    // state of its own; this object's frames pick it up, log and set the flag.
+    auto check = std::make_shared<AnalyticsCheck>();
+    dl::Services::Analytics().CheckDependencies([check](int status) {
+        check->status.store(status, std::memory_order_relaxed);
+        check->done.store(true, std::memory_order_release);
     });
+    StartSequence(FinishAnalyticsCheck(check));
     if (ShowingTutorial()) ChangeGameState(GameState::Playing);
     SetLoadingProgress(1.0f);
+}
+
+dl::Sequence GameData::FinishAnalyticsCheck(std::shared_ptr<AnalyticsCheck> check) {
+    while (!check->done.load(std::memory_order_acquire)) co_await dl::WaitFrame();
+    const int status = check->status.load(std::memory_order_relaxed);
+    if (status != 0)
+        dl::Log::Error("Could not resolve all analytics dependencies: status " + std::to_string(status));
+    isAnalyticsAvailable = status == 0;
 }
 
 void GameData::OnApplicationPause(bool paused) {

@@ -6,6 +6,7 @@
 #include "game/core/GameData.h"
 #include "game/core/ScreenController.h"
 #include "game/save/LocalDataManager.h"
+#include "game/save/StoredNumbers.h"
 
 const char* PlacementName(RewardedPlacement placement) {
     switch (placement) {
@@ -27,7 +28,7 @@ void GameData::ShowRewardedVideoAd(RewardedPlacement placement) {
     const std::string name = PlacementName(placement);
     dl::Services::Ads().ShowRewardedVideo(name);
     LocalDataManager& store = LocalDataManager::Instance();
-    const int lifetime = store.RewardedShownLifetime() + 1;
+    const int lifetime = AddSaturating(store.RewardedShownLifetime(), 1);
     store.SetRewardedShownLifetime(lifetime);
     const int session = ++rewardedShownSession;
     if (!isAnalyticsAvailable) return;
@@ -125,7 +126,7 @@ void GameData::RewardedVideoAdRewardedEvent(const dl::AdPlacementInfo& placement
         ChangeGameState(GameState::ReadyToPlay);
     } else if (name == "CoinReward") {
         dl::Log::Info("CoinReward Video RewardedVideoAdRewardedEvent");
-        coins += 100;
+        coins = AddSaturating(coins, 100);
         LocalDataManager::Instance().SetCoins(coins);
     }
 }

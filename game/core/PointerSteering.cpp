@@ -12,6 +12,9 @@ void PointerSteering::FrameStep() {
         const bool onLeftHalf = input.PointerPosition().x < input.ScreenWidth() * 0.5f;
         (onLeftHalf ? left : right) = true;
     }
+    // The arrow keys are buttons too; A and D keep the car's own keyboard rule.
+    if (input.IsHeld(dl::Key::Left)) left = true;
+    if (input.IsHeld(dl::Key::Right)) right = true;
     const float steer = input.GamepadSteer();
     if (steer <= -gamepadThreshold) left = true;
     if (steer >= gamepadThreshold) right = true;

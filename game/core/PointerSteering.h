@@ -1,5 +1,6 @@
-// Steering from the pointer and the gamepad: holding the left or right half of
-// the screen (mouse or touch), the left stick or a shoulder button sets
+// Steering from the pointer, the arrow keys and the gamepad: holding the left or
+// right half of the screen (mouse or touch), an arrow key, the left stick or a
+// shoulder button sets
 // GameData's isPressingLeft / isPressingRight, as on-screen steering buttons
 // covering the two halves would. It writes the flags only when its own input
 // changes, so other code that sets them (a HUD, the tutorial) is not overridden

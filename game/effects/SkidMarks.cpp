@@ -85,7 +85,21 @@ void SkidMarks::UpdateSkidmarksMesh() {
     triangles[t + 3] = v + 2;
     triangles[t + 4] = v + 3;
     triangles[t + 5] = v + 1;
+    SlotsChanged(markIndex, 1 + 4 * LengthOfFadingTrail);
     updated = true;
+}
+
+void SkidMarks::SlotsChanged(int first, int count) {
+    count = std::clamp(count, 1, MAX_MARKS);
+    if (changedCount_ == 0) {
+        changedFirst_ = first;
+        changedCount_ = count;
+        return;
+    }
+    // Writes move forward round the ring: the run grows to cover the new slots. A
+    // slot behind the run makes it cover the whole ring, which is never wrong.
+    const int offset = ((first - changedFirst_) % MAX_MARKS + MAX_MARKS) % MAX_MARKS;
+    changedCount_ = std::min(MAX_MARKS, std::max(changedCount_, offset + count));
 }
 
 void SkidMarks::FadeOutEndOfTheTrail() {

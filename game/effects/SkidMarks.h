@@ -2,7 +2,8 @@
 // a ring of MAX_MARKS points shared by every wheel's trail, written in place into
 // fixed-size mesh arrays (four vertices and six indices a slot), the oldest slots
 // faded out ahead of the write position, and one upload of the trail mesh a frame
-// after all frame steps. Beside the trails: one temporary quad per wheel key.
+// after all frame steps, of the ring slots that changed (wrapping with the ring).
+// Beside the trails: one temporary quad per wheel key.
 // Called by the cars (AddSkidMark, DrawTempSkidmark, MARK_WIDTH) and by GameData
 // between stages (ClearAllSkidmarks). Adding a point never allocates.
 #pragma once
@@ -72,6 +73,10 @@ public:
     float ScaleIntensity = 0.5f;  // expected in 0..1
     std::map<int, TEMPSkid> temppi;
 
+    // The ring slots written since the last upload, as one run that may wrap.
+    int ChangedFirst() const { return changedFirst_; }
+    int ChangedCount() const { return changedCount_; }
+
     // Appends a point to the trail whose last point is in slot lastIndex (-1: a new
     // trail). Returns the slot stored, lastIndex when the point is too close to be
     // stored, or -1 when the scaled intensity is negative.
@@ -93,5 +98,11 @@ private:
     // Once per frame: hands the arrays to the trail mesh when they changed.
     void UploadMesh();
     void SetEdges(MarkSection& section, dl::Vec3 side) const;
+    // Slots [first, first + count) of the ring (wrapping) changed since the last upload.
+    void SlotsChanged(int first, int count);
+    void UploadSlots(int first, int count);
     void ConfigureRenderer(dl::MeshRenderer& renderer) const;
+
+    int changedFirst_ = 0;
+    int changedCount_ = 0;
 };

@@ -51,17 +51,37 @@ void SkidMarks::UploadMesh() {
     if (!updated) return;
     updated = false;
     if (!marksMesh) return;
-    marksMesh->SetVertices(vertices);
-    marksMesh->SetNormals(normals);
-    marksMesh->SetTangents(tangents);
-    marksMesh->SetTriangles(std::span<const int>(triangles));
-    marksMesh->SetColors(colors);
-    marksMesh->SetUvs(uvs);
+    if (marksMesh->VertexCount() != kVertices || marksMesh->IndexCount() != kIndices) {
+        // A new mesh (after start or a clear) takes the whole arrays once.
+        marksMesh->SetVertices(vertices);
+        marksMesh->SetNormals(normals);
+        marksMesh->SetTangents(tangents);
+        marksMesh->SetTriangles(std::span<const int>(triangles));
+        marksMesh->SetColors(colors);
+        marksMesh->SetUvs(uvs);
+    } else if (changedCount_ > 0) {
+        // Only the slots written since the last upload, in at most two runs.
+        const int head = std::min(changedCount_, MAX_MARKS - changedFirst_);
+        UploadSlots(changedFirst_, head);
+        if (head < changedCount_) UploadSlots(0, changedCount_ - head);
+    }
+    changedCount_ = 0;
     if (!haveSetBounds) {
         marksMesh->SetBounds(kWorldBounds);
         haveSetBounds = true;
     }
     if (dl::MeshFilter* filter = mf.Get()) filter->SetMesh(marksMesh);
+}
+
+void SkidMarks::UploadSlots(int first, int count) {
+    const std::size_t v = static_cast<std::size_t>(first) * 4, nv = static_cast<std::size_t>(count) * 4;
+    const std::size_t t = static_cast<std::size_t>(first) * 6, nt = static_cast<std::size_t>(count) * 6;
+    marksMesh->UpdateVertices(static_cast<int>(v), std::span<const dl::Vec3>(vertices).subspan(v, nv),
+                              std::span<const dl::Vec3>(normals).subspan(v, nv),
+                              std::span<const dl::Vec4>(tangents).subspan(v, nv),
+                              std::span<const dl::Rgba32>(colors).subspan(v, nv),
+                              std::span<const dl::Vec2>(uvs).subspan(v, nv));
+    marksMesh->UpdateTriangles(static_cast<int>(t), std::span<const int>(triangles).subspan(t, nt));
 }
 
 void SkidMarks::DrawTempSkidmark(int index, dl::Vec3 a, dl::Vec3 b) {
@@ -116,6 +136,7 @@ void SkidMarks::DrawTempSkidmark(int index, dl::Vec3 a, dl::Vec3 b) {
 
 void SkidMarks::ClearAllSkidmarks() {
     markIndex = 0;
+    changedCount_ = 0;  // the new mesh takes the whole arrays at its first upload
     std::fill(skidmarks.begin(), skidmarks.end(), MarkSection{});
     marksMesh = NewDynamicMesh("Skidmarks");
     if (dl::MeshFilter* filter = mf.Get()) filter->SetMesh(marksMesh);

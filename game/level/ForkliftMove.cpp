@@ -10,21 +10,23 @@
 #include "engine/core/World.h"
 
 namespace {
-// A designer value the back-and-forth cannot work with (the forklift would drive
-// off for ever or never finish a turn) is reported and replaced by its initial value.
-void Check(const dl::SceneObject& object, const char* field, float& value, float initial, bool zeroAllowed) {
-    if (std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return;
+// A designer value that is no number would carry NaN into the transform; it is
+// reported and replaced by its initial value. Any finite speed or turning rate is
+// the designer's: zero stands still, a negative speed drives backwards. The path
+// length only makes sense as zero or more.
+void Check(const dl::SceneObject& object, const char* field, float& value, float initial, bool negativeAllowed) {
+    if (std::isfinite(value) && (negativeAllowed || value >= 0)) return;
     dl::Log::Error("ForkliftMove on \"" + object.Name() + "\": " + field + " must be " +
-                   (zeroAllowed ? "zero or more" : "more than zero") + ", got " + std::to_string(value) + "; using " +
-                   std::to_string(initial));
+                   (negativeAllowed ? "a finite number" : "zero or more") + ", got " + std::to_string(value) +
+                   "; using " + std::to_string(initial));
     value = initial;
 }
 }  // namespace
 
 void ForkliftMove::Start() {
-    Check(Object(), "moveForward", moveForward, kInitialMoveForward, true);
-    Check(Object(), "speedX", speedX, kInitialSpeedX, false);
-    Check(Object(), "smooth", smooth, kInitialSmooth, false);
+    Check(Object(), "moveForward", moveForward, kInitialMoveForward, false);
+    Check(Object(), "speedX", speedX, kInitialSpeedX, true);
+    Check(Object(), "smooth", smooth, kInitialSmooth, true);
     origPos = GetTransform().LocalPosition();
 }
 

@@ -7,6 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 
+ProgressRecord::ProgressRecord(std::string filePath, SaveFileSystem& fs) : SaveStore(std::move(filePath), fs) {
+    for (const char* key : {CAR_KEY, CAR_COST_KEY, COINS_KEY, CURRENT_LEVEL_KEY, RATE_ME_ASKED_KEY, REWARDED_SHOWN_KEY})
+        DeclareKnownKey(key, ValueKind::Int);
+    for (const char* key : {GDPR_ASKED_KEY, SOUND_ON_KEY, MUSIC_ON_KEY, HAPTIC_ON_KEY, SHADOWS_ANDROID_ON_KEY,
+                            RATE_ME_CLICKED_KEY})
+        DeclareKnownKey(key, ValueKind::Bool);
+    DeclareKnownKey(CARS_KEY, ValueKind::IntArray);
+}
+
 const std::vector<int>& ProgressRecord::carLevels() const {
     const SaveText* text = Data().Find(CARS_KEY);
     SaveText source = text ? *text : nullptr;

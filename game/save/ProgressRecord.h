@@ -9,7 +9,9 @@
 
 class ProgressRecord : public SaveStore {
 public:
-    using SaveStore::SaveStore;
+    // Declares every key below with its type, so a loaded value that does not read
+    // as that type is caught (see SaveStore::Load).
+    explicit ProgressRecord(std::string filePath, SaveFileSystem& fs = SystemFileSystem());
 
     static constexpr const char* CAR_KEY = "car";
     static constexpr const char* CAR_COST_KEY = "carcost";

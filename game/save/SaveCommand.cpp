@@ -2,11 +2,13 @@
 // is read without recovery so a broken one stays exactly where it is.
 #include "game/save/SaveCommand.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <variant>
 
+#include "game/save/ProgressRecord.h"
 #include "game/save/SaveFile.h"
 #include "game/save/SaveStore.h"
 #include "game/save/ValueText.h"
@@ -16,17 +18,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: driftline save dump FILE\n"
     "       driftline save set FILE [--int KEY=N] [--bool KEY=true|false] [--int-array KEY=1,2,3] ...\n"
-    "       driftline save clear FILE\n";
-
-struct Store {
-    std::string key;
-    std::variant<int, bool, std::vector<int>> value;
-};
-
-int Usage(std::ostream& err, const std::string& problem) {
-    err << "save: " << problem << "\n" << kUsage;
-    return 2;
-}
+    "       driftline save clear FILE\n"
+    "       driftline save --help\n";
 
 std::string Quoted(std::string_view text) {
     std::string out(1, '\'');
@@ -34,6 +27,88 @@ std::string Quoted(std::string_view text) {
     out.push_back('\'');
     return out;
 }
+
+enum class Kind { Int, Bool, IntArray };  // the index of each in Store::value
+
+const char* KindOption(Kind kind) {
+    switch (kind) {
+        case Kind::Int: return "--int";
+        case Kind::Bool: return "--bool";
+        case Kind::IntArray: return "--int-array";
+    }
+    return "";
+}
+
+// Every key the game reads, with the type it reads it as; the names are the
+// progress record's own, so this list cannot name a key the game does not use.
+struct GameKey {
+    const char* key;
+    Kind kind;
+    const char* meaning;
+};
+constexpr GameKey kGameKeys[] = {
+    {ProgressRecord::CAR_KEY, Kind::Int, "the car driven, 0 to 23"},
+    {ProgressRecord::CAR_COST_KEY, Kind::Int, "price of the next car (0 means 250)"},
+    {ProgressRecord::COINS_KEY, Kind::Int, "coin balance"},
+    {ProgressRecord::CURRENT_LEVEL_KEY, Kind::Int, "level reached; -1 plays the tutorial"},
+    {ProgressRecord::CARS_KEY, Kind::IntArray, "per car: -1 locked, 0 to 5 owned at that upgrade"},
+    {ProgressRecord::SOUND_ON_KEY, Kind::Bool, "sound effects on"},
+    {ProgressRecord::MUSIC_ON_KEY, Kind::Bool, "music on"},
+    {ProgressRecord::HAPTIC_ON_KEY, Kind::Bool, "vibration on"},
+    {ProgressRecord::SHADOWS_ANDROID_ON_KEY, Kind::Bool, "shadows on (Android)"},
+    {ProgressRecord::GDPR_ASKED_KEY, Kind::Bool, "the data-consent notice was shown"},
+    {ProgressRecord::RATE_ME_CLICKED_KEY, Kind::Bool, "the rating prompt was answered"},
+    {ProgressRecord::RATE_ME_ASKED_KEY, Kind::Int, "times the rating prompt was shown"},
+    {ProgressRecord::REWARDED_SHOWN_KEY, Kind::Int, "rewarded videos watched, ever"},
+};
+
+const GameKey* FindGameKey(std::string_view key) {
+    for (const GameKey& k : kGameKeys)
+        if (key == k.key) return &k;
+    return nullptr;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Reads and edits a Driftline save file (data.dat) as the game does.\n\n" << kUsage
+        << "\n  dump    print the table as one JSON object, in file order\n"
+           "  set     apply each store in order, each saved as the game saves it\n"
+           "          (a missing FILE starts empty)\n"
+           "  clear   empty the table\n"
+           "\nKeys the game reads:\n";
+    for (const GameKey& k : kGameKeys) {
+        std::string left = std::string("  ") + KindOption(k.kind) + " " + k.key;
+        left.resize(std::max<std::size_t>(left.size() + 2, 34), ' ');
+        out << left << k.meaning << "\n";
+    }
+    out << "\nOther keys are written as given, with a warning.\n"
+           "Exit codes: 0 done, 1 FILE cannot be read or written (it is left as it was),\n"
+           "2 bad arguments (nothing is done).\n";
+}
+
+struct Store {
+    std::string key;
+    std::variant<int, bool, std::vector<int>> value;
+};
+
+// The file may be meant for another version of the game, so these only warn.
+void WarnAboutKeys(const std::vector<Store>& stores, std::ostream& err) {
+    for (const Store& s : stores) {
+        const GameKey* known = FindGameKey(s.key);
+        const Kind given = static_cast<Kind>(s.value.index());
+        if (!known)
+            err << "save: warning: the game reads no key " << Quoted(s.key)
+                << "; it is written anyway (driftline save --help lists the keys)\n";
+        else if (known->kind != given)
+            err << "save: warning: the game reads " << Quoted(s.key) << " with " << KindOption(known->kind)
+                << ", not " << KindOption(given) << "; it is written anyway\n";
+    }
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "save: " << problem << "\n" << kUsage;
+    return 2;
+}
+
 
 bool SplitKeyValue(std::string_view text, std::string& key, std::string_view& value) {
     auto eq = text.find('=');
@@ -141,6 +216,10 @@ int Clear(const std::string& path, std::ostream& err) {
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::size_t at = !args.empty() && args[0] == "save" ? 1 : 0;
+    if (args.size() > at && (args[at] == "--help" || args[at] == "-h" || args[at] == "help")) {
+        PrintHelp(out);
+        return 0;
+    }
     if (args.size() < at + 2) return Usage(err, "a command and a FILE are needed");
     const std::string& command = args[at];
     const std::string& path = args[at + 1];
@@ -153,6 +232,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         std::vector<Store> stores;
         std::string problem;
         if (!ParseStores(args, at + 2, stores, problem)) return Usage(err, problem);
+        WarnAboutKeys(stores, err);
         return Set(path, stores, err);
     }
     return Usage(err, "unknown command " + Quoted(command));

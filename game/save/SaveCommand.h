@@ -11,7 +11,9 @@
 //                      each store through the typed setters, in order, each
 //                      saving (a missing FILE starts empty)
 //   save clear FILE    an empty table
-// A leading "save" in `args` is optional. Exit codes: 0 done; 1 FILE cannot be
-// read (left exactly as it is) or written; 2 bad arguments (usage on `err`,
-// nothing done).
+//   save --help        usage and the keys the game reads, with their types
+// `set` warns on `err` for a key the game does not read, or reads as another
+// type, and writes it all the same. A leading "save" in `args` is optional.
+// Exit codes: 0 done; 1 FILE cannot be read (left exactly as it is) or written;
+// 2 bad arguments (usage on `err`, nothing done).
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,12 +1,17 @@
-// Save file I/O on POSIX calls, so every step's error is seen and reported: whole
-// reads, atomic replacement with a backup, moving unreadable files aside.
+// Save file I/O through the file-system seam, so every step's error is seen and
+// reported. The write order keeps two copies at every instant: the new data is
+// complete (and flushed) in its own file before any name changes; the backup is
+// refreshed with one rename of a second link to the current file; the new file
+// then takes the main name with one rename.
 #include "game/save/SaveFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -21,89 +26,159 @@ constexpr off_t kMaxSaveFileBytes = 1024 * 1024;
 
 std::string Reason(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
+// Closes through the seam unless Close() was called (whose result the write path
+// checks, since closing can report a late write error).
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    Fd(SaveFileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) fs_.Close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    // Closing can report a late write error, so it is checked on the write path.
     int Close() {
-        int rc = ::close(fd_);
+        int rc = fs_.Close(fd_);
         fd_ = -1;
         return rc;
     }
 
 private:
+    SaveFileSystem& fs_;
     int fd_;
 };
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return error = Reason("cannot open " + from, errno), false;
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (out.get() < 0) return error = Reason("cannot create " + to, errno), false;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
+
+// "<path>.tmp-<pid>-<n>": the pid tells a later start whose file it was.
+std::string NextTempName(const std::string& path) {
+    static unsigned sequence = 0;
+    return TempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
+}
+
+bool WriteAll(SaveFileSystem& fs, int fd, const char* data, std::size_t size, int& err) {
+    std::size_t done = 0;
+    while (done < size) {
+        long n = fs.Write(fd, data + done, size - done, static_cast<long long>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return error = Reason("cannot read " + from, errno), false;
-        if (n == 0) break;
-        if (!WriteAll(out.get(), buffer, std::size_t(n))) return error = Reason("cannot write " + to, errno), false;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += std::size_t(n);
     }
-    if (out.Close() != 0) return error = Reason("cannot write " + to, errno), false;
     return true;
 }
 
-// The previous file becomes the backup: a hard link costs no copy; where links
-// are not possible the bytes are copied.
-bool KeepBackup(const std::string& path, std::string& error) {
-    const std::string backup = path + ".bak";
-    if (::link(path.c_str(), backup.c_str()) == 0) return true;
-    if (errno == EEXIST) {
-        if (::unlink(backup.c_str()) != 0) return error = Reason("cannot replace " + backup, errno), false;
-        if (::link(path.c_str(), backup.c_str()) == 0) return true;
+// Creates a new file under a fresh temporary name; -1 with errno when it cannot.
+int CreateTemp(SaveFileSystem& fs, const std::string& path, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = NextTempName(path);
+        int fd = fs.Open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return CopyFile(path, backup, error);
+    return -1;
+}
+
+// Writes `bytes` into a new temporary file; its name in `temp`. Nothing is left
+// behind on failure.
+bool WriteTemp(SaveFileSystem& fs, const std::string& path, std::string_view bytes, bool sync, std::string& temp,
+               std::string& error) {
+    Fd file(fs, CreateTemp(fs, path, temp));
+    if (file.get() < 0) return error = Reason("cannot create a file in " + FolderOf(path), errno), false;
+    int err = 0;
+    auto fail = [&](const std::string& what) {
+        error = Reason(what + " " + temp, err);
+        fs.Unlink(temp);
+        return false;
+    };
+    if (!WriteAll(fs, file.get(), bytes.data(), bytes.size(), err)) return fail("cannot write");
+    if (sync && fs.Sync(file.get()) != 0) return err = errno, fail("cannot flush");
+    if (file.Close() != 0) return err = errno, fail("cannot write");
+    return true;
+}
+
+bool ReadAll(SaveFileSystem& fs, const std::string& path, std::string& bytes, std::string& error) {
+    Fd in(fs, fs.Open(path, O_RDONLY | O_CLOEXEC, 0));
+    if (in.get() < 0) return error = Reason("cannot open " + path, errno), false;
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        long n = fs.Read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return error = Reason("cannot read " + path, errno), false;
+        if (n == 0) return true;
+        if (bytes.size() + std::size_t(n) > std::size_t(kMaxSaveFileBytes)) return error = path + " is too large", false;
+        bytes.append(buffer, std::size_t(n));
+    }
+}
+
+// A second name for the current file, as a new temporary file: a hard link costs
+// no copy; where links are not possible the bytes are copied.
+bool TempCopyOf(SaveFileSystem& fs, const std::string& path, bool sync, std::string& temp, std::string& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = NextTempName(path);
+        if (fs.Link(path, temp) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    std::string bytes;
+    if (!ReadAll(fs, path, bytes, error)) return false;
+    return WriteTemp(fs, path, bytes, sync, temp, error);
+}
+
+bool SameFile(const struct stat& a, const std::string& other) {
+    struct stat b {};
+    return ::lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string FreeAsideName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT) return target;
+    }
+    return "";
+}
+
+// A temporary file belongs to a running save when its pid is a live process
+// other than this one.
+bool WrittenByAnotherLiveProcess(std::string_view rest) {
+    int pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || end == rest.data() || pid <= 0 || end == rest.data() + rest.size() || *end != '-')
+        return false;
+    if (pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
 
-SaveFileRead ReadSaveFile(const std::string& path) {
+SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs) {
     SaveFileRead result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO in the file's place cannot stall the open.
+    Fd fd(fs, fs.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
     if (fd.get() < 0) {
         // No file at that path (also when a folder on the way is a plain file).
         if (errno == ENOENT || errno == ENOTDIR) return result;
-        result.status = SaveFileRead::Status::Unreadable;
+        result.status = SaveFileRead::Status::Inaccessible;
         result.error = Reason("cannot open the file", errno);
         return result;
     }
-    result.status = SaveFileRead::Status::Unreadable;
+    result.status = SaveFileRead::Status::Inaccessible;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return result.error = Reason("cannot inspect the file", errno), result;
+    result.status = SaveFileRead::Status::Unreadable;
     if (!S_ISREG(st.st_mode)) return result.error = "it is not a regular file", result;
     if (st.st_size > kMaxSaveFileBytes)
         return result.error = "the file is " + std::to_string(st.st_size) + " bytes, far too large for a save file", result;
@@ -111,9 +186,12 @@ SaveFileRead ReadSaveFile(const std::string& path) {
     std::string bytes(std::size_t(st.st_size), '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
-        ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        long n = fs.Read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return result.error = Reason("cannot read the file", errno), result;
+        if (n < 0) {
+            result.status = SaveFileRead::Status::Inaccessible;
+            return result.error = Reason("cannot read the file", errno), result;
+        }
         if (n == 0) break;
         got += std::size_t(n);
     }
@@ -126,7 +204,8 @@ SaveFileRead ReadSaveFile(const std::string& path) {
     return result;
 }
 
-SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string& bytes, bool sync, bool keepBackup) {
+SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string& bytes, bool sync, bool keepBackup,
+                                      SaveFileSystem& fs) {
     SaveFileWrite result;
     const std::string folder = FolderOf(path);
     const std::string backup = path + ".bak";
@@ -137,87 +216,74 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
         std::filesystem::create_directories(folder, ec);
         if (ec) return result.error = "cannot create the folder " + folder + ": " + ec.message(), result;
     }
-    const bool rotate = keepBackup && exists && S_ISREG(st.st_mode);
 
-    // When the current file is about to become the backup, the old backup's file
-    // is taken over for the new data: freeing one file and allocating another on
-    // every save costs several times more on journaling file systems. Only a
-    // plain file that nothing else links to is reused.
-    static unsigned sequence = 0;
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
-    bool reused = false;
-    off_t reusedSize = 0;
-    int fd = -1;
-    struct stat old {};
-    if (rotate && ::lstat(backup.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
-        ::rename(backup.c_str(), temp.c_str()) == 0) {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0) {
-            reused = true;
-            reusedSize = old.st_size;
-        } else {
-            ::unlink(temp.c_str());
+    // 1. The new data, complete, under a name no reader looks at.
+    std::string temp;
+    if (!WriteTemp(fs, path, bytes, sync, temp, result.error)) return result;
+
+    // 2. The current file becomes the backup. The old backup is replaced by one
+    // rename, never removed first; when the backup already is the current file
+    // (a save stopped between the two renames) there is nothing to do, and a
+    // rename between two links of one file would leave the temporary name behind.
+    if (keepBackup && exists && S_ISREG(st.st_mode) && !SameFile(st, backup)) {
+        std::string copy, copyError;
+        if (!TempCopyOf(fs, path, sync, copy, copyError)) {
+            result.warning = "no backup kept: " + copyError;
+        } else if (fs.Rename(copy, backup) != 0) {
+            result.warning = Reason("no backup kept: cannot rename " + copy + " to " + backup, errno);
+            fs.Unlink(copy);
         }
     }
-    if (fd < 0) {
-        temp = path + ".tmp-XXXXXX";
-        fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) return result.error = Reason("cannot create a file in " + folder, errno), result;
-    }
-    Fd file(fd);
 
-    auto fail = [&](std::string reason) {
-        result.error = std::move(reason);
-        ::unlink(temp.c_str());
-        // The reused file held the old backup; the current file, still whole, is
-        // the best backup now.
-        if (reused) ::link(path.c_str(), backup.c_str());
+    // 3. The new file takes the main name.
+    if (fs.Rename(temp, path) != 0) {
+        result.error = Reason("cannot replace " + path, errno);
+        fs.Unlink(temp);
         return result;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::pwrite(file.get(), bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(Reason("cannot write " + temp, n < 0 ? errno : ENOSPC));
-        done += std::size_t(n);
     }
-    if (reused && reusedSize > off_t(bytes.size()) && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
-        return fail(Reason("cannot shorten " + temp, errno));
-    if (sync && ::fdatasync(file.get()) != 0) return fail(Reason("cannot flush " + temp, errno));
-    if (file.Close() != 0) return fail(Reason("cannot write " + temp, errno));
-
-    if (rotate) {
-        // Without a backup the new file still lands whole, so this is not fatal.
-        std::string backupError;
-        if (!KeepBackup(path, backupError)) result.warning = "no backup kept: " + backupError;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Reason("cannot replace " + path, errno));
-
-    if (sync) {
-        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() < 0 || ::fsync(dir.get()) != 0)
-            return result.error = Reason("the file is written but the folder " + folder + " could not be flushed", errno),
-                   result;
-    }
+    if (sync && fs.SyncFolder(folder) != 0)
+        return result.error = Reason("the file is written but the folder " + folder + " could not be flushed", errno),
+               result;
     result.ok = true;
     return result;
 }
 
-std::string MoveSaveFileAside(const std::string& path, std::string& error) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = path + ".corrupt-" + stamp;
-    for (int n = 1; n < 1000; ++n) {
-        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) return target;
-        error = Reason("cannot rename " + path + " to " + target, errno);
+std::string MoveSaveFileAside(const std::string& path, std::string& error, SaveFileSystem& fs) {
+    std::string target = FreeAsideName(path);
+    if (target.empty()) return error = "no free name to move " + path + " aside", "";
+    if (fs.Rename(path, target) == 0) return target;
+    error = Reason("cannot rename " + path + " to " + target, errno);
+    return "";
+}
+
+std::string KeepSaveFileCopyAside(const std::string& path, std::string& error, SaveFileSystem& fs) {
+    std::string target = FreeAsideName(path);
+    if (target.empty()) return error = "no free name to keep " + path + " aside", "";
+    if (fs.Link(path, target) == 0) return target;
+    // No links here: a copy, written whole under a temporary name first.
+    std::string bytes, temp;
+    if (!ReadAll(fs, path, bytes, error) || !WriteTemp(fs, path, bytes, false, temp, error)) return "";
+    if (fs.Rename(temp, target) != 0) {
+        error = Reason("cannot rename " + temp + " to " + target, errno);
+        fs.Unlink(temp);
         return "";
     }
-    error = "no free name to move " + path + " aside";
-    return "";
+    return target;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path, std::string& error, SaveFileSystem& fs) {
+    const std::string prefix = std::filesystem::path(TempPrefix(path)).filename().string();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(FolderOf(path), ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (WrittenByAnotherLiveProcess(std::string_view(name).substr(prefix.size()))) continue;
+        if (fs.Unlink(it->path().string()) == 0)
+            ++removed;
+        else if (errno != ENOENT)
+            error = Reason("cannot remove " + it->path().string(), errno);
+    }
+    return removed;
 }

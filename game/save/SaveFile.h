@@ -1,36 +1,52 @@
-// The save file on disk: reading it whole, replacing it atomically, and moving an
-// unreadable one aside. Used by SaveStore and the save tool. A replacement either
-// lands completely or leaves the previous file as it was; nothing here deletes a
-// player's file.
+// The save file on disk: reading it whole, replacing it atomically with a backup,
+// keeping unreadable files aside and clearing temporary files of earlier runs.
+// Used by SaveStore and the save tool; every call that touches a file goes
+// through a SaveFileSystem. What holds at every instant, crashes included:
+// data.dat or data.dat.bak holds the last completed save or the one before it,
+// and nothing here deletes a player's file.
 #pragma once
 #include <string>
 
+#include "game/save/SaveFileSystem.h"
 #include "game/save/SaveTable.h"
 
 struct SaveFileRead {
-    enum class Status { Missing, Loaded, Unreadable } status = Status::Missing;
+    enum class Status {
+        Missing,       // no file at the path
+        Loaded,        // read and parsed
+        Unreadable,    // the bytes are not a save file (damaged, wrong kind of file)
+        Inaccessible,  // the system refused or failed to read it (permission, I/O error)
+    } status = Status::Missing;
     SaveTable table;
-    std::string error;  // Unreadable: why
+    std::string error;  // Unreadable, Inaccessible: why
 };
 
-SaveFileRead ReadSaveFile(const std::string& path);
+SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs = SystemFileSystem());
 
-// Writes `bytes` to a temporary file beside `path` (the old backup's file when
-// there is one to retire), keeps the current file as path + ".bak" (see
-// keepBackup), then renames the temporary file over `path`. With `sync` the data
-// and the folder are flushed to the disk before returning. Creates the folder
-// when it is missing. On failure `path` is untouched and the backup is either as
-// it was or a copy of `path`.
 struct SaveFileWrite {
     bool ok = false;
     std::string error;    // !ok: why
-    std::string warning;  // ok, but something short of complete (no backup kept)
+    std::string warning;  // ok, but something short of complete (the backup was not refreshed)
 };
-// `keepBackup` false leaves the backup alone: the current file is known to be
-// unreadable and must not replace a good backup.
+// Writes `bytes` to a new temporary file beside `path`, makes the current file the
+// backup path + ".bak" (one rename over the old backup, so a backup is there at
+// every instant), then renames the temporary file over `path`. With `sync` the
+// data and the folder are flushed to the disk. Creates the folder when missing.
+// On failure `path` and the backup each hold what they held before or the
+// previous file. `keepBackup` false leaves the backup alone: the current file is
+// known to be bad and must not replace a good backup.
 SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string& bytes, bool sync,
-                                      bool keepBackup = true);
+                                      bool keepBackup = true, SaveFileSystem& fs = SystemFileSystem());
 
 // Renames `path` to path + ".corrupt-<UTC time>" (a free name, never replacing
 // anything). Returns the new name, or "" with the reason in `error`.
-std::string MoveSaveFileAside(const std::string& path, std::string& error);
+std::string MoveSaveFileAside(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());
+// The same name, but `path` stays where it is (a second link to the file, or a
+// copy where links are not possible).
+std::string KeepSaveFileCopyAside(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());
+
+// Removes path + ".tmp-*" files that no running save is writing: those of
+// processes that are gone, and this process's own (it is not saving while it
+// calls this). Never touches `path`, its backup or files kept aside. Returns how
+// many were removed; a file that cannot be removed is reported in `error`.
+int RemoveStaleTemporaryFiles(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());

@@ -22,54 +22,147 @@ const SaveText& SharedBoolText(bool value) {
 
 }  // namespace
 
-SaveStore::SaveStore(std::string filePath) : path_(std::move(filePath)) {}
+SaveStore::SaveStore(std::string filePath, SaveFileSystem& fs) : path_(std::move(filePath)), fs_(fs) {}
 
 std::string SaveStore::FolderPath() const {
     std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
 }
 
+std::vector<const SaveStore::KnownKey*> SaveStore::KeysNotReadingAsTheirType(const SaveTable& table) const {
+    std::vector<const KnownKey*> bad;
+    for (const KnownKey& known : knownKeys_)
+        if (const SaveText* text = table.Find(known.key); text && !TextReadsAs(known.kind, **text)) bad.push_back(&known);
+    return bad;
+}
+
+bool SaveStore::MoveAside(const std::string& path, const std::string& why) {
+    std::string moveError;
+    std::string aside = MoveSaveFileAside(path, moveError, fs_);
+    if (!aside.empty())
+        dl::Log::Error("The save file " + path + " cannot be read (" + why + "); it was moved to " + aside);
+    else
+        dl::Log::Error("The save file " + path + " cannot be read (" + why + ") nor moved aside (" + moveError + ")");
+    return !aside.empty();
+}
+
+void SaveStore::StopSaving(const std::string& path, const std::string& why) {
+    notSavingBecause_ = "the save file " + path + " cannot be read (" + why + ")";
+    dl::Log::Error("The save file " + path + " cannot be read (" + why +
+                   "); it is left as it is, and progress is not saved during this run");
+}
+
 SaveStore::LoadOutcome SaveStore::Load() {
-    SaveFileRead file = ReadSaveFile(path_);
-    if (file.status == SaveFileRead::Status::Missing) {
-        data_.Clear();
-        return LoadOutcome::NoFile;
-    }
-    if (file.status == SaveFileRead::Status::Loaded) {
-        data_ = std::move(file.table);
-        return LoadOutcome::Loaded;
-    }
+    notSavingBecause_.clear();
+    backupCurrentFile_ = true;
+    std::string tempError;
+    if (int removed = RemoveStaleTemporaryFiles(path_, tempError, fs_); removed > 0)
+        dl::Log::Info("Removed " + std::to_string(removed) + " temporary save file" + (removed == 1 ? "" : "s") +
+                      " left by earlier runs");
+    if (!tempError.empty()) dl::Log::Error("Cleaning up temporary save files: " + tempError);
 
-    // Unreadable files are kept for inspection under a new name; keep going with
-    // the backup, and only then with nothing.
-    auto setAside = [](const std::string& path, const std::string& why) {
-        std::string moveError;
-        std::string aside = MoveSaveFileAside(path, moveError);
-        if (!aside.empty())
-            dl::Log::Error("The save file " + path + " cannot be read (" + why + "); it was moved to " + aside);
-        else
-            dl::Log::Error("The save file " + path + " cannot be read (" + why + ") nor moved aside (" + moveError + ")");
-        return !aside.empty();
-    };
-    bool mainMoved = setAside(path_, file.error);
-    backupCurrentFile_ = mainMoved;
+    SaveFileRead file = ReadSaveFile(path_, fs_);
+    switch (file.status) {
+        case SaveFileRead::Status::Loaded: {
+            data_ = std::move(file.table);
+            auto bad = KeysNotReadingAsTheirType(data_);
+            if (bad.empty()) return LoadOutcome::Loaded;
+            RepairFromBackup(bad);
+            return LoadOutcome::Repaired;
+        }
+        case SaveFileRead::Status::Inaccessible: {
+            // Not proof of damage: the file may hold the player's progress, so it is
+            // neither moved nor written over. The backup, when it reads, is played on.
+            StopSaving(path_, file.error);
+            SaveFileRead backup = ReadSaveFile(path_ + ".bak", fs_);
+            data_.Clear();
+            if (backup.status == SaveFileRead::Status::Loaded) {
+                data_ = std::move(backup.table);
+                for (const KnownKey* known : KeysNotReadingAsTheirType(data_)) data_.Erase(known->key);
+                dl::Log::Info("Playing on with the values of the backup " + path_ + ".bak");
+            }
+            return LoadOutcome::NotReadable;
+        }
+        case SaveFileRead::Status::Unreadable:
+            // Unreadable files are kept for inspection under a new name. One that
+            // cannot be moved must not become the backup either.
+            backupCurrentFile_ = MoveAside(path_, file.error);
+            return LoadFromBackup(false);
+        case SaveFileRead::Status::Missing:
+            break;
+    }
+    return LoadFromBackup(true);
+}
 
+// Without a usable save file the backup stands in (a save stopped while a file
+// was being restored leaves only the backup), and only then nothing.
+SaveStore::LoadOutcome SaveStore::LoadFromBackup(bool mainMissing) {
     const std::string backupPath = path_ + ".bak";
-    SaveFileRead backup = ReadSaveFile(backupPath);
-    if (backup.status == SaveFileRead::Status::Loaded) {
-        data_ = std::move(backup.table);
-        dl::Log::Info("Progress restored from the backup " + backupPath);
-        // Put a good save file back in place now, so the backup is not the only copy.
-        if (mainMoved) Save();
-        return LoadOutcome::RestoredFromBackup;
-    }
-    if (backup.status == SaveFileRead::Status::Unreadable) setAside(backupPath, backup.error);
+    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
     data_.Clear();
+    switch (backup.status) {
+        case SaveFileRead::Status::Missing:
+            return mainMissing ? LoadOutcome::NoFile : LoadOutcome::StartedEmpty;
+        case SaveFileRead::Status::Loaded:
+            data_ = std::move(backup.table);
+            for (const KnownKey* known : KeysNotReadingAsTheirType(data_)) {
+                dl::Log::Error("The backup " + backupPath + " holds a value for \"" + known->key + "\" that is not " +
+                               ValueKindName(known->kind) + "; it reads as its default");
+                data_.Erase(known->key);
+            }
+            dl::Log::Info(mainMissing ? "The save file " + path_ + " is missing; progress restored from the backup " + backupPath
+                                      : "Progress restored from the backup " + backupPath);
+            // Put a good save file back in place now, so the backup is not the only copy.
+            Save();
+            return LoadOutcome::RestoredFromBackup;
+        case SaveFileRead::Status::Unreadable:
+            MoveAside(backupPath, backup.error);
+            return LoadOutcome::StartedEmpty;
+        case SaveFileRead::Status::Inaccessible:
+            StopSaving(backupPath, backup.error);
+            return LoadOutcome::NotReadable;
+    }
     return LoadOutcome::StartedEmpty;
 }
 
+// A value of the wrong type is a sign of damage the format cannot see (a flipped
+// bit in a text): the file is kept aside as it is, each such value comes from the
+// backup when the backup reads it, else it is dropped (its default), and the
+// repaired table is written at once without making the suspect file the backup.
+void SaveStore::RepairFromBackup(const std::vector<const KnownKey*>& bad) {
+    for (const KnownKey* known : bad)
+        dl::Log::Error("The save file " + path_ + " holds a value for \"" + known->key + "\" that is not " +
+                       ValueKindName(known->kind));
+    std::string keepError;
+    std::string aside = KeepSaveFileCopyAside(path_, keepError, fs_);
+    if (!aside.empty())
+        dl::Log::Error("The save file " + path_ + " is suspect; a copy was kept as " + aside);
+    else
+        dl::Log::Error("The save file " + path_ + " is suspect and no copy could be kept aside (" + keepError + ")");
+
+    const std::string backupPath = path_ + ".bak";
+    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
+    for (const KnownKey* known : bad) {
+        const SaveText* text = backup.status == SaveFileRead::Status::Loaded ? backup.table.Find(known->key) : nullptr;
+        if (text && TextReadsAs(known->kind, **text)) {
+            data_.Set(known->key, *text);
+            dl::Log::Info("\"" + known->key + "\" taken from the backup " + backupPath);
+        } else {
+            data_.Erase(known->key);
+            dl::Log::Info("\"" + known->key + "\" reads as its default: the backup has no readable value for it");
+        }
+    }
+    backupCurrentFile_ = false;
+    Save();
+}
+
 bool SaveStore::Save() {
-    SaveFileWrite written = WriteSaveFileAtomically(path_, WriteSaveGraph(data_), sync_, backupCurrentFile_);
+    if (!CanSave()) {
+        lastSaveError_ = "not saving: " + notSavingBecause_;
+        dl::Log::Error("Cannot save progress to " + path_ + ": " + lastSaveError_ + "; the game keeps the values in memory");
+        return false;
+    }
+    SaveFileWrite written = WriteSaveFileAtomically(path_, WriteSaveGraph(data_), sync_, backupCurrentFile_, fs_);
     if (!written.warning.empty()) dl::Log::Error("Saving " + path_ + ": " + written.warning);
     if (!written.ok) {
         lastSaveError_ = written.error;

@@ -1,19 +1,23 @@
 // The save store: a table of text keys and text values holding everything the
 // game remembers, mirrored in one file. Every store rewrites the whole file at
 // once (atomically, see SaveFile.h); a failed write is logged and the table keeps
-// the new value. LocalDataManager is this store on a scene object; the save tool,
-// tests and benchmarks use it directly on a file path.
+// the new value. Loading never loses a readable copy: it falls back from the file
+// to its backup, and a file it may not read is left alone and not written over.
+// LocalDataManager is this store on a scene object; the save tool, tests and
+// benchmarks use it directly on a file path.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/save/SaveFileSystem.h"
 #include "game/save/SaveTable.h"
+#include "game/save/ValueText.h"
 
 class SaveStore {
 public:
-    explicit SaveStore(std::string filePath);
+    explicit SaveStore(std::string filePath, SaveFileSystem& fs = SystemFileSystem());
     // The store of a data folder: the folder followed by FileName().
     static std::string PathInFolder(const std::string& folder) { return folder + FileName(); }
 
@@ -25,20 +29,32 @@ public:
     // the replacement stays atomic, only not durable across a power cut.
     void SetSyncWrites(bool sync) { sync_ = sync; }
 
+    // Keys whose texts must read as a type. A loaded file holding one that does
+    // not is suspect (see Load).
+    void DeclareKnownKey(std::string key, ValueKind kind) { knownKeys_.push_back({std::move(key), kind}); }
+
     enum class LoadOutcome {
-        NoFile,              // no save file: empty table
+        NoFile,              // neither the save file nor a backup: empty table
         Loaded,              // the save file
-        RestoredFromBackup,  // the save file was unreadable and moved aside; the backup was good
+        Repaired,            // the save file, with known keys that did not read as their type
+                             // taken from the backup or dropped (a copy of the file kept aside)
+        RestoredFromBackup,  // the save file was missing or unreadable (moved aside); the backup was good
         StartedEmpty,        // neither the file nor its backup could be read (both moved aside)
+        NotReadable,         // the system refused to read a save file (permission, I/O error):
+                             // it is left as it is and this store does not save
     };
-    // Replaces the table with the file's. An unreadable file is never deleted: it is
-    // renamed aside, the backup is tried next and, when that serves, the save file
-    // is written again from it at once.
+    // Replaces the table with the file's, after removing temporary files that
+    // earlier runs left. An unreadable file is never deleted: it is renamed aside,
+    // the backup is tried next and, when that serves, the save file is written
+    // again from it at once.
     LoadOutcome Load();
     // Writes the whole table; false (logged as an error) when the file could not be
-    // replaced, which leaves the previous file whole.
+    // replaced, which leaves the previous file whole, or when saving is off.
     bool Save();
     const std::string& LastSaveError() const { return lastSaveError_; }
+    // False after a load found a save file it may not read; then why.
+    bool CanSave() const { return notSavingBecause_.empty(); }
+    const std::string& NotSavingBecause() const { return notSavingBecause_; }
 
     const SaveTable& Data() const { return data_; }
     void SetData(SaveTable data) { data_ = std::move(data); }
@@ -62,9 +78,21 @@ public:
     bool ClearData();
 
 private:
+    struct KnownKey {
+        std::string key;
+        ValueKind kind;
+    };
     bool Store(std::string_view key, SaveText text);
+    std::vector<const KnownKey*> KeysNotReadingAsTheirType(const SaveTable& table) const;
+    LoadOutcome LoadFromBackup(bool mainMissing);
+    void RepairFromBackup(const std::vector<const KnownKey*>& bad);
+    bool MoveAside(const std::string& path, const std::string& why);
+    void StopSaving(const std::string& path, const std::string& why);
 
     std::string path_;
+    SaveFileSystem& fs_;
+    std::vector<KnownKey> knownKeys_;
+    std::string notSavingBecause_;
     bool sync_ = true;
     // False while the file on disk is known to be unreadable (it could not be moved
     // aside): writing then must not turn it into the backup.

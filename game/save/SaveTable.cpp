@@ -1,5 +1,5 @@
 // The ordered save table. The index map and the entry vector always agree:
-// entries are only appended or replaced in place, never removed one by one.
+// entries are appended or replaced in place; erasing one renumbers those after it.
 #include "game/save/SaveTable.h"
 
 #include <cassert>
@@ -18,6 +18,17 @@ void SaveTable::Set(std::string_view key, SaveText value) {
     }
     index_.emplace(std::string(key), entries_.size());
     entries_.push_back(Entry{std::string(key), std::move(value)});
+}
+
+bool SaveTable::Erase(std::string_view key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(at));
+    for (auto& [name, position] : index_)
+        if (position > at) --position;
+    return true;
 }
 
 void SaveTable::Clear() {

@@ -26,6 +26,8 @@ public:
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     // An existing key keeps its position; a new key goes to the end.
     void Set(std::string_view key, SaveText value);
+    // Removes the key (the others keep their order); false when it was absent.
+    bool Erase(std::string_view key);
     void Clear();
 
     const std::vector<Entry>& Entries() const { return entries_; }

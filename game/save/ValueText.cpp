@@ -80,3 +80,21 @@ std::optional<std::vector<int>> IntArrayFromText(std::string_view text) {
     }
     return out;
 }
+
+const char* ValueKindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int: return "an int";
+        case ValueKind::Bool: return "a bool";
+        case ValueKind::IntArray: return "an int array";
+    }
+    return "a value";
+}
+
+bool TextReadsAs(ValueKind kind, std::string_view text) {
+    switch (kind) {
+        case ValueKind::Int: return IntFromText(text).has_value();
+        case ValueKind::Bool: return BoolFromText(text).has_value();
+        case ValueKind::IntArray: return IntArrayFromText(text).has_value();
+    }
+    return false;
+}

@@ -21,3 +21,8 @@ std::optional<bool> BoolFromText(std::string_view text);
 std::string IntArrayToText(const std::vector<int>& array);
 // Any JSON object whose member "array" is an array of 32-bit integers.
 std::optional<std::vector<int>> IntArrayFromText(std::string_view text);
+
+// The type a known key's text must read as.
+enum class ValueKind { Int, Bool, IntArray };
+const char* ValueKindName(ValueKind kind);  // "an int", "a bool", "an int array"
+bool TextReadsAs(ValueKind kind, std::string_view text);

@@ -33,25 +33,70 @@ TEST(CommandLine, DefaultsAndScreenshotFrames) {
     EXPECT_FALSE(r.options->vsync);
 }
 
-TEST(CommandLine, BadArgumentsAreUsageErrors) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},
-        {"--frames", "0"},
-        {"--frames", "ten"},
-        {"--dt", "5"},
-        {"--platform", "amiga"},
-        {"--vsync", "maybe"},
-        {"--fullscreen", "--windowed"},
-        {"--width", "10"},
-        {"stray"},
+TEST(CommandLine, NumbersAreReadAsTheUserMeansThem) {
+    ParseResult r = ParseCommandLine({"--frames", "010", "--seed", "18446744073709551615", "--dt", "+0.5", "--ads-delay", "0"});
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->frames, 10) << "decimal, not octal";
+    EXPECT_EQ(r.options->seed, 18446744073709551615u);
+    EXPECT_FLOAT_EQ(r.options->dt, 0.5f);
+    EXPECT_FLOAT_EQ(r.options->adsDelay, 0.0f);
+}
+
+TEST(CommandLine, BadArgumentsAreOneLineNamingTheOptionThenAPointerToHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;  // the first line holds this
+    } cases[] = {
+        {{"--bogus"}, "not an option of driftline: --bogus"},
+        {{"stray"}, "not an option of driftline: stray"},
+        {{"--frames", "0"}, "--frames takes a whole number of frames from 1 to 2147483647, not '0'"},
+        {{"--frames", "abc"}, "--frames takes a whole number of frames"},
+        {{"--frames", "2147483648"}, "--frames takes a whole number of frames from 1 to 2147483647"},
+        {{"--frames", "1e3"}, "--frames takes a whole number"},
+        {{"--frames"}, "--frames"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--dt", "5"}, "--dt takes a number of seconds from 0.0001 to 1, not '5'"},
+        {{"--dt", "nan"}, "--dt takes a number of seconds"},
+        {{"--dt", "inf"}, "--dt takes a number of seconds"},
+        {{"--ads-delay", "nan"}, "--ads-delay takes a number of seconds from 0 to 600"},
+        {{"--width", "abc"}, "--width takes a whole number of points from 160 to 16384, not 'abc'"},
+        {{"--width", "10"}, "--width takes a whole number of points from 160 to 16384, not '10'"},
+        {{"--platform", "amiga"}, "--platform takes desktop, android or ios"},
+        {{"--vsync", "maybe"}, "--vsync takes on or off"},
+        {{"--input", "/no/such/script"}, "--input takes an existing input script"},
+        {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
     };
-    for (const auto& args : cases) {
-        ParseResult r = ParseCommandLine(args);
-        EXPECT_FALSE(r.options) << args[0];
-        EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_NE(r.message.find("Usage"), std::string::npos);
+    for (const Case& c : cases) {
+        ParseResult r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        const size_t firstLineEnd = r.message.find('\n');
+        ASSERT_NE(firstLineEnd, std::string::npos) << r.message;
+        EXPECT_NE(r.message.substr(0, firstLineEnd).find(c.says), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.substr(firstLineEnd + 1), "Run 'driftline --help' to see every option.\n");
+        EXPECT_LT(r.message.size(), 200u) << "no range of hundreds of digits, no whole help text";
     }
     ParseResult help = ParseCommandLine({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
+}
+
+TEST(CommandLine, HelpShowsThePlayersOptionsBeforeTheTestingOnes) {
+    const std::string help = ParseCommandLine({"--help"}).message;
+    const size_t play = help.find("--fullscreen"), testing = help.find("Testing"), ads = help.find("--ads-order");
+    ASSERT_NE(play, std::string::npos);
+    ASSERT_NE(testing, std::string::npos);
+    EXPECT_LT(play, testing);
+    EXPECT_GT(ads, testing);
+    EXPECT_GT(help.find("--seed"), testing);
+    EXPECT_GT(help.find("--platform"), testing);
+}
+
+TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
+    ParseResult r = ParseCommandLine({"--version"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.message.rfind("driftline 0.", 0), 0u) << r.message;
+    EXPECT_EQ(r.message.back(), '\n');
 }

@@ -2,6 +2,11 @@
 // everything else.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/InputScript.h"
 
 TEST(InputScript, ReadsEveryVerb) {
@@ -68,8 +73,33 @@ TEST(InputScript, BadLinesAreNamed) {
     }
 }
 
-TEST(InputScript, MissingFileIsAnError) {
+// Only a regular file within the size cap is read: a device would never end, a
+// FIFO would block the start for ever.
+TEST(InputScript, OnlyRegularFilesWithinTheCapAreRead) {
+    char pattern[] = "/tmp/dl-script-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string good = (dir / "good.txt").string(), big = (dir / "big.txt").string(),
+                      fifo = (dir / "fifo").string();
+    std::ofstream(good) << "5 quit\n";
+    std::ofstream(big) << "5 quit\n";
+    std::filesystem::resize_file(big, InputScript::kMaxScriptBytes + 1);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
     std::string error;
-    EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    auto script = InputScript::Load(good, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->events.size(), 1u);
+    const std::pair<std::string, const char*> refused[] = {
+        {"/nonexistent/script.txt", "No such file"}, {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},               {dir.string(), "not a regular file"},
+        {big, "at most 16777216 are read"},
+    };
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(InputScript::Load(path, error));
+        EXPECT_NE(error.find("cannot read input script " + path), std::string::npos) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }

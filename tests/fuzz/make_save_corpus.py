@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the save reader fuzz target into corpus/save/:
-a few files that load (the game's own layout, another writer's layout, trailing
-bytes) and a few that must be rejected. Run from anywhere; the output is
+"""Writes the seed corpora of the save fuzz targets: into corpus/save/ a few
+files that load (the game's own layout, another writer's layout, trailing
+bytes) and a few that must be rejected; into corpus/save_load/ pairs of a save
+file and its backup (flags byte, split byte, both files). Run from anywhere; the output is
 deterministic, so re-running it changes nothing."""
 import os
 import struct
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "save")
+PAIRS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "save_load")
 LIB = "Driftline, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
 CLASS = "LocalDataManager+SerializableData"
 
@@ -89,9 +91,14 @@ def foreign_file():
     return out + END
 
 
-def write(name, data):
-    with open(os.path.join(OUT, name), "wb") as f:
+def write(name, data, folder=OUT):
+    with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
+
+
+def pair(main, backup, has_main=True, has_backup=True):
+    flags = (1 if has_main else 0) | (2 if has_backup else 0)
+    return bytes([flags]) + struct.pack("<H", len(main)) + main + backup
 
 
 def main():
@@ -106,6 +113,14 @@ def main():
           array(3, 0x7FFFFFFF) + END)
     write("broken_wrong_root.dat", header() + string(1, "not a table") + END)
     write("broken_duplicate_key.dat", game_file([("coins", "1"), ("coins", "2")]))
+
+    os.makedirs(PAIRS, exist_ok=True)
+    wrong_type = game_file([(k, "1o0" if k == "coins" else v) for k, v in GAME])
+    write("both_good.bin", pair(game, game_file([("coins", "50")])), PAIRS)
+    write("wrong_type_good_backup.bin", pair(wrong_type, game), PAIRS)
+    write("damaged_good_backup.bin", pair(game[: len(game) // 2], game), PAIRS)
+    write("backup_alone.bin", pair(b"", game, has_main=False), PAIRS)
+    write("neither_reads.bin", pair(game[:40], wrong_type[:90]), PAIRS)
 
 
 if __name__ == "__main__":

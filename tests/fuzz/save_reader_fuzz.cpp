@@ -1,7 +1,9 @@
 // Fuzz target for the save file reader: any bytes must either load or be
 // rejected with a reason, without crashing or unbounded allocation; whatever
 // loads must write back and load again to the same table with the same sharing
-// of texts (so the write-back is a fixed point).
+// of texts (so the write-back is a fixed point). Every loaded text also goes
+// through the parsers of the stored value types, which must agree with the
+// typed reads.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "game/save/NrbfReader.h"
 #include "game/save/NrbfWriter.h"
+#include "game/save/ValueText.h"
 
 namespace {
 [[noreturn]] void Broken(const char* what) {
@@ -22,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.ok) {
         if (first.error.empty()) Broken("rejected without a reason");
         return 0;
+    }
+    for (const auto& entry : first.table.Entries()) {
+        const std::string& text = *entry.value;
+        if (TextReadsAs(ValueKind::Int, text) != IntFromText(text).has_value()) Broken("int check disagrees");
+        if (auto b = BoolFromText(text); b && *BoolFromText(*b ? "True" : "False") != *b) Broken("bool text");
+        if (auto a = IntArrayFromText(text); a && IntArrayFromText(IntArrayToText(*a)) != a) Broken("array round trip");
     }
     std::string bytes = WriteSaveGraph(first.table);
     SaveGraphResult second = ReadSaveGraph(bytes);

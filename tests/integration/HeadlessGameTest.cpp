@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "game/save/SaveCommand.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -22,32 +24,30 @@ namespace {
 class HeadlessGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dl_headless_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        folder.emplace("dl_headless");
+        dir = folder->Path();
         fs::create_directories(dir / "data");
         dl::Log::SetEchoToStderr(false);
     }
     void TearDown() override {
         dl::Log::SetEchoToStderr(true);
-        fs::remove_all(dir);
+        folder.reset();
     }
 
     // Runs the game for `frames` frames with the given input script; returns the trace.
-    std::vector<json> Run(long long frames, const std::string& script = {}) {
+    std::vector<json> Run(long long frames, const std::string& script = {}, int expectedExit = 0) {
         Options o;
         o.headless = true;
         o.frames = frames;
         o.dataDir = (dir / "data").string();
-        o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+        o.contentDir = contentDir.empty() ? dltest::ContentDir() : contentDir.string();
         o.traceFile = (dir / "trace.jsonl").string();
         o.seed = 7;
         if (!script.empty()) {
             o.inputScript = (dir / "input.txt").string();
             std::ofstream(o.inputScript) << script;
         }
-        EXPECT_EQ(RunGame(o), 0);
+        EXPECT_EQ(RunGame(o), expectedExit);
         std::vector<json> lines;
         std::ifstream in(o.traceFile);
         for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -77,7 +77,15 @@ protected:
         EXPECT_EQ(RunSaveCommand({"save", "dump", (dir / "data" / "data.dat").string()}, out, err), 0) << err.str();
         return json::parse(out.str());
     }
+    // A copy of the game's content to break: later runs use it.
+    fs::path CopyContent() {
+        contentDir = dir / "content";
+        fs::copy(dltest::ContentDir(), contentDir, fs::copy_options::recursive);
+        return contentDir;
+    }
+    std::optional<dltest::TestFolder> folder;
     fs::path dir;
+    fs::path contentDir;  // empty: the game's own content
 };
 }  // namespace
 
@@ -128,9 +136,116 @@ TEST_F(HeadlessGameTest, BadInputScriptIsRefusedWithItsLine) {
     Options o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
-    o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
+    o.contentDir = dltest::ContentDir();
     o.inputScript = (dir / "bad.txt").string();
     std::ofstream(o.inputScript) << "10 key A down\n11 jump\n";
     EXPECT_EQ(RunGame(o), 2);
     EXPECT_FALSE(fs::exists(dir / "data" / "data.dat")) << "nothing ran";
+}
+
+TEST_F(HeadlessGameTest, ASavedCarThatIsNoneOfTheCarsStillGivesACarToPlay) {
+    for (const char* stored : {"car=30", "car=-1"}) {
+        StoreSave({"--int", "currentlevel=0", "--int", stored});
+        auto trace = Run(260, "150 key D down\n200 key D up\n");
+        EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"})) << stored;
+        EXPECT_EQ(End(trace)["state"], "Playing") << stored;
+        EXPECT_EQ(Dump()["car"], std::string(stored).substr(4)) << "kept until the player picks a car";
+    }
+}
+
+TEST_F(HeadlessGameTest, ABrokenCarFallsBackToTheFirstAndWithoutTheFirstTheRunFails) {
+    const fs::path content = CopyContent();
+    std::ofstream(content / "templates" / "cars" / "Car04.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=0", "--int", "car=3"});
+    auto trace = Run(260, "150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    EXPECT_EQ(Dump()["car"], "3");
+
+    std::ofstream(content / "templates" / "cars" / "Car01.json") << "{ not a template";
+    trace = Run(260, "150 key D down\n200 key D up\n", 1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    const std::vector<std::string> errors = Errors(trace);
+    bool named = false;
+    for (const std::string& e : errors)
+        if (e.find("cannot start") != std::string::npos && e.find("cars/Car01.json") != std::string::npos) named = true;
+    EXPECT_TRUE(named) << "the error names the broken file";
+}
+
+TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) {
+    fs::create_directories(dir / "empty");
+    struct Case {
+        fs::path content;
+        bool headless;
+    } cases[] = {{dir / "missing", true}, {dir / "missing", false}, {dir / "empty", true}, {dir / "empty", false}};
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+            if (isError) errors.emplace_back(text);
+        });
+        Options o;
+        o.headless = c.headless;
+        o.frames = 10;  // a window, were one opened, closes by itself
+        o.dataDir = (dir / "data").string();
+        o.contentDir = c.content.string();
+        EXPECT_EQ(RunGame(o), 1) << c.content << (c.headless ? " headless" : " windowed");
+        dl::Log::RemoveListener(token);
+        ASSERT_EQ(errors.size(), 1u) << c.content;
+        EXPECT_NE(errors[0].find(c.content.string()), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(HeadlessGameTest, SteeringDuringLoadingChangesNothingAndTheFirstStartIsCounted) {
+    StoreSave({"--int", "currentlevel=0"});
+    // Loading takes about a second; the key is down and up again before the menu.
+    auto trace = Run(300, "5 key D down\n30 key D up\n150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    int started = 0;
+    for (const json& l : trace)
+        if (l["event"] == "analytics" && l["name"] == "Level_started") {
+            ++started;
+            EXPECT_EQ(l["value"], "level_1");
+        }
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(HeadlessGameTest, TheEndLineSaysWhatEndedTheRun) {
+    struct Case {
+        long long frames;  // -1: not given
+        const char* script;
+        const char* reason;
+        long long lastFrame;
+    } cases[] = {
+        {50, "", "frames", 50},
+        {50, "20 quit\n", "quit", 20},
+        {-1, "", "frames", 600},              // the headless limit
+        {-1, "700 quit\n", "quit", 700},     // a quit in the script lifts the limit
+        {800, "900 quit\n", "frames", 800},  // --frames comes first
+    };
+    for (const Case& c : cases) {
+        auto trace = Run(c.frames, c.script);
+        ASSERT_FALSE(trace.empty());
+        const json& end = End(trace);
+        EXPECT_EQ(end["event"], "end");
+        EXPECT_EQ(end["reason"], c.reason) << c.frames << " " << c.script;
+        EXPECT_EQ(end["frame"], c.lastFrame) << c.frames << " " << c.script;
+    }
+}
+
+TEST_F(HeadlessGameTest, AScreenshotWithoutADisplayFailsWithTheReason) {
+    // No display of any kind for this process: the window cannot open.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    Options o;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.screenshot = (dir / "shot.png").string();
+    o.frames = 5;
+    testing::internal::CaptureStderr();
+    const int code = RunGame(o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(fs::exists(o.screenshot));
+    EXPECT_NE(err.find("--screenshot needs a display"), std::string::npos) << err;
 }

@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/save/SaveCommand.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,4 +61,69 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
     EXPECT_GT(distinct, w * h / 16 / 4) << "the screenshot is not a blank frame";
     EXPECT_GT(red, 10) << "the red car is near the screen centre";
     fs::remove_all(dir);
+}
+
+TEST(WindowGame, ARunEndedByItsFrameCountSaysSo) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    dltest::TestFolder dir("dl_window");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // a player's run keeps its settings
+    Options o;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.traceFile = (dir / "trace.jsonl").string();
+    o.frames = 20;
+    o.dt = 1.0f / 60.0f;
+    o.dtGiven = true;
+    o.width = 320;
+    o.height = 180;
+    dl::Log::SetEchoToStderr(false);
+    EXPECT_EQ(RunGame(o), 0);
+    dl::Log::SetEchoToStderr(true);
+    std::ifstream in(o.traceFile);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    ASSERT_FALSE(last.empty());
+    const nlohmann::json end = nlohmann::json::parse(last);
+    EXPECT_EQ(end["event"], "end");
+    EXPECT_EQ(end["reason"], "frames") << last;
+}
+
+TEST(WindowGame, TheWindowAndTheVolumesAreKeptBetweenRunsAndTheCommandLineHoldsForOneRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    dltest::TestFolder dir("dl_window");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const fs::path settings = dir / "config" / "driftline" / "settings.json";
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << R"({"windowWidth": 400, "windowHeight": 300, "masterVolume": 0.5, "vsync": false})";
+
+    // Each run: the window size it opened with, read from its log line.
+    auto run = [&](std::optional<int> width) {
+        std::string opened;
+        const int token = dl::Log::AddListener([&](std::string_view text, bool) {
+            if (text.rfind("window: ", 0) == 0) opened = std::string(text.substr(8, text.find(' ', 8) - 8));
+        });
+        Options o;
+        o.dataDir = (dir / "data").string();
+        o.contentDir = dltest::ContentDir();
+        o.frames = 10;
+        o.width = width;
+        dl::Log::SetEchoToStderr(false);
+        EXPECT_EQ(RunGame(o), 0);
+        dl::Log::SetEchoToStderr(true);
+        dl::Log::RemoveListener(token);
+        return opened;
+    };
+    const std::string first = run(std::nullopt);
+    if (first.empty()) GTEST_SKIP() << "no window could be opened here";
+    EXPECT_EQ(first, "400x300") << "the kept size";
+    EXPECT_EQ(run(640), "640x300") << "the command line wins for its run";
+    EXPECT_EQ(run(std::nullopt), "400x300") << "and is not kept";
+
+    std::ifstream in(settings);
+    const nlohmann::json kept = nlohmann::json::parse(in);
+    EXPECT_EQ(kept["windowWidth"], 400);
+    EXPECT_EQ(kept["windowHeight"], 300);
+    EXPECT_EQ(kept["masterVolume"], 0.5);
+    EXPECT_EQ(kept["vsync"], false);
+    EXPECT_TRUE(kept["windowX"].is_number()) << "where the window was";
 }

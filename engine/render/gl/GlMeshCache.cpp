@@ -30,12 +30,11 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
         glGenBuffers(1, &gpu.ebo);
         gpu.owner = mesh;
     }
-    if (gpu.revision != mesh->Revision()) Upload(*mesh, gpu);
+    if (gpu.revision != mesh->Revision() && !UploadRanges(*mesh, gpu)) Upload(*mesh, gpu);
     return &gpu;
 }
 
-void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
-    ++uploads_;
+void GlMeshCache::Interleave(const Mesh& mesh, int first, int count) {
     const int n = mesh.VertexCount();
     const auto& pos = mesh.Vertices();
     const auto& nor = mesh.Normals();
@@ -45,10 +44,11 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
     const bool hasNormals = static_cast<int>(nor.size()) == n;
     const bool hasUvs = static_cast<int>(uv.size()) == n;
     const bool hasColors = static_cast<int>(col.size()) == n;
-    staging_.resize(static_cast<size_t>(n) * sizeof(GlVertex));
+    staging_.resize(static_cast<size_t>(count) * sizeof(GlVertex));
     auto* out = reinterpret_cast<GlVertex*>(staging_.data());
-    for (int i = 0; i < n; ++i) {
-        GlVertex& v = out[i];
+    for (int k = 0; k < count; ++k) {
+        const int i = first + k;
+        GlVertex& v = out[k];
         v.position[0] = pos[i].x;
         v.position[1] = pos[i].y;
         v.position[2] = pos[i].z;
@@ -65,6 +65,41 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
         v.color[2] = c.b;
         v.color[3] = c.a;
     }
+}
+
+bool GlMeshCache::UploadRanges(const Mesh& mesh, GlMesh& gpu) {
+    if (!gpu.revision || !mesh.ChangesSince(gpu.revision, vertexRanges_, indexRanges_)) return false;
+    // Ranges rewrite what is there: the buffers must already have the mesh's sizes.
+    if (gpu.vertexBytes != static_cast<std::size_t>(mesh.VertexCount()) * sizeof(GlVertex) ||
+        gpu.indexBytes != static_cast<std::size_t>(mesh.IndexCount()) * sizeof(std::uint32_t))
+        return false;
+    ++uploads_;
+    ++rangeUploads_;
+    if (!vertexRanges_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        for (const Mesh::Range& r : vertexRanges_) {
+            Interleave(mesh, r.first, r.count);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.first) * sizeof(GlVertex),
+                            static_cast<GLsizeiptr>(staging_.size()), staging_.data());
+        }
+    }
+    if (!indexRanges_.empty()) {
+        // The element buffer binding belongs to the vertex array.
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+        const auto& idx = mesh.Triangles();
+        for (const Mesh::Range& r : indexRanges_)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(r.first) * sizeof(std::uint32_t),
+                            static_cast<GLsizeiptr>(r.count) * sizeof(std::uint32_t), idx.data() + r.first);
+        glBindVertexArray(0);
+    }
+    gpu.revision = mesh.Revision();
+    return true;
+}
+
+void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
+    ++uploads_;
+    Interleave(mesh, 0, mesh.VertexCount());
     const GLenum usage = mesh.IsDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -102,6 +137,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
 
 void GlMeshCache::EndFrame() {
     uploads_ = 0;
+    rangeUploads_ = 0;
     doomed_.clear();
     for (auto& [serial, m] : entries_)
         if (m.owner.expired()) doomed_.push_back(serial);

@@ -1,7 +1,8 @@
 // GPU copies of Meshes: one vertex array with an interleaved vertex buffer and an
 // index buffer per mesh, keyed by Mesh::Serial. Static meshes are uploaded once;
-// a mesh is uploaded again when its revision moves (dynamic meshes stream into
-// the same buffers). Copies of meshes that no longer exist are deleted at the
+// a mesh is uploaded again when its revision moves: only the ranges it rewrote
+// in place when it can say which (sub-buffer updates), else whole (dynamic meshes
+// stream into the same buffers). Copies of meshes that no longer exist are deleted at the
 // frame's end. A mesh that is not drawable is skipped with one error.
 #pragma once
 #include <epoxy/gl.h>
@@ -12,9 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
-namespace dl {
+#include "engine/render/Mesh.h"
 
-class Mesh;
+namespace dl {
 
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -36,15 +37,22 @@ public:
     void EndFrame();
     std::size_t Count() const { return entries_.size(); }
     int UploadsThisFrame() const { return uploads_; }
+    // Of those, the ones that sent only rewritten ranges.
+    int RangeUploadsThisFrame() const { return rangeUploads_; }
 
 private:
     void Upload(const Mesh& mesh, GlMesh& gpu);
+    // The ranges rewritten since the copy was made, or false when it must be whole.
+    bool UploadRanges(const Mesh& mesh, GlMesh& gpu);
+    void Interleave(const Mesh& mesh, int first, int count);
 
     std::unordered_map<std::uint64_t, GlMesh> entries_;
     std::unordered_set<std::uint64_t> reported_;
     std::vector<std::uint64_t> doomed_;
     std::vector<unsigned char> staging_;
+    std::vector<Mesh::Range> vertexRanges_, indexRanges_;
     int uploads_ = 0;
+    int rangeUploads_ = 0;
 };
 
 // Interleaved layout shared with the mesh programs' attribute locations 0..3.

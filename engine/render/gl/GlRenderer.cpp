@@ -403,6 +403,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     DrawParticles(world, v);
     if (devView_) DrawDebugLines(v);
     stats_.meshUploads = meshes_.UploadsThisFrame();
+    stats_.meshRangeUploads = meshes_.RangeUploadsThisFrame();
     glBindVertexArray(0);
 }
 

@@ -36,6 +36,7 @@ struct RenderStats {
     int particles = 0;
     int screenQuads = 0;
     int meshUploads = 0;
+    int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };
 
 class GlRenderer final : public SnapshotBackend {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +91,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, flags);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                      options.y.value_or(SDL_WINDOWPOS_CENTERED), width, height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
         const bool dropSamples = w->context_ && samples > 0 && !options.msaaOnSoftwareGl && IsSoftwareGl();
@@ -107,6 +108,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         QuitVideo();
         return nullptr;
     }
+    if (!options.iconFile.empty()) w->SetIcon(options.iconFile);
     // Without swap control the frame limiter keeps the pace.
     w->vsyncActive_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -141,6 +143,29 @@ void Window::RefreshSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     Input::Get().SetScreenSize(drawableW_, drawableH_);
+}
+
+void Window::SetIcon(const std::string& pngFile) {
+    std::shared_ptr<Texture> image = Texture::Load(pngFile);
+    if (!image || image->Width() <= 0) return;  // the loader has said why
+    // Textures keep the bottom row first; SDL wants the top row first.
+    const int w = image->Width(), h = image->Height();
+    std::vector<Rgba32> pixels(image->Pixels().size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(image->Pixels().begin() + static_cast<size_t>(h - 1 - y) * w, w, pixels.begin() + static_cast<size_t>(y) * w);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->Width(), image->Height(), 32,
+                                                              image->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
+
+Window::Placement Window::GetPlacement() const {
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.fullscreen = IsFullscreen();
+    return p;
 }
 
 bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -4,6 +4,7 @@
 // Create fails with a one-line reason where no display can be opened.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/gl/FrameLimiter.h"
@@ -20,6 +21,8 @@ struct WindowOptions {
     std::string title = "Driftline";
     int width = 1280;  // window size in points (HiDPI screens have more pixels)
     int height = 720;
+    std::optional<int> x, y;  // top-left corner on the desktop; unset: centred
+    std::string iconFile;     // a PNG for the window's icon; empty: none
     bool fullscreen = false;  // desktop full screen
     bool vsync = true;        // off: the frame limiter holds RenderSettings::TargetFrameRate
     int msaaSamples = 4;      // 0 for none; falls back to none when refused
@@ -60,6 +63,13 @@ public:
 
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
+    // Where the window is and how big, in points, as the player left it.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    Placement GetPlacement() const;
+    void SetIcon(const std::string& pngFile);
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

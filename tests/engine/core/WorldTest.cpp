@@ -80,6 +80,9 @@ TEST(World, SceneChangeKeepsOnlySurvivors) {
     for (int i = 0; i < 10 && !load->IsDone(); ++i) world.Step(0.016f);
     ASSERT_TRUE(load->IsDone());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+    EXPECT_EQ(world.ActiveSceneIndex(), 0) << "the frame after the load is done still belongs to the old scene";
+    EXPECT_TRUE(goner);
+    world.Step(0.016f);
     EXPECT_EQ(world.ActiveSceneIndex(), 1);
     EXPECT_FALSE(goner);
     EXPECT_NE(world.Find("keeper"), nullptr);

@@ -3,11 +3,15 @@
 // materials set from templates, good and bad.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "RenderTestSupport.h"
 
 using namespace dl;
@@ -148,6 +152,33 @@ TEST_F(RendererMaterials, TemplatesSetShaderColourAndPropertiesAndShareEqualDefi
     EXPECT_EQ(ra->GetMesh()->GetBounds().Size(), (Vec3{2, 1, 1}));
 }
 
+// An image that cannot be read costs its look, not its template: the object still
+// loads (a coin stays a coin) with a placeholder that is plainly wrong on screen.
+TEST_F(RendererMaterials, AnUnreadableTextureBecomesAPlaceholderAndTheTemplateStillLoads) {
+    char pattern[] = "/tmp/dl-texture-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string broken = std::string(pattern) + "/broken.png";
+    { std::ofstream(broken) << "\x89PNG but then nothing of an image"; }
+    const std::pair<std::string, const char*> unreadable[] = {
+        {"no_such_texture_anywhere", "no_such_texture_anywhere"}, {broken, "broken.png"}};
+    for (const auto& [name, logged] : unreadable) {
+        SCOPED_TRACE(name);
+        SceneObject* o = Build(R"({"name": "Coinlike", "components": [{"type": "MeshRenderer", "fields":
+            {"material": {"shader": "Unlit", "texture": ")" + name + R"("}}}]})");
+        ASSERT_NE(o, nullptr);
+        auto texture = o->GetComponent<MeshRenderer>()->SharedMaterials().at(0)->GetMainTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Name(), "missing:" + name);
+        EXPECT_EQ(texture->Width(), Texture::kPlaceholderSide);
+        EXPECT_EQ(texture->GetPixel(0, 0), (Rgba32{255, 0, 255, 255}));
+        EXPECT_EQ(texture->GetPixel(2, 0), (Rgba32{0, 0, 0, 255}));
+        bool named = false;
+        for (const std::string& e : log.errors) named = named || e.find(logged) != std::string::npos;
+        EXPECT_TRUE(named) << "the log names the texture that could not be read";
+    }
+    std::filesystem::remove_all(pattern);
+}
+
 TEST_F(RendererMaterials, BadMaterialsAndMeshesInTemplatesAreReportedWithTheField) {
     struct Case { const char* type; const char* fields; const char* message; };
     const Case cases[] = {
@@ -155,7 +186,7 @@ TEST_F(RendererMaterials, BadMaterialsAndMeshesInTemplatesAreReportedWithTheFiel
         {"MeshRenderer", R"("materials": {"shader": "Specular", "colour": [1, 0, 0]})", "no setting \"colour\""},
         {"MeshRenderer", R"("materials": {"color": [1, 0]})", "\"color\""},
         {"MeshRenderer", R"("materials": [{"shader": "Unlit"}, 7])", "element 1"},
-        {"MeshRenderer", R"("materials": {"texture": "no_such_texture_anywhere"})", "no_such_texture_anywhere"},
+        {"MeshRenderer", R"("materials": {"texture": 3})", "expected a texture name"},
         {"MeshFilter", R"("mesh": "torus")", "unknown primitive"},
         {"MeshFilter", R"("mesh": {"primitive": "box", "size": [1, -1, 1]})", "positive"},
         {"MeshFilter", R"("mesh": {"primitive": "sphere", "rings": 1})", "rings"},

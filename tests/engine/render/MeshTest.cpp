@@ -154,3 +154,64 @@ TEST(Meshes, ExplicitBoundsStayWhileVerticesChangeAndRefillsKeepTheirStorage) {
     EXPECT_NE(copy.Serial(), mesh.Serial());
     EXPECT_EQ(copy.VertexCount(), 4096);
 }
+
+TEST(Meshes, RangesRewrittenInPlaceAreLoggedUntilAWholeArrayChanges) {
+    dl::test::LogCapture log;
+    Mesh mesh("Ring");
+    std::vector<Vec3> v(16, Vec3{1, 0, 0});
+    std::vector<Rgba32> c(16, Rgba32{0, 0, 0, 9});
+    std::vector<int> t(12, 0);
+    mesh.SetVertices(v);
+    mesh.SetColors(c);
+    ASSERT_TRUE(mesh.SetTriangles(std::span<const int>(t)));
+    const std::uint64_t copied = mesh.Revision();
+    std::vector<Mesh::Range> vr, ir;
+    ASSERT_TRUE(mesh.ChangesSince(copied, vr, ir));
+    EXPECT_TRUE(vr.empty() && ir.empty());
+    EXPECT_FALSE(mesh.ChangesSince(copied - 1, vr, ir)) << "a whole array changed since then";
+
+    const Vec3 p[2] = {{5, 0, 0}, {6, 0, 0}};
+    const Rgba32 k[2] = {{0, 0, 0, 1}, {0, 0, 0, 2}};
+    ASSERT_TRUE(mesh.UpdateVertices(14, p, {}, {}, k, {}));
+    const int q[3] = {15, 14, 13};
+    ASSERT_TRUE(mesh.UpdateTriangles(0, q));
+    ASSERT_TRUE(mesh.ChangesSince(copied, vr, ir));
+    ASSERT_EQ(vr.size(), 1u);
+    EXPECT_EQ(vr[0].first, 14);
+    EXPECT_EQ(vr[0].count, 2);
+    ASSERT_EQ(ir.size(), 1u);
+    EXPECT_EQ(ir[0].first, 0);
+    EXPECT_EQ(ir[0].count, 3);
+    EXPECT_EQ(mesh.Vertices()[15], (Vec3{6, 0, 0}));
+    EXPECT_EQ(mesh.Colors()[14].a, 1);
+    EXPECT_EQ(mesh.Colors()[13].a, 9);
+    EXPECT_EQ(mesh.Triangles()[0], 15u);
+
+    // Refused: past the end, an attribute of the wrong length, an index outside the vertices.
+    const std::uint64_t before = mesh.Revision();
+    const Vec3 three[3] = {};
+    const Vec3 one[1] = {};
+    const int outside[3] = {0, 1, 16};
+    EXPECT_FALSE(mesh.UpdateVertices(14, three, {}, {}, {}, {}));
+    EXPECT_FALSE(mesh.UpdateVertices(0, three, one, {}, {}, {}));
+    EXPECT_FALSE(mesh.UpdateVertices(0, three, three, {}, {}, {})) << "the mesh has no normals to rewrite";
+    EXPECT_FALSE(mesh.UpdateTriangles(10, q));
+    EXPECT_FALSE(mesh.UpdateTriangles(0, outside));
+    EXPECT_EQ(mesh.Revision(), before);
+    EXPECT_EQ(mesh.Triangles()[0], 15u);
+    EXPECT_EQ(log.errors.size(), 5u);
+    EXPECT_TRUE(log.Mentions("Ring"));
+
+    // Dropping the highest index keeps the mesh drawable after its vertices shrink back.
+    const int low[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.UpdateTriangles(0, low));
+    mesh.SetVertices(std::span<const Vec3>(v.data(), 3));
+    EXPECT_TRUE(mesh.Drawable());
+
+    // Too many range writes for the log: the renderer takes everything.
+    const std::uint64_t start = mesh.Revision();
+    for (int i = 0; i < 40; ++i) mesh.UpdateVertices(0, std::span<const Vec3>(p, 1), {}, {}, {}, {});
+    EXPECT_FALSE(mesh.ChangesSince(start, vr, ir));
+    EXPECT_TRUE(mesh.ChangesSince(mesh.Revision() - 5, vr, ir));
+    EXPECT_EQ(vr.size(), 5u);
+}

@@ -170,6 +170,47 @@ TEST_F(WindowRender, DynamicMeshesUploadAgainWhenChangedAndBlendByVertexAlpha) {
     EXPECT_LE(second.GetPixel(kW / 2, kH / 2).r, 2);
 }
 
+TEST_F(WindowRender, RangesRewrittenInPlaceReachTheScreenAndTheRestStays) {
+    CameraAt({0, 5, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Plane(20, 20), {0, 0, 0}, Paint("Unlit", {1, 1, 1, 1}));
+    // Two quads side by side, left (x < 0) and right (x > 0), both black at full strength.
+    auto marks = std::make_shared<Mesh>("Marks");
+    marks->MarkDynamic();
+    const Vec3 quads[8] = {{-2, 0.02f, -1}, {-0.2f, 0.02f, -1}, {-2, 0.02f, 1}, {-0.2f, 0.02f, 1},
+                           {0.2f, 0.02f, -1}, {2, 0.02f, -1},   {0.2f, 0.02f, 1}, {2, 0.02f, 1}};
+    const int triangles[12] = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5};
+    marks->SetVertices(quads);
+    marks->SetTriangles(std::span<const int>(triangles));
+    marks->SetColors(std::vector<Rgba32>(8, Rgba32{0, 0, 0, 255}));
+    marks->SetBounds({{0, 0, 0}, {5000, 5000, 5000}});
+    SceneObject* skid = Shape(marks, {0, 0, 0}, Paint("VertexAlpha", {1, 1, 1, 1}));
+    skid->GetComponent<MeshRenderer>()->castShadows = false;
+    Texture first = Frame();
+    const int left = kW / 2 - kW / 8, right = kW / 2 + kW / 8;
+    ASSERT_LE(first.GetPixel(left, kH / 2).r, 2);
+    ASSERT_LE(first.GetPixel(right, kH / 2).r, 2);
+
+    // The right quad fades out and moves up a little, in place.
+    const Rgba32 clear[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    const Vec3 moved[4] = {{0.2f, 0.03f, -1}, {2, 0.03f, -1}, {0.2f, 0.03f, 1}, {2, 0.03f, 1}};
+    ASSERT_TRUE(marks->UpdateVertices(4, moved, {}, {}, clear, {}));
+    Texture second = Frame();
+    EXPECT_EQ(window->Renderer().Stats().meshUploads, 1);
+    EXPECT_EQ(window->Renderer().Stats().meshRangeUploads, 1);
+    EXPECT_LE(second.GetPixel(left, kH / 2).r, 2) << "the left quad was not sent again and stays";
+    EXPECT_EQ(second.GetPixel(right, kH / 2), (Rgba32{255, 255, 255, 255}));
+
+    // Indices rewritten in place: the right quad's triangles now draw the left quad's corners.
+    const int swap[6] = {0, 2, 1, 2, 3, 1};
+    ASSERT_TRUE(marks->UpdateTriangles(6, swap));
+    const std::vector<Rgba32> black(4, Rgba32{0, 0, 0, 255});
+    ASSERT_TRUE(marks->UpdateVertices(4, std::span<const Vec3>(quads + 4, 4), {}, {}, black, {}));
+    Texture third = Frame();
+    EXPECT_EQ(window->Renderer().Stats().meshRangeUploads, 1);
+    EXPECT_LE(third.GetPixel(left, kH / 2).r, 2);
+    EXPECT_EQ(third.GetPixel(right, kH / 2), (Rgba32{255, 255, 255, 255})) << "no triangle names the right quad";
+}
+
 TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
     // Looking straight down (+z is up on the screen); the light comes down at 45
     // degrees towards +z, so a flat box 3 units up throws its shadow 3 units on.

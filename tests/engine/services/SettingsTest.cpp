@@ -1,6 +1,9 @@
 // Settings: the shipped file, and every way a settings file can be wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/services/Settings.h"
 #include "tests/engine/services/ServiceTestSupport.h"
 
@@ -92,4 +95,16 @@ TEST(Settings, ABrokenOrMissingFileGivesAClearErrorAndEmptySettings) {
     const Settings missing = Settings::Load("/nonexistent/settings.json");
     EXPECT_TRUE(log.HasErrorContaining("/nonexistent/settings.json: cannot read"));
     EXPECT_TRUE(missing.adAppKeyAndroid.empty());
+
+    // A file far larger than any settings file is refused before it is read.
+    char pattern[] = "/tmp/dl-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string huge = std::string(pattern) + "/settings.json";
+    std::ofstream(huge) << "{}";
+    std::filesystem::resize_file(huge, 50 * 1024 * 1024);
+    Settings::Load(huge);
+    EXPECT_TRUE(log.HasErrorContaining(huge + ": cannot read the settings file (is 52428800 bytes; at most 1048576"));
+    Settings::Load("/dev/zero");
+    EXPECT_TRUE(log.HasErrorContaining("/dev/zero: cannot read the settings file (is not a regular file)"));
+    std::filesystem::remove_all(pattern);
 }

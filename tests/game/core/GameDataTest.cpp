@@ -54,7 +54,7 @@ protected:
 
 TEST_F(GameDataTest, FirstInstanceIsTheOneAndSurvivesSceneChanges) {
     EXPECT_EQ(GameData::data, game);
-    EXPECT_TRUE(gameObject->SurvivesSceneChange());
+    EXPECT_TRUE(gameDataObject->SurvivesSceneChange());
     dl::Ref<dl::SceneObject> second(world->CreateObject("GameData again"));
     second->AddComponent<GameData>();
     Step();
@@ -99,7 +99,7 @@ TEST_F(GameDataTest, ReadyToPlayRestartsTheIdleLoopFromItsBeginning) {
 }
 
 TEST_F(GameDataTest, ScreenControllerHearsTheNewStateBeforeTheSoundsChange) {
-    auto* screens = gameObject->AddComponent<RecordingScreens>();
+    auto* screens = gameDataObject->AddComponent<RecordingScreens>();
     game->uiHandler = screens;
     game->ChangeGameState(GameState::ReadyToPlay);
     game->ChangeGameState(GameState::ReadyToPlay);  // the same state again repeats everything

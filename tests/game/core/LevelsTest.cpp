@@ -14,13 +14,6 @@ protected:
         placeholder = world->CreateObject("level");
         placeholder->SetTag("level");
         placeholder->transform.SetPosition({0, 0, 100});
-        errorsToken = dl::Log::AddListener([this](std::string_view text, bool isError) {
-            if (isError) errors.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        dl::Log::RemoveListener(errorsToken);
-        GameFixture::TearDown();
     }
     void AddTemplate(const std::string& name, const std::string& text) {
         std::string error;
@@ -60,8 +53,6 @@ protected:
         game->carTemplates = {{"cars/Plain"}};
     }
     dl::SceneObject* placeholder = nullptr;
-    std::vector<std::string> errors;
-    int errorsToken = 0;
 };
 }  // namespace
 
@@ -140,7 +131,8 @@ TEST_F(LevelsTest, StagesFollowEachOtherAndTheLastOneEndsTheLevel) {
 TEST_F(LevelsTest, MissingNamedLevelFallsBackToTheFirstAndNoPlaceholderBuildsNothing) {
     WithCar();
     NamedLevel("LevelCity_001", {1});
-    game->currentLevel = 5;  // "LevelCity_006" has no template here
+    game->levelNames[5] = "LevelNowhere_006";  // no such template
+    game->currentLevel = 5;
     game->CreateTheLevel();
     Step();
     EXPECT_EQ(game->currentStages.size(), 1u);

@@ -1,4 +1,4 @@
-// Steering from the screen halves and the gamepad, written only on change.
+// Steering from the screen halves, the gamepad and the arrow keys, written only on change.
 #include <gtest/gtest.h>
 
 #include "game/core/PointerSteering.h"
@@ -15,6 +15,7 @@ TEST_F(PointerSteeringTest, ScreenHalvesAndTheStickSteer) {
         bool pointer;
         float x, stick;
         bool left, right;
+        dl::Key key = dl::Key::Unknown;  // held as well
     } cases[] = {
         {"left half", true, 100, 0, true, false},
         {"just left of the middle", true, 399, 0, true, false},
@@ -23,10 +24,15 @@ TEST_F(PointerSteeringTest, ScreenHalvesAndTheStickSteer) {
         {"stick left", false, 0, -0.8f, true, false},
         {"stick inside the threshold", false, 0, 0.2f, false, false},
         {"stick right and pointer left", true, 10, 0.9f, true, true},
+        {"left arrow", false, 0, 0, true, false, dl::Key::Left},
+        {"right arrow", false, 0, 0, false, true, dl::Key::Right},
+        {"A is the keyboard rule's, not a button", false, 0, 0, false, false, dl::Key::A},
     };
     for (const Case& c : cases) {
+        input.ReleaseAll();
         input.SetPointer({c.x, 300}, c.pointer);
         input.SetGamepadSteer(c.stick);
+        if (c.key != dl::Key::Unknown) input.SetKey(c.key, true);
         Step();
         EXPECT_EQ(game->isPressingLeft, c.left) << c.what;
         EXPECT_EQ(game->isPressingRight, c.right) << c.what;

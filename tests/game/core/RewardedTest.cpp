@@ -45,7 +45,7 @@ protected:
         dl::Services::SetAnalytics(&analytics);
         GameFixture::SetUp();
         game->RegisterToAdEvents();
-        screens = gameObject->AddComponent<UpgradeScreens>();
+        screens = gameDataObject->AddComponent<UpgradeScreens>();
         game->uiHandler = screens;
     }
     void TearDown() override {

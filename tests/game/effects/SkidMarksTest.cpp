@@ -3,6 +3,7 @@
 // the wrap of the ring, temporary quads, one upload a frame, and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,21 +210,76 @@ TEST_F(SkidMarksTest, OneUploadAFrameWhateverTheNumberOfPoints) {
     world->Step(1.0f / 60);
     EXPECT_EQ(mesh->Revision(), before) << "nothing changed, nothing uploaded";
 
-    Trail(2);
+    int last = Trail(2);
     world->Step(1.0f / 60);
-    const auto perUpload = mesh->Revision() - before;
-    ASSERT_GT(perUpload, 0u);
+    ASSERT_GT(mesh->Revision(), before);
     EXPECT_EQ(mesh->VertexCount(), 4096);
     EXPECT_EQ(mesh->IndexCount(), 6144);
     EXPECT_EQ(mesh->Colors()[4].a, 127);
     EXPECT_EQ(mesh->GetBounds(), (dl::Bounds{{0, 0, 0}, {5000, 5000, 5000}}));
     EXPECT_TRUE(marks->haveSetBounds);
 
-    Trail(50, 10);
-    const auto before50 = mesh->Revision();
+    last = Trail(2, 1, last);
+    const auto beforeTwo = mesh->Revision();
     world->Step(1.0f / 60);
-    EXPECT_EQ(mesh->Revision() - before50, perUpload);
+    const auto perUpload = mesh->Revision() - beforeTwo;
+    Trail(50, 10, last);
+    const auto beforeFifty = mesh->Revision();
+    world->Step(1.0f / 60);
+    EXPECT_EQ(mesh->Revision() - beforeFifty, perUpload) << "fifty points, still one upload";
     EXPECT_FALSE(marks->updated);
+}
+
+// The mesh holds what the arrays hold, however few of their slots each upload sent.
+void ExpectMeshIsTheArrays(const SkidMarks& marks, const std::string& where) {
+    const dl::Mesh& mesh = *marks.marksMesh;
+    ASSERT_EQ(mesh.VertexCount(), SkidMarks::kVertices) << where;
+    EXPECT_TRUE(mesh.Vertices() == marks.vertices) << where;
+    EXPECT_TRUE(mesh.Normals() == marks.normals) << where;
+    EXPECT_TRUE(mesh.Tangents() == marks.tangents) << where;
+    EXPECT_TRUE(mesh.Uvs() == marks.uvs) << where;
+    EXPECT_TRUE(std::equal(mesh.Colors().begin(), mesh.Colors().end(), marks.colors.begin(),
+                           [](dl::Rgba32 a, dl::Rgba32 b) { return a.a == b.a && a.r == b.r; }))
+        << where;
+    EXPECT_TRUE(std::equal(mesh.Triangles().begin(), mesh.Triangles().end(), marks.triangles.begin(),
+                           [](std::uint32_t a, int b) { return a == static_cast<std::uint32_t>(b); }))
+        << where;
+}
+
+TEST_F(SkidMarksTest, UploadsSendTheChangedSlotsAcrossTheRingsWrap) {
+    // Four wheels, a frame at a time, round the ring one and a half times.
+    int last[4] = {-1, -1, -1, -1};
+    bool sawWrap = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        const int firstSlot = marks->markIndex;
+        for (int w = 0; w < 4; ++w)
+            last[w] = marks->AddSkidMark({static_cast<float>(w), 0, 0.5f * static_cast<float>(frame)}, kUp, 1, last[w]);
+        if (frame > 0) {
+            // Four new quads and the sixteen faded slots after the last of them.
+            EXPECT_EQ(marks->ChangedFirst(), firstSlot) << frame;
+            EXPECT_EQ(marks->ChangedCount(), 4 + 16) << frame;
+            sawWrap |= firstSlot + marks->ChangedCount() > SkidMarks::MAX_MARKS;
+        }
+        world->Step(1.0f / 60);
+        EXPECT_EQ(marks->ChangedCount(), 0) << frame;
+        if (frame % 50 == 1 || (frame > 250 && frame < 262)) ExpectMeshIsTheArrays(*marks, "frame " + std::to_string(frame));
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(sawWrap);
+    ExpectMeshIsTheArrays(*marks, "the end");
+    EXPECT_EQ(errors.size(), 0u);
+}
+
+TEST_F(SkidMarksTest, AClearedMeshTakesTheWholeArraysAtItsFirstUpload) {
+    int last = Trail(30);
+    world->Step(1.0f / 60);
+    marks->ClearAllSkidmarks();
+    world->Step(1.0f / 60);
+    EXPECT_EQ(marks->marksMesh->VertexCount(), 0) << "nothing drawn until a quad is written";
+    last = Trail(3, 5);
+    world->Step(1.0f / 60);
+    ExpectMeshIsTheArrays(*marks, "after the clear");
+    EXPECT_EQ(marks->marksMesh->Vertices()[4 * 40], (dl::Vec3{})) << "the old trail is gone from the mesh";
 }
 
 TEST_F(SkidMarksTest, TemporaryQuadsAreOnePerKeyAndBridgeTheGap) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -247,6 +250,32 @@ TEST_F(CoinTest, TheFlightEndsNearTheCornerOrPastTheRightOrTopEdge) {
         world->Destroy(&coin->Object());
         Step();
     }
+}
+
+// An unreadable coin image costs the coins their look, not their place in the
+// stage: the template loads with a placeholder, is counted and can be taken.
+TEST_F(CoinTest, AnUnreadableCoinImageLeavesTheStageWinnable) {
+    const std::string previous = dl::Platform::ContentFolder();
+    const std::filesystem::path content = dataDir / "content";
+    std::filesystem::create_directories(content / "textures");
+    { std::ofstream(content / "textures" / "coin.png") << "not an image"; }
+    dl::Platform::SetContentFolder(content.string());
+    dl::SceneObject* a = Place("pickups/Coin", {0, 0, 10});
+    dl::SceneObject* b = Place("pickups/Coin", {1, 0, 10});
+    dl::Platform::SetContentFolder(previous);
+    ASSERT_TRUE(a && b) << "the coin template loads without its image";
+    auto* coin = a->GetComponent<AnimateCoin>();
+    ASSERT_NE(coin->coinSpriteTexture, nullptr);
+    EXPECT_EQ(coin->coinSpriteTexture->Name(), "missing:coin");
+
+    game->gameState = GameState::Playing;
+    game->currentStages.assign(1, {});
+    game->currentStage = 0;
+    game->SetCoinTargets();
+    EXPECT_EQ(game->currentStageCoinTarget, 2);
+    Collect(*coin);
+    Collect(*b->GetComponent<AnimateCoin>());
+    EXPECT_EQ(game->gameState, GameState::Success);
 }
 
 }  // namespace

@@ -126,20 +126,23 @@ TEST_F(ForkliftTest, RoundTripsEndBothTurnsAtAnyYaw) {
     }
 }
 
-TEST_F(ForkliftTest, DesignerValuesItCannotRunWithAreReportedAndReplaced) {
+TEST_F(ForkliftTest, OnlyValuesThatAreNoNumbersAreReplacedTheRestAreTheDesigners) {
     struct Case {
         const char* name;
         float moveForward, speedX, smooth;
-        const char* field;  // named in the error; null: accepted as it is
+        const char* field;  // named in the error; null: kept as given
+        bool shuttles;      // goes out and comes back to its start twice
     } cases[] = {
-        {"speed zero: would never reach the end", 20, 0, 2, "speedX"},
-        {"negative speed: would drive off for ever", 20, -0.1f, 2, "speedX"},
-        {"smooth zero: a turn would never end", 20, 0.1f, 0, "smooth"},
-        {"negative path length", -5, 0.1f, 2, "moveForward"},
-        {"path length not a number", std::nanf(""), 0.1f, 2, "moveForward"},
-        {"infinite smoothing", 20, 0.1f, INFINITY, "smooth"},
-        {"a forklift that only turns on the spot", 0, 0.1f, 2, nullptr},
-        {"short, fast and quick to turn", 4, 0.5f, 10, nullptr},
+        {"standing forklift", 20, 0, 2, nullptr, false},
+        {"reversed forklift", 20, -0.1f, 2, nullptr, false},
+        {"a turn that never ends", 20, 0.1f, 0, nullptr, false},
+        {"a turn the other way", 20, 0.1f, -1, nullptr, false},
+        {"speed not a number", 20, std::nanf(""), 2, "speedX", true},
+        {"infinite smoothing", 20, 0.1f, INFINITY, "smooth", true},
+        {"negative path length", -5, 0.1f, 2, "moveForward", true},
+        {"path length not a number", std::nanf(""), 0.1f, 2, "moveForward", true},
+        {"a forklift that only turns on the spot", 0, 0.1f, 2, nullptr, true},
+        {"short, fast and quick to turn", 4, 0.5f, 10, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,20 +158,31 @@ TEST_F(ForkliftTest, DesignerValuesItCannotRunWithAreReportedAndReplaced) {
             EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
         } else {
             EXPECT_EQ(ErrorCount(), 0);
+            EXPECT_EQ(f->speedX, c.speedX);
+            EXPECT_EQ(f->smooth, c.smooth);
         }
         EXPECT_TRUE(std::isfinite(f->moveForward) && f->moveForward >= 0);
-        EXPECT_GT(f->speedX, 0);
-        EXPECT_TRUE(std::isfinite(f->smooth) && f->smooth > 0);
-        // Whatever it was given, it comes back to its start facing the other way round twice.
-        int turnsEnded = 0;
-        bool turning = false;
-        for (int i = 0; i < 2000 && turnsEnded < 2; ++i) {
-            Step();
-            if (turning && !f->turn180) ++turnsEnded;
-            turning = f->turn180;
+        EXPECT_TRUE(std::isfinite(f->speedX));
+        EXPECT_TRUE(std::isfinite(f->smooth));
+        if (c.speedX == 0) {
+            Step(100);
+            EXPECT_LT(f->GetTransform().LocalPosition().Magnitude(), 1e-6f) << "it stands where it was placed";
         }
-        EXPECT_EQ(turnsEnded, 2);
-        EXPECT_LT(f->GetTransform().LocalPosition().Magnitude(), 1e-3f);
+        if (c.speedX < 0) {
+            Step(100);
+            EXPECT_NEAR(f->GetTransform().LocalPosition().z, 101 * c.speedX, 1e-3f) << "it drives backwards";
+        }
+        if (c.shuttles) {
+            int turnsEnded = 0;
+            bool turning = false;
+            for (int i = 0; i < 2000 && turnsEnded < 2; ++i) {
+                Step();
+                if (turning && !f->turn180) ++turnsEnded;
+                turning = f->turn180;
+            }
+            EXPECT_EQ(turnsEnded, 2);
+            EXPECT_LT(f->GetTransform().LocalPosition().Magnitude(), 1e-3f);
+        }
         world->Destroy(&f->Object());
         Step();
     }

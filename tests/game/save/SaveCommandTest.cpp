@@ -127,3 +127,38 @@ TEST_F(SaveCommandTest, SetStartsEmptyWhenTheFileIsMissingAndReportsWriteFailure
 }
 
 }  // namespace
+
+TEST_F(SaveCommandTest, KeysTheGameDoesNotReadAreWrittenWithAWarning) {
+    struct Case {
+        std::vector<std::string> store;
+        const char* warning;  // null: none
+    } cases[] = {
+        {{"--int", "car=3"}, nullptr},
+        {{"--int-array", "cars=0,1"}, nullptr},
+        {{"--bool", "music_on=false"}, nullptr},
+        {{"--int", "currentcar=3"}, "the game reads no key 'currentcar'"},
+        {{"--bool", "coins=true"}, "the game reads 'coins' with --int, not --bool"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"set", File()};
+        args.insert(args.end(), c.store.begin(), c.store.end());
+        EXPECT_EQ(Run(args), 0) << c.store[1];
+        if (c.warning)
+            EXPECT_NE(err.str().find(c.warning), std::string::npos) << err.str();
+        else
+            EXPECT_EQ(err.str(), "") << c.store[1];
+        ASSERT_EQ(Run({"dump", File()}), 0);
+        const std::string key = c.store[1].substr(0, c.store[1].find('='));
+        EXPECT_TRUE(nlohmann::json::parse(out.str()).contains(key)) << "written all the same: " << key;
+    }
+}
+
+TEST_F(SaveCommandTest, HelpListsEveryKeyTheGameReadsWithItsType) {
+    for (const char* help : {"--help", "-h"}) {
+        ASSERT_EQ(Run({"save", help}), 0);
+        EXPECT_EQ(err.str(), "");
+        for (const char* line : {"--int car ", "--int coins ", "--int currentlevel ", "--int-array cars ",
+                                 "--bool sound_on ", "--bool shadowsandroid_on ", "--int rewardedshown "})
+            EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    }
+}

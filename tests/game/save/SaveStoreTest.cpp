@@ -215,7 +215,9 @@ TEST_F(SaveStoreTest, LoadRecoversFromUnreadableFiles) {
         {"truncated file, good backup", truncated, older, SaveStore::LoadOutcome::RestoredFromBackup, {{"coins", "90"}}, 1},
         {"hostile file, no backup", hostile, std::nullopt, SaveStore::LoadOutcome::StartedEmpty, {}, 1},
         {"wrong root, truncated backup", wrongRoot, truncated, SaveStore::LoadOutcome::StartedEmpty, {}, 2},
-        {"no file, a backup", std::nullopt, older, SaveStore::LoadOutcome::NoFile, {}, 0},
+        // A save stopped while a file was being restored leaves only the backup.
+        {"no file, a good backup", std::nullopt, older, SaveStore::LoadOutcome::RestoredFromBackup, {{"coins", "90"}}, 0},
+        {"no file, a truncated backup", std::nullopt, truncated, SaveStore::LoadOutcome::StartedEmpty, {}, 1},
         {"good file, good backup", good, older, SaveStore::LoadOutcome::Loaded, {{"coins", "120"}, {"car", "4"}}, 0},
     };
     for (const auto& c : cases) {
@@ -245,7 +247,7 @@ TEST_F(SaveStoreTest, LoadRecoversFromUnreadableFiles) {
             EXPECT_EQ(FilePairs(path), c.table) << "the save file is written again from the backup";
             EXPECT_EQ(ReadBytes(path + ".bak"), *c.backup) << "and the backup stays as it was";
         }
-        if (c.movedAside == 0) {
+        if (c.outcome == SaveStore::LoadOutcome::Loaded) {
             EXPECT_TRUE(caseLog.Lines().empty());
         }
     }

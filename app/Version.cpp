@@ -1,0 +1,9 @@
+#include "app/Version.h"
+
+#include "driftline_version.h"  // generated in the build tree
+
+std::string VersionText() {
+    std::string text = DRIFTLINE_VERSION;
+    if (*DRIFTLINE_COMMIT) text += std::string(" (commit ") + DRIFTLINE_COMMIT + ")";
+    return text;
+}

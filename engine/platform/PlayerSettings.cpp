@@ -1,0 +1,216 @@
+#include "engine/platform/PlayerSettings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace dl {
+namespace {
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;  // a settings file is a few hundred bytes
+
+template <class T>
+void ReadInt(const nlohmann::json& j, const char* key, T& out, int min, int max, const std::string& source,
+             std::vector<std::string>& problems) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number_integer() && it->get<long long>() >= min && it->get<long long>() <= max) {
+        out = static_cast<int>(it->get<long long>());
+        return;
+    }
+    problems.push_back(source + ": \"" + key + "\" must be a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max) + ", not " + it->dump());
+}
+
+void ReadBool(const nlohmann::json& j, const char* key, bool& out, const std::string& source,
+              std::vector<std::string>& problems) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_boolean()) {
+        out = it->get<bool>();
+        return;
+    }
+    problems.push_back(source + ": \"" + key + "\" must be true or false, not " + it->dump());
+}
+
+void ReadVolume(const nlohmann::json& j, const char* key, float& out, const std::string& source,
+                std::vector<std::string>& problems) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0 && it->get<double>() <= 1) {
+        out = it->get<float>();
+        return;
+    }
+    problems.push_back(source + ": \"" + key + "\" must be a number from 0 to 1, not " + it->dump());
+}
+
+struct StoreState {
+    std::string path;
+    PlayerSettings settings;
+    int nextToken = 1;
+    std::vector<std::pair<int, std::function<void(const PlayerSettings&)>>> listeners;
+};
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+PlayerSettings PlayerSettings::Parse(std::string_view text, const std::string& source, std::vector<std::string>& problems) {
+    PlayerSettings s;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        problems.push_back(source + ": not a JSON object of settings");
+        return s;
+    }
+    constexpr int kFar = 1000000;  // window positions on any arrangement of screens
+    ReadInt(j, "windowWidth", s.windowWidth, 160, 16384, source, problems);
+    ReadInt(j, "windowHeight", s.windowHeight, 120, 16384, source, problems);
+    int x = 0, y = 0;
+    const size_t before = problems.size();
+    if (j.contains("windowX") && !j["windowX"].is_null()) {
+        ReadInt(j, "windowX", x, -kFar, kFar, source, problems);
+        if (problems.size() == before) s.windowX = x;
+    }
+    const size_t beforeY = problems.size();
+    if (j.contains("windowY") && !j["windowY"].is_null()) {
+        ReadInt(j, "windowY", y, -kFar, kFar, source, problems);
+        if (problems.size() == beforeY) s.windowY = y;
+    }
+    ReadBool(j, "fullscreen", s.fullscreen, source, problems);
+    ReadBool(j, "vsync", s.vsync, source, problems);
+    ReadVolume(j, "masterVolume", s.masterVolume, source, problems);
+    ReadVolume(j, "musicVolume", s.musicVolume, source, problems);
+    ReadVolume(j, "effectsVolume", s.effectsVolume, source, problems);
+    return s;
+}
+
+std::string PlayerSettings::ToJson() const {
+    nlohmann::ordered_json j;
+    j["windowWidth"] = windowWidth;
+    j["windowHeight"] = windowHeight;
+    j["windowX"] = windowX ? nlohmann::ordered_json(*windowX) : nlohmann::ordered_json(nullptr);
+    j["windowY"] = windowY ? nlohmann::ordered_json(*windowY) : nlohmann::ordered_json(nullptr);
+    j["fullscreen"] = fullscreen;
+    j["vsync"] = vsync;
+    j["masterVolume"] = masterVolume;
+    j["musicVolume"] = musicVolume;
+    j["effectsVolume"] = effectsVolume;
+    return j.dump(2) + "\n";
+}
+
+std::string PlayerSettingsStore::DefaultPath() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/driftline/settings.json";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/driftline/settings.json";
+    return "driftline-settings.json";
+}
+
+void PlayerSettingsStore::Open(const std::string& path) {
+    StoreState& s = State();
+    s.path = path;
+    s.settings = {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    std::vector<std::string> problems;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        problems.push_back(path + ": " + (ec ? ec.message() : "larger than " + std::to_string(kMaxFileBytes) + " bytes"));
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof()) problems.push_back(path + ": cannot be read");
+        else s.settings = PlayerSettings::Parse(text.str(), path, problems);
+    }
+    if (problems.empty()) return;
+    for (const std::string& p : problems) Log::Error("settings: " + p);
+    const std::string aside = path + ".bad";
+    fs::rename(path, aside, ec);
+    Log::Error(ec ? "settings: the broken file could not be moved aside: " + ec.message()
+                  : "settings: the broken file is kept as " + aside + "; the defaults stand in for what it got wrong");
+}
+
+const std::string& PlayerSettingsStore::Path() { return State().path; }
+const PlayerSettings& PlayerSettingsStore::Get() { return State().settings; }
+
+bool PlayerSettingsStore::Set(const PlayerSettings& settings) {
+    StoreState& s = State();
+    s.settings = settings;
+    auto listeners = s.listeners;  // a listener may add or remove listeners
+    for (auto& [token, listener] : listeners) listener(s.settings);
+    if (s.path.empty()) return true;
+    std::string error;
+    if (WriteFileAtomically(s.path, s.settings.ToJson(), error)) return true;
+    Log::Error("settings: cannot write " + s.path + ": " + error + "; the settings hold for this run");
+    return false;
+}
+
+int PlayerSettingsStore::AddListener(std::function<void(const PlayerSettings&)> listener) {
+    StoreState& s = State();
+    s.listeners.emplace_back(s.nextToken, std::move(listener));
+    return s.nextToken++;
+}
+
+void PlayerSettingsStore::RemoveListener(int token) {
+    std::erase_if(State().listeners, [token](const auto& l) { return l.first == token; });
+}
+
+void PlayerSettingsStore::Reset() { State() = {}; }
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "short write";
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);  // the rename itself reaches the disk
+    return true;
+}
+
+}  // namespace dl

@@ -1,0 +1,60 @@
+// The player's own settings, kept between runs in
+// $XDG_CONFIG_HOME/driftline/settings.json (default ~/.config/driftline): the
+// window's size, position, full screen and vsync, and the master, music and
+// effects volumes. Read at start-up by the app; the in-game settings panel reads
+// Get() and changes them with Set(), which writes the file at once, atomically.
+// A broken file is reported in one line per problem, moved aside as
+// settings.json.bad, and what it could not say is taken from the defaults.
+// The command line overrides these for one run without writing them.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dl {
+
+struct PlayerSettings {
+    int windowWidth = 1280;  // points
+    int windowHeight = 720;
+    std::optional<int> windowX;  // unset: the desktop places the window
+    std::optional<int> windowY;
+    bool fullscreen = false;
+    bool vsync = true;
+    float masterVolume = 1;  // 0..1, scales the two below
+    float musicVolume = 1;
+    float effectsVolume = 1;
+
+    float MusicGain() const { return masterVolume * musicVolume; }
+    float EffectsGain() const { return masterVolume * effectsVolume; }
+
+    // Each problem names `source` and the field; a bad field keeps its default.
+    static PlayerSettings Parse(std::string_view text, const std::string& source, std::vector<std::string>& problems);
+    std::string ToJson() const;
+    bool operator==(const PlayerSettings&) const = default;
+};
+
+class PlayerSettingsStore {
+public:
+    static std::string DefaultPath();
+
+    // Reads `path`: a missing file gives the defaults quietly; a broken one is
+    // logged, moved aside and replaced by the defaults where it was wrong.
+    static void Open(const std::string& path);
+    static const std::string& Path();
+    static const PlayerSettings& Get();
+    // Uses the new settings at once (listeners hear them) and writes the file;
+    // false, with the error logged, when it cannot be written (the values stay).
+    static bool Set(const PlayerSettings& settings);
+    // Called after every Set; returns a token for RemoveListener.
+    static int AddListener(std::function<void(const PlayerSettings&)> listener);
+    static void RemoveListener(int token);
+    static void Reset();  // defaults, no file, no listeners (tests)
+};
+
+// Writes `text` to `path` through a temporary file in the same folder that is
+// synced and renamed over it, so a crash leaves the old file or the new one.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace dl

@@ -1,0 +1,187 @@
+// Every file-system call of the save path, made to fail or to stop the process
+// dead: for each N, a run of loads and saves in which call N fails (the others
+// work), and one in which calls stop at N (a kill: nothing after it happens),
+// after which a new store loads what is on disk. At every point data.dat or
+// data.dat.bak must hold the last completed save or the one before it, and the
+// reload must give one of those (or the save that was under way).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "game/save/ProgressRecord.h"
+#include "game/save/SaveFile.h"
+#include "tests/game/save/GraphBuilder.h"
+
+using savetest::LogRecorder;
+using savetest::ScratchFolder;
+using savetest::StandardGraph;
+using savetest::WriteBytes;
+
+namespace {
+
+class FaultyFileSystem final : public SaveFileSystem {
+public:
+    enum class Mode { Off, FailOne, StopDead };
+    FaultyFileSystem(Mode mode, int at) : mode_(mode), at_(at) {}
+
+    int Calls() const { return calls_; }
+    bool Stopped() const { return mode_ == Mode::StopDead && calls_ >= at_; }
+
+    int Open(const std::string& path, int flags, unsigned mode) override {
+        if (Hit()) return Fail(EIO);
+        return real_.Open(path, flags, mode);
+    }
+    long Read(int fd, void* buffer, std::size_t size) override {
+        if (Hit()) return Fail(EIO);
+        return real_.Read(fd, buffer, size);
+    }
+    long Write(int fd, const void* data, std::size_t size, long long offset) override {
+        if (Hit()) {
+            // A process killed in a write leaves part of it behind.
+            if (mode_ == Mode::StopDead && calls_ == at_) real_.Write(fd, data, size / 2, offset);
+            return Fail(mode_ == Mode::FailOne ? ENOSPC : EIO);
+        }
+        return real_.Write(fd, data, size, offset);
+    }
+    // Flushes are counted and can fail, but do not reach the disk: what a later
+    // process sees does not depend on them, and the test stays quick.
+    int Sync(int) override { return Hit() ? Fail(EIO) : 0; }
+    int Close(int fd) override {
+        // The descriptor goes either way, as it does when a process dies.
+        int rc = real_.Close(fd);
+        return Hit() ? Fail(EIO) : rc;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Hit() ? Fail(EIO) : real_.Rename(from, to);
+    }
+    int Link(const std::string& from, const std::string& to) override { return Hit() ? Fail(EIO) : real_.Link(from, to); }
+    int Unlink(const std::string& path) override { return Hit() ? Fail(EIO) : real_.Unlink(path); }
+    int SyncFolder(const std::string&) override { return Hit() ? Fail(EIO) : 0; }
+
+private:
+    bool Hit() {
+        ++calls_;
+        return (mode_ == Mode::FailOne && calls_ == at_) || (mode_ == Mode::StopDead && calls_ >= at_);
+    }
+    static int Fail(int err) {
+        errno = err;
+        return -1;
+    }
+    SaveFileSystem& real_ = SystemFileSystem();
+    Mode mode_;
+    int at_;
+    int calls_ = 0;
+};
+
+using Coins = std::optional<int>;  // none: no "coins" key (or no file)
+
+// What a file on disk holds, read without any recovery; false when it does not read.
+bool FileCoins(const std::string& path, Coins& coins) {
+    SaveFileRead read = ReadSaveFile(path);
+    if (read.status == SaveFileRead::Status::Missing) return coins = std::nullopt, true;
+    if (read.status != SaveFileRead::Status::Loaded) return false;
+    const SaveText* text = read.table.Find("coins");
+    coins = text ? std::optional<int>(std::stoi(**text)) : std::nullopt;
+    return true;
+}
+
+struct Scenario {
+    const char* name;
+    std::optional<std::string> main, backup;  // files before the run
+    Coins start;                              // what a load of them gives
+};
+
+struct Outcome {
+    int calls = 0;
+    std::vector<Coins> completed;  // the start, then each save that returned true
+    Coins underWay;                // the save that was cut short, if any
+    bool sawBadInstant = false;
+};
+
+class FaultInjectionTest : public ::testing::Test {
+protected:
+    static constexpr int kSaves = 4;
+
+    // Neither file holds the last completed save nor the one before it.
+    static bool InvariantBroken(const std::string& path, const std::vector<Coins>& completed) {
+        auto acceptable = [&](const Coins& c) {
+            std::size_t n = completed.size();
+            return c == completed[n - 1] || (n >= 2 && c == completed[n - 2]);
+        };
+        Coins main, backup;
+        bool mainReads = FileCoins(path, main), backupReads = FileCoins(path + ".bak", backup);
+        bool mainOk = mainReads && acceptable(main);
+        bool backupOk = backupReads && acceptable(backup);
+        return !mainOk && !backupOk;
+    }
+
+    Outcome Run(const Scenario& s, FaultyFileSystem::Mode mode, int at, const std::string& path) {
+        if (s.main) WriteBytes(path, *s.main);
+        if (s.backup) WriteBytes(path + ".bak", *s.backup);
+        FaultyFileSystem fs(mode, at);
+        Outcome out;
+        out.completed.push_back(s.start);
+        ProgressRecord store(path, fs);
+        store.Load();
+        for (int i = 1; i <= kSaves && !fs.Stopped(); ++i) {
+            // Growing and shrinking files, so a torn write could show either way.
+            store.SetCarLevel(i, i % 2 ? 5 : -1);
+            if (store.SaveIntToData("coins", i))
+                out.completed.push_back(i);
+            else
+                out.underWay = i;
+            if (!fs.Stopped() && InvariantBroken(path, out.completed)) out.sawBadInstant = true;
+        }
+        if (fs.Stopped() && InvariantBroken(path, out.completed)) out.sawBadInstant = true;
+        out.calls = fs.Calls();
+        return out;
+    }
+
+    void Check(const Scenario& s, FaultyFileSystem::Mode mode, int at) {
+        ScratchFolder folder;
+        const std::string path = folder.File("data.dat");
+        Outcome run = Run(s, mode, at, path);
+        EXPECT_FALSE(run.sawBadInstant) << "neither file held the last completed save or the one before";
+
+        ProgressRecord again(path);
+        again.SetSyncWrites(false);
+        again.Load();
+        const SaveText* text = again.Data().Find("coins");
+        Coins loaded = text ? std::optional<int>(std::stoi(**text)) : std::nullopt;
+        const std::size_t n = run.completed.size();
+        bool acceptable = loaded == run.completed[n - 1] || (n >= 2 && loaded == run.completed[n - 2]) ||
+                          (run.underWay && loaded == run.underWay) ||
+                          // A failed save may still land (only the folder flush failed).
+                          (mode == FaultyFileSystem::Mode::FailOne && loaded && *loaded > run.completed[n - 1].value_or(0));
+        EXPECT_TRUE(acceptable) << "reloaded " << (loaded ? std::to_string(*loaded) : "nothing") << ", last completed "
+                                << (run.completed[n - 1] ? std::to_string(*run.completed[n - 1]) : "nothing");
+        for (const auto& name : folder.Names())
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name << " left after a reload";
+    }
+};
+
+TEST_F(FaultInjectionTest, EveryCallFailingOrStoppingDeadLosesNoCompletedSave) {
+    LogRecorder quiet;
+    const std::string older = StandardGraph({{"coins", "100"}});
+    const Scenario scenarios[] = {
+        {"from an empty folder", std::nullopt, std::nullopt, std::nullopt},
+        {"from a damaged file and a good backup", std::string("not a save file"), older, 100},
+        {"from a value of the wrong type", StandardGraph({{"coins", "1o0"}, {"car", "2"}}), older, 100},
+        {"from a backup alone", std::nullopt, older, 100},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        ScratchFolder dry;
+        const int total = Run(s, FaultyFileSystem::Mode::Off, 0, dry.File("data.dat")).calls;
+        ASSERT_GT(total, kSaves * 6) << "every save goes through the seam";
+        for (int at = 1; at <= total + 1; ++at) {
+            SCOPED_TRACE("call " + std::to_string(at) + " of " + std::to_string(total));
+            Check(s, FaultyFileSystem::Mode::FailOne, at);
+            Check(s, FaultyFileSystem::Mode::StopDead, at);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+}  // namespace
