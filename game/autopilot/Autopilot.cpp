@@ -84,6 +84,8 @@ void Autopilot::FrameStep() {
         lastState_ = state;
         stateFrames_ = 0;
         planAge_ = 1000;
+        stageAtStateStart_ = game->currentStage;
+        levelAtStateStart_ = game->currentLevel;
     }
     ++stateFrames_;
     if (Finished()) {
@@ -105,8 +107,9 @@ void Autopilot::FrameStep() {
             break;
         case GameState::StageSuccess:
             Hold(*game, false, false);
-            // The stage-complete screen moves on by itself; without one, do what it does.
-            if (stateFrames_ > framesToWait) {
+            // The stage-complete screen moves on by itself (it may already have set up the
+            // next stage and be showing its fly-by); without one, do what it does.
+            if (stateFrames_ > framesToWait && game->currentStage == stageAtStateStart_) {
                 game->SetNextStage();
                 game->ChangeGameState(GameState::ReadyToPlay);
             }
@@ -114,7 +117,7 @@ void Autopilot::FrameStep() {
         case GameState::Success:
             Hold(*game, false, false);
             dl::Input::Get().SetPointer(dl::Input::Get().PointerPosition(), false);
-            if (stateFrames_ > framesToWait) {
+            if (stateFrames_ > framesToWait && game->currentLevel == levelAtStateStart_) {
                 if (game->currentLevel >= 0) game->SaveGameProgress(game->currentLevel + 1);
                 game->SetTheNextLevel();
             }

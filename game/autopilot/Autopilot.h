@@ -24,7 +24,7 @@ public:
     using Sink = std::function<void(const std::string&)>;
 
     int levelsToPlay = 0;     // 0: no end
-    int framesToWait = 60;    // on a result screen before pressing on
+    int framesToWait = 90;    // on a result screen before pressing on, as a player reads it
     Sink report;              // default: the engine log
 
     bool Finished() const { return levelsToPlay > 0 && levelsWon_ >= levelsToPlay; }
@@ -50,6 +50,8 @@ private:
     int levelCoins_ = 0;     // coins when the level started
     int trackedLevel_ = -2;
     int trackedStage_ = -1;
+    int stageAtStateStart_ = 0;  // a screen that moved the game on meanwhile is left to finish
+    int levelAtStateStart_ = 0;
     size_t pickupsLeft_ = 0;
     int framesWithoutPickup_ = 0;
     int escapeFrames_ = 0;
