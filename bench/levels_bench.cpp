@@ -1,9 +1,11 @@
-// The levels: loading the largest level template into a fresh world (file read,
-// parse and instantiation), and one headless frame of the whole game on the most
-// crowded stage of all the named levels with the car driving (frame loop, physics,
-// every component, UI and services).
+// The levels: generating all content (the generator in check mode: every template
+// made in memory and compared, the car driven for every route), loading the largest
+// level template into a fresh world (file read, parse and instantiation), and one
+// headless frame of the whole game on the most crowded stage of all the named levels
+// with the car driving (frame loop, physics, every component, UI and services).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -80,6 +82,19 @@ std::pair<int, int> MostCrowdedStage() {
     }
     return best;
 }
+
+#ifdef DRIFTLINE_PYTHON
+void BM_GenerateAllContent(benchmark::State& state) {
+    // Built from the build's own paths only; nothing from outside reaches the command.
+    const std::string command = std::string("\"") + DRIFTLINE_PYTHON + "\" \"" + DRIFTLINE_SOURCE_DIR +
+                                "/tools/content/make_content.py\" --check --route-tool \"" + DRIFTLINE_ROUTE_TOOL +
+                                "\" > /dev/null";
+    int status = 0;
+    for (auto _ : state) status = std::system(command.c_str());
+    state.counters["exit"] = status;
+}
+BENCHMARK(BM_GenerateAllContent)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+#endif
 
 void BM_LoadLargestLevel(benchmark::State& state) {
     SetUpEngine(FreshDataDir(0));
