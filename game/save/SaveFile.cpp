@@ -2,7 +2,8 @@
 // reported. The write order keeps two copies at every instant: the new data is
 // complete (and flushed) in its own file before any name changes; the backup is
 // refreshed with one rename of a second link to the current file; the new file
-// then takes the main name with one rename.
+// then takes the main name with one rename. The old backup's file is not freed
+// but kept as data.dat.spare, which the next save writes into.
 #include "game/save/SaveFile.h"
 
 #include <fcntl.h>
@@ -131,6 +132,28 @@ bool TempCopyOf(SaveFileSystem& fs, const std::string& path, bool sync, std::str
     return WriteTemp(fs, path, bytes, sync, temp, error);
 }
 
+// Overwrites the spare file (the backup before last, kept by the previous save)
+// with `bytes`: no file is created or freed, which on a journaling file system
+// costs several times the write itself. False with `error` empty when there is
+// no spare this process may reuse (missing, or a file with other names too),
+// with `error` set when writing it failed.
+bool WriteSpare(SaveFileSystem& fs, const std::string& spare, std::string_view bytes, bool sync, std::string& error) {
+    struct stat st {};
+    if (::lstat(spare.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    Fd file(fs, fs.Open(spare, O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (file.get() < 0) return false;
+    // Checked again on the open file: it must be the one just looked at.
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0 || opened.st_ino != st.st_ino || opened.st_nlink != 1) return false;
+    int err = 0;
+    if (!WriteAll(fs, file.get(), bytes.data(), bytes.size(), err)) return error = Reason("cannot write " + spare, err), false;
+    if (opened.st_size > off_t(bytes.size()) && fs.Truncate(file.get(), static_cast<long long>(bytes.size())) != 0)
+        return error = Reason("cannot shorten " + spare, errno), false;
+    if (sync && fs.Sync(file.get()) != 0) return error = Reason("cannot flush " + spare, errno), false;
+    if (file.Close() != 0) return error = Reason("cannot write " + spare, errno), false;
+    return true;
+}
+
 bool SameFile(const struct stat& a, const std::string& other) {
     struct stat b {};
     return ::lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -217,15 +240,30 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
         if (ec) return result.error = "cannot create the folder " + folder + ": " + ec.message(), result;
     }
 
-    // 1. The new data, complete, under a name no reader looks at.
-    std::string temp;
-    if (!WriteTemp(fs, path, bytes, sync, temp, result.error)) return result;
+    // 1. The new data, complete, under a name no reader looks at: the spare file
+    // when there is one, else a new temporary file.
+    const std::string spare = path + ".spare";
+    std::string next, spareError;
+    const bool nextIsSpare = WriteSpare(fs, spare, bytes, sync, spareError);
+    if (nextIsSpare)
+        next = spare;
+    else if (!spareError.empty())
+        return result.error = spareError, result;
+    else if (!WriteTemp(fs, path, bytes, sync, next, result.error))
+        return result;
 
     // 2. The current file becomes the backup. The old backup is replaced by one
     // rename, never removed first; when the backup already is the current file
     // (a save stopped between the two renames) there is nothing to do, and a
     // rename between two links of one file would leave the temporary name behind.
+    // The old backup's file gets a second name first, to become the next spare.
+    std::string retired;
     if (keepBackup && exists && S_ISREG(st.st_mode) && !SameFile(st, backup)) {
+        struct stat old {};
+        if (::lstat(backup.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1) {
+            retired = NextTempName(path);
+            if (fs.Link(backup, retired) != 0) retired.clear();
+        }
         std::string copy, copyError;
         if (!TempCopyOf(fs, path, sync, copy, copyError)) {
             result.warning = "no backup kept: " + copyError;
@@ -233,14 +271,23 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
             result.warning = Reason("no backup kept: cannot rename " + copy + " to " + backup, errno);
             fs.Unlink(copy);
         }
+        // The backup was not refreshed: its file must not also become the spare.
+        if (!result.warning.empty() && !retired.empty()) {
+            fs.Unlink(retired);
+            retired.clear();
+        }
     }
 
     // 3. The new file takes the main name.
-    if (fs.Rename(temp, path) != 0) {
+    if (fs.Rename(next, path) != 0) {
         result.error = Reason("cannot replace " + path, errno);
-        fs.Unlink(temp);
+        if (!nextIsSpare) fs.Unlink(next);
+        if (!retired.empty()) fs.Unlink(retired);
         return result;
     }
+    // 4. The backup before last is kept for the next save to write into.
+    if (!retired.empty() && fs.Rename(retired, spare) != 0) fs.Unlink(retired);
+
     if (sync && fs.SyncFolder(folder) != 0)
         return result.error = Reason("the file is written but the folder " + folder + " could not be flushed", errno),
                result;

@@ -28,10 +28,12 @@ struct SaveFileWrite {
     std::string error;    // !ok: why
     std::string warning;  // ok, but something short of complete (the backup was not refreshed)
 };
-// Writes `bytes` to a new temporary file beside `path`, makes the current file the
-// backup path + ".bak" (one rename over the old backup, so a backup is there at
-// every instant), then renames the temporary file over `path`. With `sync` the
-// data and the folder are flushed to the disk. Creates the folder when missing.
+// Writes `bytes` to a file beside `path` that no reader looks at (path + ".spare",
+// the backup before last, when there is one; else a new temporary file), makes
+// the current file the backup path + ".bak" (one rename over the old backup, so a
+// backup is there at every instant), renames the new file over `path` and keeps
+// the old backup's file as the next spare. With `sync` the data and the folder
+// are flushed to the disk. Creates the folder when missing.
 // On failure `path` and the backup each hold what they held before or the
 // previous file. `keepBackup` false leaves the backup alone: the current file is
 // known to be bad and must not replace a good backup.

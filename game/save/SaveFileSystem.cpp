@@ -13,6 +13,7 @@ public:
     long Write(int fd, const void* data, std::size_t size, long long offset) override {
         return ::pwrite(fd, data, size, off_t(offset));
     }
+    int Truncate(int fd, long long size) override { return ::ftruncate(fd, off_t(size)); }
     int Sync(int fd) override { return ::fdatasync(fd); }
     int Close(int fd) override { return ::close(fd); }
     int Rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }

@@ -13,6 +13,7 @@ public:
     virtual long Read(int fd, void* buffer, std::size_t size) = 0;
     // Writes at `offset` (pwrite).
     virtual long Write(int fd, const void* data, std::size_t size, long long offset) = 0;
+    virtual int Truncate(int fd, long long size) = 0;
     // Flushes the file's data to the disk (fdatasync).
     virtual int Sync(int fd) = 0;
     virtual int Close(int fd) = 0;

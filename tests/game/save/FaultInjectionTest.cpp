@@ -5,6 +5,7 @@
 // data.dat.bak must hold the last completed save or the one before it, and the
 // reload must give one of those (or the save that was under way).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
@@ -44,6 +45,7 @@ public:
         }
         return real_.Write(fd, data, size, offset);
     }
+    int Truncate(int fd, long long size) override { return Hit() ? Fail(EIO) : real_.Truncate(fd, size); }
     // Flushes are counted and can fail, but do not reach the disk: what a later
     // process sees does not depend on them, and the test stays quick.
     int Sync(int) override { return Hit() ? Fail(EIO) : 0; }
@@ -113,6 +115,11 @@ protected:
         bool mainReads = FileCoins(path, main), backupReads = FileCoins(path + ".bak", backup);
         bool mainOk = mainReads && acceptable(main);
         bool backupOk = backupReads && acceptable(backup);
+        // The spare is written over by the next save: it must never be a name of either.
+        struct stat spare {}, other {};
+        if (::stat((path + ".spare").c_str(), &spare) == 0)
+            for (const std::string& name : {path, path + ".bak"})
+                if (::stat(name.c_str(), &other) == 0 && other.st_ino == spare.st_ino) return true;
         return !mainOk && !backupOk;
     }
 

@@ -73,7 +73,8 @@ TEST_F(SmallDiskTest, OnAFullDiskSavesFailClearlyAndTheFilesStayWhole) {
     EXPECT_EQ(record.GetCarLevel(1999), 5);
     EXPECT_EQ(ReadBytes(DataPath()), main);
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), backup);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "filler"})) << "no temporary file is left";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare", "filler"}))
+        << "no temporary file is left";
 
     // Space again: the next save writes everything held in memory.
     std::filesystem::remove(mountPoint.File("filler"));

@@ -144,6 +144,7 @@ public:
         return real_.Read(fd, buffer, size);
     }
     long Write(int fd, const void* d, std::size_t n, long long at) override { return real_.Write(fd, d, n, at); }
+    int Truncate(int fd, long long size) override { return real_.Truncate(fd, size); }
     int Sync(int fd) override { return real_.Sync(fd); }
     int Close(int fd) override {
         if (fd == refusedFd_) refusedFd_ = -1;
@@ -248,7 +249,7 @@ TEST_F(SaveRecoveryTest, ABackupThatIsTheSaveFileItselfIsHandled) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), StandardGraph({{"coins", "8"}}));
     ASSERT_TRUE(record.SaveIntToData("coins", 10));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare"}));
     ProgressRecord reread(DataPath());
     reread.Load();
     EXPECT_EQ(reread.Coins(), 10);

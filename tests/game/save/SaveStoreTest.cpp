@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -128,12 +129,22 @@ TEST_F(SaveStoreTest, EachWriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     store.SetSyncWrites(true);  // the durable path lands the same bytes
     ASSERT_TRUE(store.SaveArrayToData("cars", std::vector<int>(100, -1)));
     EXPECT_EQ(FilePairs(DataPath() + ".bak"), (Pairs{{"coins", "2"}}));
-    // Shorter files after longer ones: nothing of the longer one may remain.
+    // The backup before last is kept as the spare, and the next save writes into it.
+    const std::vector<std::string> three = {"data.dat", "data.dat.bak", "data.dat.spare"};
+    EXPECT_EQ(folder.Names(), three);
+    EXPECT_EQ(FilePairs(DataPath() + ".spare"), (Pairs{{"coins", "1"}}));
+    struct stat spare {}, main {};
+    ASSERT_EQ(::stat((DataPath() + ".spare").c_str(), &spare), 0);
+    ASSERT_TRUE(store.ClearData());
+    ASSERT_EQ(::stat(DataPath().c_str(), &main), 0);
+    EXPECT_EQ(main.st_ino, spare.st_ino);
+    // Shorter files after longer ones (the spare now holds the hundred cars):
+    // nothing of the longer one may remain.
     ASSERT_TRUE(store.ClearData());
     ASSERT_TRUE(store.ClearData());
     EXPECT_EQ(ReadBytes(DataPath()), WriteSaveGraph(SaveTable{}));
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), WriteSaveGraph(SaveTable{}));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), three);
 }
 
 TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheValue) {
@@ -171,7 +182,7 @@ TEST_F(SaveStoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousFileWhole) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(DataPath()), before);
     EXPECT_EQ(ReadSaveFile(DataPath() + ".bak").status, SaveFileRead::Status::Loaded) << "a readable backup remains";
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare"}));
     EXPECT_EQ(store.GetArrayFromData("cars").size(), 300u);
     EXPECT_TRUE(log.HasError("Cannot save progress"));
 }
