@@ -5,7 +5,7 @@
 // the keyboard's A and D, which slow the car while held ("keys") — and must be won with the
 // car untouched. Driving straight on instead must end in a wreck, after which a restart of
 // the stage can still win. Endless templates are played on laps 1, 2, 3 and 26, and on the
-// first lap that follows the named levels.
+// first lap that follows the named levels; each of their variants is also crashed into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +196,24 @@ TEST_P(EndlessPlaythrough, EveryLapPlaysVariantsThatAreWon) {
             }
         }
     }
+    // Every variant is lost by driving straight on, and won after a restart.
+    for (const int lap : {1, 2, 3}) {
+        game->mVideoRecordingMode = true;
+        BuildLevel(lap * templates + t, (lap * 5 + t) % GameData::NumberOfCars, name);
+        for (int k = 1; k <= 4; ++k) {
+            const std::vector<json>& list = variants["stage" + std::to_string(k)];
+            const json& stage = list[lap % list.size()];
+            const std::string where = name + " lap " + std::to_string(lap) + " stage" + std::to_string(k) +
+                                      " variant " + std::to_string(stage["variant"].get<int>());
+            ASSERT_TRUE(stage.contains("crash")) << where;
+            EXPECT_EQ(Drive(stage["crash"], Steer::Buttons), GameState::Failed)
+                << where << ": nothing stops a car that goes straight";
+            game->RestartTheStage();
+            ExpectWon(stage, Steer::Buttons, k == 4, where + " after a restart", false);
+            if (k < 4) NextStage();
+        }
+    }
+    game->mVideoRecordingMode = false;
     EXPECT_EQ(TakeErrors(), "") << name;
 }
 

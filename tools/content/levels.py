@@ -339,17 +339,20 @@ def report_line(index, name, made):
     hazards = sum(len(s.walls) + len(s.cones) + len(s.barrels) + len(s.forklifts) for _, s in made)
     crates = sum(1 for c, _ in made if c.crates)
     tightest = max(drifts)
-    return "%2d  %-20s %-10s %6d %3d %8.0f %6d %7d %9.2f s" % (
-        index, name, place_of(name), stages, crates, length, len(drifts), hazards, tightest / 60.0)
+    both = sum(1 for c, _ in made if len({k for k, _ in c.segments if k != "S"}) == 2)
+    sbends = sum(1 for c, _ in made for a, b in zip(c.segments, c.segments[1:]) if "S" not in (a[0], b[0]))
+    return "%2d  %-20s %-10s %6d %3d %8.0f %6d %5d %6d %7d %9.2f s" % (
+        index, name, place_of(name), stages, crates, length, len(drifts), both, sbends, hazards, tightest / 60.0)
 
 
 def write_all(out, report_out):
     routes = {}
     lines = ["Difficulty of the named levels, in play order (made by tools/content/make_content.py).",
-             "route: the length driven to the last pickup, all stages; hazards: deadly walls, cones,",
-             "barrels and forklifts (not counting the fence); tightest: the longest held drift.",
+             "crt: crate stages; route: the length driven to the last pickup, all stages; both: stages",
+             "with drifts both ways; s-bnd: drifts straight into the other way; hazards: deadly walls,",
+             "cones, barrels and forklifts (not counting the fence); tightest: the longest held drift.",
              "",
-             " #  level                place     stages crt    route  drifts hazards  tightest"]
+             " #  level                place     stages crt    route  drifts  both  s-bnd hazards  tightest"]
     for index, name in enumerate(LEVEL_NAMES):
         root, routes[name], made = named_level(index, name)
         out.write(name + ".json", root)
