@@ -1,14 +1,17 @@
 """Where the game's car goes for an input script, asked of the game itself: the
 drive_route program (tools/route, built with the game) drives the real car and prints
-its path. One process serves a whole generator run; answers are cached by script.
+its path. One process serves a whole generator run; the latest answers are kept, since a
+stage asks for the same script more than once while it is laid out.
 Used by stage.py; make_content.py says where the program is.
 """
+import collections
 import json
 import os
 import subprocess
 
 _tool = None
-_cache = {}
+_cache = collections.OrderedDict()
+CACHE_SIZE = 64
 
 
 class RouteToolError(ValueError):
@@ -62,8 +65,11 @@ def drive(script, keys=False):
     ([(frames, "L" | "R" | "-"), ...]); keys: steered with A and D instead of the buttons."""
     key = (tuple(script), keys)
     if key in _cache:
+        _cache.move_to_end(key)
         return _cache[key]
     reply = _ask({"script": [[n, k] for n, k in script], "keys": keys})
     path = [((x, z), (fx, fz), a) for x, z, fx, fz, a in reply["path"]]
     _cache[key] = path
+    if len(_cache) > CACHE_SIZE:
+        _cache.popitem(last=False)
     return path
