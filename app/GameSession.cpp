@@ -6,7 +6,9 @@
 
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
+#include "app/PlayerVolumes.h"
 #include "app/TraceFile.h"
+#include "app/Version.h"
 #include "app/WindowLoop.h"
 #include "app/WindowSettings.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,10 +29,6 @@
 #include "app/Registration.h"
 
 namespace {
-// The output groups GameData routes its sounds to (its sfxMixer and musicMixer).
-constexpr const char* kEffectsGroup = "sfx";
-constexpr const char* kMusicGroup = "music";
-
 // The scenes every run starts from; without them the folder is not the game's content.
 constexpr const char* kSceneTemplates[] = {"scenes/LoadingScene", "scenes/GameScene"};
 
@@ -58,9 +56,9 @@ int RunGame(const Options& options) {
     if (options.seed) dl::Random::Seed(*options.seed);
 
     std::error_code ec;
-    std::filesystem::create_directories(dl::Platform::DataFolder(), ec);
-    if (!dl::Log::OpenFile(dl::Platform::DataFolder() + "/driftline.log"))
-        std::cerr << "note: cannot write the log file in " << dl::Platform::DataFolder() << "\n";
+    std::filesystem::create_directories(dl::Platform::StateFolder(), ec);
+    if (!dl::Log::OpenFile(dl::Platform::StateFolder() + "/driftline.log"))
+        std::cerr << "note: cannot write the log file in " << dl::Platform::StateFolder() << "\n";
 
     if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
         dl::RunControl::Fail(problem);
@@ -119,10 +117,7 @@ int RunGame(const Options& options) {
     // two output groups; the save's sound and music switches still decide play.
     if (UsesPlayerSettings(options)) dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
     else dl::PlayerSettingsStore::Reset();
-    auto applyVolumes = [&audio](const dl::PlayerSettings& s) {
-        audio->Group(kEffectsGroup)->SetGain(s.EffectsGain());
-        audio->Group(kMusicGroup)->SetGain(s.MusicGain());
-    };
+    auto applyVolumes = [&audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
 
@@ -134,8 +129,14 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
         if (options.autopilot) StartAutopilot(world, options);
+        // The head of the run's log: what it is and what it runs on.
+        auto header = [&](const std::string& renderer) {
+            dl::Log::Info("driftline " + VersionText() + ", platform " + dl::Platform::KindName(options.platform) +
+                          ", GL renderer " + renderer + ", audio " + std::string(audio->Backend().Name()));
+        };
         std::optional<int> windowed;
-        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get());
+        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get(), header);
+        if (!windowed) header("none (headless)");
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
         trace.Close();  // the "end" line stays the last: shutdown is not traced
     }

@@ -1,5 +1,7 @@
 #include "app/WindowLoop.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +18,7 @@
 #include "engine/render/gl/Window.h"
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
-                               const InputScript* script) {
+                               const InputScript* script, const std::function<void(const std::string&)>& opened) {
     const bool keepSettings = UsesPlayerSettings(options);
     const dl::PlayerSettings kept = keepSettings ? dl::PlayerSettingsStore::Get() : dl::PlayerSettings{};
     dl::WindowOptions wo = WindowOptionsFor(options, kept);
@@ -35,6 +37,11 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         }
         std::cerr << "Running headless: " << why << ".\n";
         return std::nullopt;
+    }
+
+    if (opened) {
+        const GLubyte* renderer = glGetString(GL_RENDERER);
+        opened(renderer ? reinterpret_cast<const char*>(renderer) : "unknown");
     }
 
     // A fixed --dt makes captures repeatable; otherwise frames follow the clock,
@@ -76,9 +83,10 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
         return 0;
     }
-    // The settings panel may switch full screen while the game runs.
+    // The settings panel may switch full screen and vsync while the game runs.
     const int settingsToken = dl::PlayerSettingsStore::AddListener([&window](const dl::PlayerSettings& s) {
         if (s.fullscreen != window->IsFullscreen()) window->SetFullscreen(s.fullscreen);
+        if (s.vsync != window->VsyncActive()) window->SetVsync(s.vsync);
     });
     long long frame = 0;
     const char* reason = "window closed";

@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -9,6 +12,9 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string path;
+    LogRotation rotation;
+    std::size_t written = 0;
     bool echo = true;
     int nextToken = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -16,6 +22,42 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// "2026-12-24T09:38:01.123Z"
+std::string TimeStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const int millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::snprintf(text + n, sizeof text - n, ".%03dZ", millis);
+    return text;
+}
+
+// NAME.<keep-2> → NAME.<keep-1>, ..., NAME → NAME.1; the oldest goes.
+void Rotate(const std::string& path, int keepFiles) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (keepFiles <= 1) {
+        fs::remove(path, ec);
+        return;
+    }
+    fs::remove(path + "." + std::to_string(keepFiles - 1), ec);
+    for (int i = keepFiles - 2; i >= 1; --i)
+        fs::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+    fs::rename(path, path + ".1", ec);
+}
+
+// With the mutex held.
+bool OpenFresh(LogState& s) {
+    Rotate(s.path, s.rotation.keepFiles);
+    s.file = std::fopen(s.path.c_str(), "w");
+    s.written = 0;
+    return s.file != nullptr;
 }
 
 void Write(std::string_view text, bool isError) {
@@ -26,8 +68,16 @@ void Write(std::string_view text, bool isError) {
         const char* mark = isError ? "error: " : "";
         if (s.echo) std::fprintf(stderr, "%s%.*s\n", mark, int(text.size()), text.data());
         if (s.file) {
-            std::fprintf(s.file, "%s%.*s\n", mark, int(text.size()), text.data());
-            std::fflush(s.file);
+            if (s.written > s.rotation.maxBytes) {
+                std::fclose(s.file);
+                s.file = nullptr;
+                OpenFresh(s);
+            }
+            if (s.file) {
+                const int n = std::fprintf(s.file, "%s %s%.*s\n", TimeStamp().c_str(), mark, int(text.size()), text.data());
+                if (n > 0) s.written += static_cast<std::size_t>(n);
+                std::fflush(s.file);
+            }
         }
         if (s.listeners.empty()) return;
         listeners = s.listeners;
@@ -39,12 +89,14 @@ void Write(std::string_view text, bool isError) {
 void Log::Info(std::string_view text) { Write(text, false); }
 void Log::Error(std::string_view text) { Write(text, true); }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, LogRotation rotation) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    s.file = nullptr;
+    s.path = path;
+    s.rotation = rotation;
+    return OpenFresh(s);
 }
 
 void Log::CloseFile() {

@@ -52,6 +52,14 @@ std::string Platform::DataFolder() {
 
 void Platform::SetDataFolder(const std::string& folder) { State().dataFolder = folder; }
 
+std::string Platform::StateFolder() {
+    PlatformState& s = State();
+    if (!s.dataFolder.empty()) return s.dataFolder;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::string(xdg) + "/driftline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/driftline";
+    return "./driftline-state";
+}
+
 std::string Platform::ContentFolder() { return ContentFolderPlace().folder; }
 
 ContentPlace Platform::ContentFolderPlace() {

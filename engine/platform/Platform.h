@@ -22,6 +22,10 @@ public:
     // Not created here: writers create it when they first store something.
     static std::string DataFolder();
     static void SetDataFolder(const std::string& folder);
+    // Where the logs go (driftline.log, analytics.jsonl): $XDG_STATE_HOME/driftline,
+    // else ~/.local/state/driftline; the data folder itself when one was set
+    // (--data-dir keeps a run's files together).
+    static std::string StateFolder();
 
     // The packaged content (templates, sounds, textures, settings.json): the
     // folder set here (--content), else $DRIFTLINE_CONTENT, else share/driftline

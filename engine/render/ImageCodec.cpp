@@ -3,19 +3,9 @@
 #include <cstring>
 #include <limits>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
+// The implementations come from Debian's libstb.
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace dl::image_codec {
 
@@ -23,6 +13,12 @@ bool DecodePng(const std::vector<unsigned char>& bytes, int maxSide, int& width,
                std::vector<unsigned char>& rgba, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = "empty or too large";
+        return false;
+    }
+    // libstb reads many formats; textures are PNG only, so nothing else gets that far.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+        error = "not a PNG file";
         return false;
     }
     int channels = 0;

@@ -40,7 +40,7 @@ LocalAnalytics::~LocalAnalytics() {
     }
 }
 
-std::string LocalAnalytics::FilePath() { return Platform::DataFolder() + "/analytics.jsonl"; }
+std::string LocalAnalytics::FilePath() { return Platform::StateFolder() + "/analytics.jsonl"; }
 
 std::size_t LocalAnalytics::UnwrittenLines() const {
     return static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), '\n'));
@@ -107,7 +107,7 @@ void LocalAnalytics::Record(std::string_view name, bool hasParam, std::string_vi
 void LocalAnalytics::WritePending() {
     const std::string path = FilePath();
     std::error_code ec;
-    std::filesystem::create_directories(Platform::DataFolder(), ec);
+    std::filesystem::create_directories(Platform::StateFolder(), ec);
     int error = 0;
     // One append of everything pending: a line is never split between two writers,
     // and after a short write only the unwritten rest is kept, so nothing doubles.

@@ -1,5 +1,5 @@
 // The analytics service on a desktop: events are appended as JSON lines to
-// analytics.jsonl in the data folder and traced as "analytics". The dependency
+// analytics.jsonl in the state folder (Platform::StateFolder) and traced as "analytics". The dependency
 // check completes on a worker thread, as an SDK's may: Tick releases it a set
 // number of frames after it began and waits for the callback, so runs repeat
 // exactly. The callback runs on that worker: it may only store its result for the
@@ -40,7 +40,7 @@ public:
     int PendingChecks() const { return static_cast<int>(checks_.size()); }
     // Lines that could not be written yet; they go out before the next event's line.
     std::size_t UnwrittenLines() const;
-    static std::string FilePath();  // analytics.jsonl in the current data folder
+    static std::string FilePath();  // analytics.jsonl in the current state folder
 
 private:
     struct Check {

@@ -11,9 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
 
-// Kept private to this file so another library's copy of stb_truetype cannot clash.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
+// The implementation comes from Debian's libstb.
 #include <stb_truetype.h>
 
 namespace dl {

@@ -126,4 +126,12 @@ TEST(WindowGame, TheWindowAndTheVolumesAreKeptBetweenRunsAndTheCommandLineHoldsF
     EXPECT_EQ(kept["masterVolume"], 0.5);
     EXPECT_EQ(kept["vsync"], false);
     EXPECT_TRUE(kept["windowX"].is_number()) << "where the window was";
+
+    // A place on a screen that is not there any more: the window opens where it can be seen.
+    std::ofstream(settings) << R"({"windowWidth": 400, "windowHeight": 300, "windowX": 50000, "windowY": 50000})";
+    EXPECT_EQ(run(std::nullopt), "400x300");
+    std::ifstream again(settings);
+    const nlohmann::json moved = nlohmann::json::parse(again);
+    EXPECT_LT(moved["windowX"].get<int>(), 1280);
+    EXPECT_LT(moved["windowY"].get<int>(), 720);
 }

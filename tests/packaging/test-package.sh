@@ -17,7 +17,7 @@ deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2 libopenal libbullet libepoxy libstdc++6 libc6 fonts-dejavu-core; do
+for lib in libsdl2 libopenal libbullet libepoxy libstb libstdc++6 libc6 fonts-dejavu-core; do
   grep -q "$lib" <<< "$depends" || fail "the package does not depend on $lib"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = driftline ] || fail "the package is not named driftline"

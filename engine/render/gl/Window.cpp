@@ -80,6 +80,19 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // A kept position on a screen that is no longer there would hide the window.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y) {
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect r;
+            const SDL_Point corner{*options.x + 40, *options.y + 40};  // some of the window, not its very edge
+            if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&corner, &r)) {
+                x = *options.x;
+                y = *options.y;
+                break;
+            }
+        }
+    }
     for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
         const int samples = attempt == 0 ? options.msaaSamples : 0;
         if (attempt == 1 && options.msaaSamples <= 0) break;
@@ -91,8 +104,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
-                                      options.y.value_or(SDL_WINDOWPOS_CENTERED), width, height, flags);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
         const bool dropSamples = w->context_ && samples > 0 && !options.msaaOnSoftwareGl && IsSoftwareGl();
@@ -158,6 +170,11 @@ void Window::SetIcon(const std::string& pngFile) {
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
     SDL_FreeSurface(surface);
+}
+
+void Window::SetVsync(bool on) {
+    vsyncActive_ = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsyncActive_) SDL_GL_SetSwapInterval(0);
 }
 
 Window::Placement Window::GetPlacement() const {

@@ -74,6 +74,8 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
     bool VsyncActive() const { return vsyncActive_; }
+    // Off, or on where the driver allows it (the frame limiter keeps the pace otherwise).
+    void SetVsync(bool on);
     // Off for screenshots and benchmarks: frames then run as fast as they can.
     void SetFrameLimit(bool on) { limit_ = on; }
     bool Paused() const { return paused_; }

@@ -51,7 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(GameFlowTest, RestartAndNextLevelStoreTheLevelAndNameTheStateThatFollows) {
-    using Op = void (GameData::*)();
+    using Op = void (*)(GameData&);
     struct Case {
         const char* name;
         Op op;
@@ -59,9 +59,10 @@ TEST_F(GameFlowTest, RestartAndNextLevelStoreTheLevelAndNameTheStateThatFollows)
         const char* built;
         GameState state;
     } cases[] = {
-        {"RestartTheLevel", &GameData::RestartTheLevel, 0, "First", GameState::ReadyToPlay},
-        {"SetTheNextLevel", &GameData::SetTheNextLevel, 1, "Second", GameState::MainMenu},
-        {"SetTheNextLevelAndGoToGarage", &GameData::SetTheNextLevelAndGoToGarage, 1, "Second", GameState::Garage},
+        {"RestartTheLevel", [](GameData& g) { g.RestartTheLevel(); }, 0, "First", GameState::ReadyToPlay},
+        {"SetTheNextLevel", [](GameData& g) { g.SetTheNextLevel(); }, 1, "Second", GameState::MainMenu},
+        {"SetTheNextLevelAndGoToGarage", [](GameData& g) { g.SetTheNextLevelAndGoToGarage(); }, 1, "Second",
+         GameState::Garage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +75,7 @@ TEST_F(GameFlowTest, RestartAndNextLevelStoreTheLevelAndNameTheStateThatFollows)
         game->collectedCoinsInStage = 1;
         dl::Ref<dl::SceneObject> oldCar = game->currentCar;
         screens->states.clear();
-        (game->*c.op)();
+        c.op(*game);
         Step();
         EXPECT_EQ(game->currentLevel, c.level);
         EXPECT_EQ(LocalDataManager::Instance().CurrentLevel(), c.level);
@@ -187,7 +188,9 @@ TEST_F(GameFlowTest, TheRewardedContinueIsGrantedOnceAndOnlyForAWatchedVideo) {
         EXPECT_EQ(game->carHealth, c.granted ? 1.0f : 0.0f);
         ASSERT_TRUE(game->currentCar);
         EXPECT_EQ(game->currentCar.Get() == wreck, !c.granted) << "a new car only for a reward";
-        if (c.granted) EXPECT_LT(game->currentCar->transform.Position().Magnitude(), 1e-3f);
+        if (c.granted) {
+            EXPECT_LT(game->currentCar->transform.Position().Magnitude(), 1e-3f);
+        }
         EXPECT_EQ(game->currentStage, 1) << "the continue keeps the stage";
         EXPECT_GT(LocalDataManager::Instance().RewardedShownLifetime(), 0) << "every request is counted";
         if (c.logged) {

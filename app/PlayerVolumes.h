@@ -1,0 +1,13 @@
+// The player's volumes on the mixer: master x music on the music group, master x
+// effects on the effects group. The save file's sound and music switches still
+// decide whether anything plays (SoundController); these only scale what does.
+// Applied by GameSession at start and after every settings change.
+#pragma once
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/PlayerSettings.h"
+
+// The groups GameData routes its sounds to (its sfxMixer and musicMixer defaults).
+constexpr const char* kEffectsGroup = "sfx";
+constexpr const char* kMusicGroup = "music";
+
+void ApplyPlayerVolumes(dl::AudioSystem& audio, const dl::PlayerSettings& settings);
