@@ -2,10 +2,14 @@
 // made in memory and compared, the car driven for every route), loading the largest
 // level template into a fresh world (file read, parse and instantiation), and one
 // headless frame of the whole game on the most crowded stage of all the named levels
-// with the car driving (frame loop, physics, every component, UI and services).
+// with the car driving (frame loop, physics, every component, UI and services), and
+// the same frame drawn in a 1280x720 window (software GL under xvfb-run -a) on that
+// stage and on the largest bridge level; counters median_ms and p95_ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -19,6 +23,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/Window.h"
 #include "engine/services/Services.h"
 #include "game/core/GameData.h"
 #include "game/save/SaveCommand.h"
@@ -112,9 +118,23 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
-void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
-    SetUpEngine(FreshDataDir(0));
-    const auto [level, stage] = MostCrowdedStage();
+// The largest GoldenGate level: the longest bridge.
+int LargestBridge() {
+    const std::vector<std::string> names = GameData::DefaultLevelNames();
+    int best = 0;
+    std::uintmax_t size = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].rfind("LevelGoldenGate", 0) != 0) continue;
+        const std::uintmax_t s = fs::file_size(fs::path(kContent) / "templates" / (names[i] + ".json"));
+        if (s > size) size = s, best = static_cast<int>(i);
+    }
+    return best;
+}
+
+// Frames of the game on stage `stage` of level `level`; the car drives straight on from
+// its start until the fence stops it, and the stage is restarted (untimed). With a
+// window each frame is also drawn and finished.
+void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* window) {
     SetUpEngine(FreshDataDir(level));
     auto audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     dl::AudioSystem::SetCurrent(audio.get());
@@ -125,23 +145,33 @@ void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
         world.SetSceneTemplate(1, "scenes/GameScene");
         world.LoadScene(1);
         const float dt = 1.0f / 60.0f;
-        for (int i = 0; i < 240; ++i) RunFrame(world, *audio, dt, true);  // loading, main menu
+        auto frame = [&] {
+            if (window) window->PumpEvents(&world);
+            RunFrame(world, *audio, dt, window == nullptr);
+            if (window) {
+                window->DrawFrame(world);
+                glFinish();
+            }
+        };
+        for (int i = 0; i < 240; ++i) frame();  // loading, main menu
         GameData* game = GameData::data;
         for (int k = 0; game && k < stage; ++k) game->SetNextStage();
-        // A tap readies the game and a second starts the stage; the car then drives
-        // straight on until the fence stops it, and the stage is restarted (untimed).
+        // A tap readies the game and a second starts the stage.
         auto start = [&] {
             for (int tap = 0; tap < 2 && game; ++tap) {
                 game->isPressingLeft = true;
-                RunFrame(world, *audio, dt, true);
+                frame();
                 game->isPressingLeft = false;
-                RunFrame(world, *audio, dt, true);
+                frame();
             }
         };
         start();
         int restarts = 0;
+        std::vector<double> ms;
         for (auto _ : state) {
-            RunFrame(world, *audio, dt, true);
+            const auto t0 = std::chrono::steady_clock::now();
+            frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             if (game && game->gameState != GameState::Playing) {
                 state.PauseTiming();
                 game->RestartTheStage();
@@ -150,12 +180,38 @@ void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
                 state.ResumeTiming();
             }
         }
+        const dl::FrameTimes t = dl::SummarizeFrameTimes(ms);
+        state.counters["median_ms"] = t.medianMs;
+        state.counters["p95_ms"] = t.p95Ms;
         state.counters["restarts"] = restarts;
         state.SetLabel(game ? game->levelNames[level] + " stage" + std::to_string(stage + 1) : "no game");
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
     dl::AudioSystem::SetCurrent(nullptr);
 }
+
+void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
+    SetUpEngine(FreshDataDir(0));
+    const auto [level, stage] = MostCrowdedStage();
+    RunLevelFrames(state, level, stage, nullptr);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
 BENCHMARK(BM_HeadlessFrameOfTheMostCrowdedStage)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the most crowded stage; 1: the longest bridge's first stage.
+void BM_WindowFrame(benchmark::State& state) {
+    SetUpEngine(FreshDataDir(0));
+    std::pair<int, int> where = state.range(0) == 0 ? MostCrowdedStage() : std::pair<int, int>{LargestBridge(), 0};
+    dl::WindowOptions wo;
+    wo.vsync = false;
+    std::string why;
+    auto window = dl::Window::Create(wo, why);
+    if (!window) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    window->SetFrameLimit(false);
+    RunLevelFrames(state, where.first, where.second, window.get());
+}
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

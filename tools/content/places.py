@@ -300,7 +300,8 @@ def golden_gate(stage, bounds, rng):
                     length = math.hypot(dz, dy)
                     pitch = -math.degrees(math.atan2(dy, dz))
                     pieces.append(shape("Cable%d_%02d" % (s + 1, i), box(0.5, 0.5, length + 0.2), cable,
-                                        position=(0, (y + py) * 0.5, (z + pz) * 0.5), rotation=(pitch, 0, 0)))
+                                        position=(0, (y + py) * 0.5, (z + pz) * 0.5), rotation=(pitch, 0, 0),
+                                        shadows=main))
                     if main and i % 2 == 0 and y > 2.5:
                         pieces.append(shape("Hanger%02d" % i, box(0.12, y - 0.5, 0.12), cable, position=(0, y * 0.5, z), shadows=False))
                 prev = (z, y)
