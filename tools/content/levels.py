@@ -1,7 +1,7 @@
-"""The 80 named levels (their names and play order are the game's levelNames) and the
-endless templates (endless/Endless_01..), built from courses: a tap to start, then
-straight runs and held drifts in turn, made from a level's row of the difficulty table
-(difficulty.py) and a seed of its own. Named levels hold "stage1".."stageN" side by side;
+"""The 80 named levels (their names and play order are the game's levelNames, asked of the
+route program) and the endless templates (endless/Endless_01..), built from courses: a
+tap to start, then straight runs and held drifts in turn, made from a level's row of the
+difficulty table (difficulty.py) and a seed of its own. Named levels hold "stage1".."stageN" side by side;
 an endless template holds two or three variants per stage tag on one spot, since only
 one of them is active at a time. Also writes the difficulty report.
 """
@@ -18,22 +18,6 @@ from content_json import comp, material, node, plane, shape
 TAP = [(3, "L")]
 STAGE_GAP = 60.0
 ATTEMPTS = 40
-
-# The play order of the named levels: the game's levelNames (game/core/LevelNames.cpp).
-LEVEL_NAMES = (
-    ["LevelCity_%03d" % n for n in range(1, 10)] + ["LevelPort_001", "LevelPort_002", "LevelPort_003",
-                                                   "LevelCity_010", "LevelPort_004", "LevelDesert_001",
-                                                   "LevelGoldenGate_001", "LevelGoldenGate_002", "LevelCity_011",
-                                                   "LevelCity_015", "LevelPort_005", "LevelPort_006",
-                                                   "LevelPort_007", "LevelCity_012", "LevelCity_013",
-                                                   "LevelCity_014"]
-    + ["LevelCity_%03d" % n for n in range(16, 21)] + ["LevelGoldenGate_003", "LevelGoldenGate_004"]
-    + ["LevelDesert_%03d" % n for n in range(2, 7)] + ["LevelCity_021", "LevelCity_022"]
-    + ["LevelPort_%03d" % n for n in range(8, 11)] + ["LevelGoldenGate_%03d" % n for n in range(5, 11)]
-    + ["LevelDesert_%03d" % n for n in range(7, 11)] + ["LevelCity_%03d" % n for n in range(23, 27)]
-    + ["LevelPort_%03d" % n for n in range(11, 16)] + ["LevelGoldenGate_%03d" % n for n in range(11, 16)]
-    + ["LevelCity_027"] + ["LevelDesert_%03d" % n for n in range(11, 16)]
-    + ["LevelCity_%03d" % n for n in range(28, 33)] + ["LevelDesert_%03d" % n for n in range(16, 19)])
 
 # Endless templates: the place of each, in the order GameData holds them.
 ENDLESS_PLACES = ["City", "Port", "Desert", "GoldenGate", "Port", "City"]
@@ -298,7 +282,6 @@ def endless_level(index):
     place = ENDLESS_PLACES[index]
     theme = st.THEMES[place]
     seed = seed_of(name)
-    rng = random.Random(seed)
     made, names, routes_meta = [], [], []
     for k in range(4):
         tag = "stage%d" % (k + 1)
@@ -353,7 +336,8 @@ def write_all(out, report_out):
              "cones, barrels and forklifts (not counting the fence); tightest: the longest held drift.",
              "",
              " #  level                place     stages crt    route  drifts  both  s-bnd hazards  tightest"]
-    for index, name in enumerate(LEVEL_NAMES):
+    # The play order and names are the game's own (GameData's levelNames).
+    for index, name in enumerate(route_tool.level_names()):
         root, routes[name], made = named_level(index, name)
         out.write(name + ".json", root)
         lines.append(report_line(index, name, made))

@@ -52,6 +52,11 @@ def _ask(request):
     return reply
 
 
+def level_names():
+    """The game's named levels in play order (its levelNames)."""
+    return _ask({"levelNames": True})["levelNames"]
+
+
 def miss(script, targets, window, keys=False):
     """How far the car passes from the target [(x, z, frame), ...] it misses most, each
     looked for within `window` frames of its frame."""

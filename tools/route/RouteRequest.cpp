@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "game/core/GameData.h"
+
 namespace {
 
 bool ParseScript(const nlohmann::json& request, std::vector<Hold>& script, std::string& error) {
@@ -71,6 +73,11 @@ std::string AnswerRouteRequest(RouteDriver& driver, const std::string& line) {
     const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
     std::vector<Hold> script;
     std::string error;
+    if (request.is_object() && request.contains("levelNames")) {
+        // The named levels in play order, as the game holds them.
+        reply["levelNames"] = GameData::DefaultLevelNames();
+        return reply.dump();
+    }
     if (request.is_discarded()) {
         error = "not JSON";
     } else if (request.is_object() && request.contains("keys") && !request["keys"].is_boolean()) {

@@ -1,6 +1,7 @@
 // One request line of drive_route answered: parses {"script": ..., "keys": ...,
 // "targets": ..., "window": ...}, drives the car with the RouteDriver and returns the
-// reply line (a path, a miss distance or an error). Bad requests get an error reply,
+// reply line (a path, a miss distance or an error); {"levelNames": true} is answered
+// with the game's named levels in play order. Bad requests get an error reply,
 // never an exception, so one bad line does not end a generator run.
 #pragma once
 #include <string>

@@ -4,8 +4,8 @@
 // {"path": [[x, z, forwardX, forwardZ, angle], ...]} (one entry per frame), or
 // {"error": "..."}. With "targets": [[x, z, frame], ...] and "window": W it answers
 // {"miss": D} instead: how far the car passes from the target it misses most, each
-// looked for within W frames of its own frame. Runs until stdin ends, so one
-// process serves a whole run.
+// looked for within W frames of its own frame. {"levelNames": true} gets the game's
+// named levels in play order. Runs until stdin ends, so one process serves a whole run.
 #include <iostream>
 #include <string>
 

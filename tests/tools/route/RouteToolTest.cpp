@@ -8,6 +8,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "game/core/GameData.h"
 #include "tools/route/RouteRequest.h"
 
 namespace {
@@ -68,6 +69,12 @@ TEST_F(RouteToolTest, MeasuresHowFarThePathPassesFromTargets) {
     const json aside = Ask(R"({"script": [[3, "L"], [60, "-"]], "targets": [[2, )" + std::to_string(z) +
                            R"(, 40], [0, 1, 5]], "window": 5})");
     EXPECT_NEAR(aside["miss"].get<double>(), 2, 1e-3);
+}
+
+TEST_F(RouteToolTest, NamesTheGamesLevelsInPlayOrder) {
+    const json reply = Ask(R"({"levelNames": true})");
+    ASSERT_TRUE(reply.contains("levelNames")) << reply.dump();
+    EXPECT_EQ(reply["levelNames"].get<std::vector<std::string>>(), GameData::DefaultLevelNames());
 }
 
 TEST_F(RouteToolTest, BadRequestsGetAnErrorLine) {
