@@ -1,3 +1,5 @@
+// The bare Bullet anchor: copies the World's active colliders into a plain Bullet
+// world and steps it with a swept kinematic car; see BareBullet.h.
 #include "bench/BareBullet.h"
 
 #include <cmath>

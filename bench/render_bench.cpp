@@ -2,9 +2,12 @@
 // shadowing light and a 4096-vertex skid-mark mesh rewritten every frame, vsync and
 // limiter off, without and with 4x MSAA. Counters: median_ms, p95_ms, draw_calls.
 // Runs under xvfb-run -a or on SDL's offscreen driver; DL_BENCH_SHOT=f.png keeps a picture.
+// Also the skid-mark mesh's upload to GL after a drifting frame, whole or by the
+// ranges the frame rewrote.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/Window.h"
 
 namespace {
@@ -150,5 +154,45 @@ void BM_LevelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One drifting frame's skid marks reaching GL: four new quads and the sixteen faded
+// slots after them, sent whole (arg 0, as before) or as the rewritten ranges (arg 1).
+void BM_SkidMeshUpload(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::SetEchoToStderr(false);
+    WindowOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.vsync = false;
+    options.allowOffscreen = true;
+    std::string error;
+    auto window = Window::Create(options, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const bool ranges = state.range(0) != 0;
+    Marks marks;
+    GlMeshCache cache;
+    cache.Get(marks.mesh);
+    for (auto _ : state) {
+        const int first = marks.next % 1024;
+        for (int i = 0; i < 4; ++i) marks.Write(marks.next++ % 1024);
+        if (ranges) {
+            const int count = std::min(20, 1024 - first);
+            marks.mesh->UpdateVertices(first * 4, std::span<const Vec3>(marks.vertices).subspan(first * 4, count * 4),
+                                       std::span<const Vec3>(marks.normals).subspan(first * 4, count * 4),
+                                       std::span<const Vec4>(marks.tangents).subspan(first * 4, count * 4),
+                                       std::span<const Rgba32>(marks.colors).subspan(first * 4, count * 4),
+                                       std::span<const Vec2>(marks.uvs).subspan(first * 4, count * 4));
+            marks.mesh->UpdateTriangles(first * 6, std::span<const int>(marks.triangles).subspan(first * 6, count * 6));
+        } else {
+            marks.Upload();
+        }
+        benchmark::DoNotOptimize(cache.Get(marks.mesh));
+    }
+    glFinish();
+}
+BENCHMARK(BM_SkidMeshUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,11 @@ World* gCurrent = nullptr;
 [[maybe_unused]] bool Runnable(const Component* c) {
     return c && c->Started() && c->IsActiveAndEnabled() && !c->Object().DestroyPending();
 }
+
+void CallStep(Component* c, void (Component::*step)()) {
+    assert(Runnable(c) && "a step list holds a component that must not run");
+    (c->*step)();
+}
 }  // namespace
 
 World::World(std::string contentFolder)
@@ -139,7 +144,6 @@ void World::Walk(HookList& list, Call call) {
         if (i >= list.items.size()) return;
         Component* c = list.items[i++];
         last = c->serial_;
-        assert(Runnable(c) && "a step list holds a component that must not run");
         call(c);
     }
 }
@@ -338,7 +342,7 @@ void World::Step(float dt) {
         ++steps;
         inPhysics_ = true;
         if (physics_) physics_->SyncFromTransforms();
-        Walk(lists_[kPhysicsHook], [](Component* c) { c->PhysicsStep(); });
+        Walk(lists_[kPhysicsHook], [](Component* c) { CallStep(c, &Component::PhysicsStep); });
         if (physics_) {
             physics_->Simulate(fixedStep_);
             physics_->WriteBack();
@@ -359,13 +363,13 @@ void World::Step(float dt) {
         c->Start();
     }
 
-    Walk(lists_[kFrameHook], [](Component* c) { c->FrameStep(); });
+    Walk(lists_[kFrameHook], [](Component* c) { CallStep(c, &Component::FrameStep); });
 
     Walk(sequenceList_, [this](Component* c) {
         if (c->object_->activeInHierarchy_) c->AdvanceSequences(time_, frame_);
     });
 
-    Walk(lists_[kAfterFrameHook], [](Component* c) { c->AfterFrameStep(); });
+    Walk(lists_[kAfterFrameHook], [](Component* c) { CallStep(c, &Component::AfterFrameStep); });
 
     FlushDestroys();
     PollSceneLoad();
@@ -378,7 +382,7 @@ void World::Step(float dt) {
 }
 
 void World::RunGuiPass() {
-    Walk(lists_[kGuiHook], [](Component* c) { c->GuiPass(); });
+    Walk(lists_[kGuiHook], [](Component* c) { CallStep(c, &Component::GuiPass); });
 }
 
 void World::ApplicationPause(bool paused) {

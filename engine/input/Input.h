@@ -19,6 +19,7 @@ enum class Key : std::uint8_t {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift,
     LeftAlt, RightAlt, LeftCtrl, RightCtrl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    GamepadA, GamepadB,  // the south and east face buttons of any gamepad
     Count
 };
 

@@ -79,7 +79,13 @@ const BodySlot* PhysicsScene::OwnerBody(const btCollisionObject* o) {
 }
 
 PhysicsScene::PhysicsScene(World& world) : world_(world) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB);
+    // a stage has a few dozen touching pairs at most, and a full pool only means
+    // later ones come from the heap, so a quarter of that is plenty.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
@@ -195,6 +201,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
     s.placed = PlaceOwn(s);
+    s.seenPosition = c.GetTransform().Position();
     if (!IsFinite(FromBullet(s.placed.getOrigin()))) {
         Log::Error(c.Describe() + ": its transform is not finite; placed at the origin until it is");
         c.poseReported_ = true;

@@ -55,6 +55,7 @@ struct ColliderSlot {
     btTransform placed;    // own object: its world transform; inside a body: transform in the body
     bool rotationFree = false;  // a centred sphere: turning the object changes nothing
     std::uint64_t seenPose = 0;  // its transform's pose version when last placed (0: never)
+    Vec3 seenPosition;           // rotation-free and centred: the world position then
     std::size_t index = 0;      // place in PhysicsScene::colliders_
 };
 
@@ -133,6 +134,10 @@ public:
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
     int CollisionObjectCount() const { return bt_->getNumCollisionObjects(); }
+    // Static colliders and triggers of the last step whose transform had changed, and
+    // of those the ones that really moved and were placed again in Bullet.
+    int CollidersExaminedLastStep() const { return examined_; }
+    int CollidersPlacedLastStep() const { return placedCount_; }
 
     // The owner of a Bullet object for pair filtering: the body it is or moves with.
     static const BodySlot* OwnerBody(const btCollisionObject* object);
@@ -182,6 +187,8 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     float dampingStep_ = 0;  // the step the bodies' damping was worked out for
     const Rigidbody* leaving_ = nullptr;  // the body being taken out; colliders look past it
+    int examined_ = 0;
+    int placedCount_ = 0;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;

@@ -2,6 +2,7 @@
 // colliders, triggers, kinematic bodies, with a sweep so fast movers still meet what
 // they cross), stepping Bullet, and writing free bodies' poses back to their objects.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -91,6 +92,7 @@ void PhysicsScene::Sync() {
 }
 
 void PhysicsScene::SyncColliders() {
+    examined_ = placedCount_ = 0;
     for (auto& slot : colliders_) {
         ColliderSlot& s = *slot;
         if (!s.object) continue;
@@ -98,9 +100,17 @@ void PhysicsScene::SyncColliders() {
         // Unmoved since it was last placed (static scenery, resting triggers): nothing to do.
         if (t.PoseVersion() == s.seenPose) continue;
         s.seenPose = t.SeenPoseVersion();
+        ++examined_;
         if (!SameScale(t.LossyScale(), s.scale) || s.comp->Object().Parent() != s.parent) {
             readd_.push_back(s.comp);
             continue;
+        }
+        if (s.rotationFree) {
+            // A centred sphere that only turned (a spinning coin) has not moved: its
+            // place would come out as it did the last time, so the outcome stands.
+            const Vec3 at = t.Position();
+            if (std::memcmp(&at, &s.seenPosition, sizeof at) == 0) continue;
+            s.seenPosition = at;
         }
         const btTransform placed = PlaceOwn(s);
         if (!FinitePose(placed)) {
@@ -114,6 +124,7 @@ void PhysicsScene::SyncColliders() {
         s.placed = placed;
         s.object->setWorldTransform(placed);
         bt_->updateSingleAabb(s.object.get());
+        ++placedCount_;
     }
 }
 

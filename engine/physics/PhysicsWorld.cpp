@@ -30,6 +30,8 @@ PhysicsWorld* PhysicsWorld::Of(const World& world) { return dynamic_cast<Physics
 Vec3 PhysicsWorld::Gravity() const { return scene_->Gravity(); }
 void PhysicsWorld::SetGravity(Vec3 acceleration) { scene_->SetGravity(acceleration); }
 int PhysicsWorld::CollisionObjectCount() const { return scene_->CollisionObjectCount(); }
+int PhysicsWorld::CollidersExaminedLastStep() const { return scene_->CollidersExaminedLastStep(); }
+int PhysicsWorld::CollidersPlacedLastStep() const { return scene_->CollidersPlacedLastStep(); }
 
 void PhysicsWorld::SyncFromTransforms() { scene_->Sync(); }
 void PhysicsWorld::Simulate(float step) { scene_->Simulate(step); }

@@ -56,6 +56,10 @@ public:
 
     // Bullet collision objects in the simulation (bodies, static colliders, triggers).
     int CollisionObjectCount() const;
+    // Static colliders and triggers whose transform changed before the last step, and
+    // of those the ones placed again because they really moved (resting ones cost nothing).
+    int CollidersExaminedLastStep() const;
+    int CollidersPlacedLastStep() const;
 
     void SyncFromTransforms() override;
     void Simulate(float step) override;

@@ -1,5 +1,7 @@
 #include "engine/render/ScreenDraw.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 namespace dl {
@@ -17,6 +19,16 @@ void ScreenQuads::Add(const ScreenQuad& quad) {
         frame_ = frame;
     }
     quads_.push_back(quad);
+}
+
+bool InRadialFill(Vec2 p, float amount, float startDegrees, bool clockwise) {
+    if (amount >= 1) return true;
+    if (amount <= 0) return false;
+    const float phi = std::atan2(p.y, p.x) * kRad2Deg;
+    float swept = clockwise ? startDegrees - phi : phi - startDegrees;
+    swept = std::fmod(swept, 360.0f);
+    if (swept < 0) swept += 360.0f;
+    return swept <= amount * 360.0f;
 }
 
 }  // namespace dl

@@ -33,7 +33,20 @@ struct ScreenQuad {
     // Quads outside the clip rect are cut away (scroll views, masks). Width or
     // height <= 0 means no clipping.
     ScreenRect clip;
+    // Turned about the rect's centre by this many degrees, counter-clockwise on the
+    // y-up screen; `rect` is the box before turning. The GPU turns the corners.
+    float rotation = 0;
+    // A radial fill (spinners, round timers): below 1 only that share of a full turn
+    // about the box centre is drawn, from `fillStart` degrees (0 right, 90 up, in the
+    // box's own turned frame), clockwise unless `fillClockwise` is false. Cut per pixel.
+    float radialFill = 1;
+    float fillStart = 90;
+    bool fillClockwise = true;
 };
+
+// Whether a point of the box, in box coordinates from (-1, -1) to (1, 1), lies in a
+// radial fill. The screen shader does the same per pixel.
+bool InRadialFill(Vec2 boxPoint, float amount, float startDegrees, bool clockwise);
 
 class ScreenQuads {
 public:
@@ -47,6 +60,7 @@ public:
     }
 
     const std::vector<ScreenQuad>& Quads() const { return quads_; }
+    ScreenQuad& Back() { return quads_.back(); }  // the quad added last; the list must not be empty
     std::size_t Size() const { return quads_.size(); }
     // Keeps the capacity so a steady HUD allocates nothing frame to frame.
     void Clear() { quads_.clear(); }

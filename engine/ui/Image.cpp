@@ -60,15 +60,8 @@ bool InFill(float nx, float ny, FillMethod method, int origin, float amount, boo
         case FillMethod::Horizontal: return origin == 1 ? nx >= 1 - amount : nx <= amount;
         case FillMethod::Vertical: return origin == 1 ? ny >= 1 - amount : ny <= amount;
         case FillMethod::Radial360: {
-            if (amount >= 1) return true;
             static constexpr float kStart[4] = {-90, 0, 90, 180};
-            float phi = std::atan2(ny * 2 - 1, nx * 2 - 1) * kRad2Deg;
-            float start = kStart[std::clamp(origin, 0, 3)];
-            // Clockwise on a y-up screen means decreasing angles.
-            float swept = clockwise ? start - phi : phi - start;
-            swept = std::fmod(swept, 360.0f);
-            if (swept < 0) swept += 360.0f;
-            return swept <= amount * 360.0f;
+            return InRadialFill({nx * 2 - 1, ny * 2 - 1}, amount, kStart[std::clamp(origin, 0, 3)], clockwise);
         }
     }
     return true;
@@ -96,8 +89,10 @@ void Image::Prepare(const UiDrawContext& ctx) {
 }
 
 bool Image::NeedsBake(const UiDrawContext& ctx) const {
-    bool radial = type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fillAmount < 1;
-    return radial || !IsAxisAligned(ctx.toScreen);
+    // Turned and radially filled boxes are drawn by the GPU; only a sheared or
+    // mirrored turn is resampled here.
+    float degrees = 0;
+    return !IsAxisAligned(ctx.toScreen) && !IsTurnedRectangle(ctx.toScreen, degrees);
 }
 
 void Image::Bake(const UiDrawContext& ctx) {
@@ -181,8 +176,13 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
     }
     Texture* tex = CurrentTexture();
     UiBox box = DrawnBox(ctx.box);
+    if (type == ImageType::Sliced && tex && sliceBorder > 0 && tex->Width() > 0 && tex->Height() > 0) {
+        EmitSliced(ctx, out, drawColor, box, offset);
+        return;
+    }
     UvRect uv;
-    if (type == ImageType::Filled && amount < 1) {
+    const bool radial = type == ImageType::Filled && fillMethod == FillMethod::Radial360 && amount < 1;
+    if (type == ImageType::Filled && amount < 1 && !radial) {
         Vec2 size = box.Size();
         if (fillMethod == FillMethod::Horizontal) {
             if (fillOrigin == 1) { box.min.x = box.max.x - size.x * amount; uv.u0 = 1 - amount; }
@@ -194,7 +194,37 @@ void Image::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Ve
     }
     box.min += offset;
     box.max += offset;
+    const std::size_t before = out.Size();
     AddBox(out, ctx.toScreen, box, tex, drawColor, uv);
+    if (radial && out.Size() > before) {
+        // Where the fill starts: bottom, right, top or left of the box.
+        static constexpr float kStart[4] = {-90, 0, 90, 180};
+        ScreenQuad& q = out.Back();
+        q.radialFill = amount;
+        q.fillStart = kStart[std::clamp(fillOrigin, 0, 3)];
+        q.fillClockwise = fillClockwise;
+    }
+}
+
+void Image::EmitSliced(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, UiBox box, Vec2 offset) {
+    const Texture* tex = CurrentTexture();
+    box.min += offset;
+    box.max += offset;
+    const Vec2 size = box.Size();
+    // Borders never overlap: a box smaller than two borders shrinks them evenly.
+    const float bx = std::min(sliceBorder * sliceScale, size.x * 0.5f);
+    const float by = std::min(sliceBorder * sliceScale, size.y * 0.5f);
+    const float ux = std::min(sliceBorder / tex->Width(), 0.5f), vy = std::min(sliceBorder / tex->Height(), 0.5f);
+    const float xs[4] = {box.min.x, box.min.x + bx, box.max.x - bx, box.max.x};
+    const float ys[4] = {box.min.y, box.min.y + by, box.max.y - by, box.max.y};
+    const float us[4] = {0, ux, 1 - ux, 1};
+    const float vs[4] = {0, vy, 1 - vy, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            AddBox(out, ctx.toScreen, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, tex, drawColor,
+                   {us[i], vs[j], us[i + 1], vs[j + 1]});
+        }
 }
 
 }  // namespace dl

@@ -1,8 +1,9 @@
 // A textured (or flat, without a texture) rectangle: a texture (named in templates,
-// loaded and shared per name by the render layer, or set in code), a colour, and a fill for bars and spinners (horizontal, vertical or
-// radial over 360°, by `fillAmount` 0..1). Boxes that are rotated on screen, and radial
-// fills, are resampled on the CPU into a texture of their own (only when their shape
-// changes) because the screen layer draws axis-aligned quads.
+// loaded and shared per name by the render layer, or set in code), a colour, nine-slice
+// stretching for panels and buttons, and a fill for bars and spinners (horizontal,
+// vertical or radial over 360°, by `fillAmount` 0..1). Turned boxes and radial fills
+// are one screen quad that the GPU turns and cuts; only a sheared or mirrored turn is
+// resampled on the CPU into a texture of its own (and only when its shape changes).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ namespace dl {
 
 class Texture;
 
-enum class ImageType { Simple = 0, Filled = 1 };
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 class Image : public Graphic {
@@ -27,6 +28,11 @@ public:
     float fillAmount = 1;  // clamped to 0..1 when drawn
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Sliced: the texture's outer `sliceBorder` pixels on each side keep their size
+    // (`sliceScale` local units a texture pixel) while the middle stretches, so the
+    // rounded corners of a button stay round at any size.
+    float sliceBorder = 0;
+    float sliceScale = 1;
 
     Image();
     ~Image() override;
@@ -43,6 +49,7 @@ public:
 
 private:
     struct Baked;
+    void EmitSliced(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, UiBox box, Vec2 offset);
     bool NeedsBake(const UiDrawContext& ctx) const;
     void Bake(const UiDrawContext& ctx);
 

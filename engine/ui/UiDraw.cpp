@@ -11,9 +11,19 @@ bool IsAxisAligned(const Mat4& m) {
     return std::fabs(m.m[1]) <= 1e-4f * sx && std::fabs(m.m[4]) <= 1e-4f * sy;
 }
 
+bool IsTurnedRectangle(const Mat4& m, float& degrees) {
+    const float a = m.m[0], b = m.m[1], c = m.m[4], d = m.m[5];
+    const float sx = std::sqrt(a * a + b * b), sy = std::sqrt(c * c + d * d);
+    if (sx <= 0 || sy <= 0) return false;
+    if (std::fabs(a * c + b * d) > 1e-4f * sx * sy || a * d - b * c <= 0) return false;
+    degrees = std::atan2(b, a) * kRad2Deg;
+    return true;
+}
+
 void AddBox(ScreenQuads& out, const Mat4& m, UiBox local, const Texture* texture, Color color, UvRect uv) {
     if (color.a <= 0) return;
     float x0, x1, y0, y1;
+    float turn = 0;
     if (IsAxisAligned(m)) {
         x0 = m.m[0] * local.min.x + m.m[12];
         x1 = m.m[0] * local.max.x + m.m[12];
@@ -24,6 +34,7 @@ void AddBox(ScreenQuads& out, const Mat4& m, UiBox local, const Texture* texture
         float sx = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]);
         float sy = std::sqrt(m.m[4] * m.m[4] + m.m[5] * m.m[5]);
         Vec2 half = local.Size() * 0.5f;
+        if (!IsTurnedRectangle(m, turn)) turn = 0;
         x0 = c.x - half.x * sx;
         x1 = c.x + half.x * sx;
         y0 = c.y - half.y * sy;
@@ -37,6 +48,7 @@ void AddBox(ScreenQuads& out, const Mat4& m, UiBox local, const Texture* texture
     q.texture = texture;
     q.color = color;
     q.uv = uv;
+    q.rotation = turn;
     out.Add(q);
 }
 

@@ -22,8 +22,11 @@ struct UiDrawContext {
 inline Vec2 ToScreen(const Mat4& m, Vec2 p) { return {m.m[0] * p.x + m.m[4] * p.y + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[13]}; }
 // True when local boxes stay axis-aligned on screen (no rotation or shear about z).
 bool IsAxisAligned(const Mat4& m);
-// Adds the local box as a quad. A box that is not axis-aligned on screen is drawn as
-// its scaled box around its transformed centre (glyphs of rotated text).
+// A turn and a scale about z and no shear or mirroring: boxes stay rectangles on
+// screen, turned by `degrees` (counter-clockwise), which the GPU quad does itself.
+bool IsTurnedRectangle(const Mat4& m, float& degrees);
+// Adds the local box as a quad. A turned box becomes a quad with its rotation; a
+// sheared or mirrored turned box is drawn as its scaled box around its centre.
 void AddBox(ScreenQuads& out, const Mat4& m, UiBox local, const Texture* texture, Color color, UvRect uv);
 
 inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

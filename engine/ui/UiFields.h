@@ -32,7 +32,7 @@ bool ReadChoice(E& v, const nlohmann::json& j, const std::array<const char*, N>&
     return false;
 }
 
-inline constexpr std::array<const char*, 2> kImageTypes{"simple", "filled"};
+inline constexpr std::array<const char*, 3> kImageTypes{"simple", "filled", "sliced"};
 inline constexpr std::array<const char*, 3> kFillMethods{"horizontal", "vertical", "radial360"};
 inline constexpr std::array<const char*, 9> kAlignments{"upperLeft", "upperCenter", "upperRight",
                                                          "middleLeft", "middleCenter", "middleRight",

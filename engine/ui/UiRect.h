@@ -7,9 +7,31 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace dl {
 
 class SceneObject;
+class Graphic;
+class CanvasGroup;
+class Selectable;
+class Slider;
+class Canvas;
+
+// The UI parts of one object, found once by the UI system instead of casting every
+// component every frame; `key` tells when the object's components have changed.
+struct UiRoles {
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    Selectable* selectable = nullptr;
+    Slider* slider = nullptr;
+    Canvas* canvas = nullptr;
+    bool hasEffects = false;
+    std::size_t count = 0;
+    std::uintptr_t key = 0;
+    bool valid = false;
+};
 
 // A rectangle in some object's local units.
 struct UiBox {
@@ -54,7 +76,11 @@ public:
 
     void Wake() override;
 
+    // Kept by the UI system (see UiRoles).
+    UiRoles& Roles() { return roles_; }
+
 private:
+    UiRoles roles_;
     Vec2 size_{};
     Vec2 offset_{};       // anchor reference point minus the parent's pivot point
     Vec2 written_{};      // local x, y as last written

@@ -76,7 +76,9 @@ void RegisterUiComponents() {
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("sliceBorder", &Image::sliceBorder)
+        .Field("sliceScale", &Image::sliceScale);
 
     ComponentRegistry::Register<Text>("Text")
         .Field("text", &Text::text_)

@@ -1,10 +1,12 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/AdVideoOverlay.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -37,6 +39,11 @@ UiBox BoxOf(const UiParentFrame& f) {
     return {{-f.pivot.x * f.size.x, -f.pivot.y * f.size.y}, {(1 - f.pivot.x) * f.size.x, (1 - f.pivot.y) * f.size.y}};
 }
 }  // namespace
+
+UiSystem::UiSystem() {
+    static AdVideoOverlay adVideo;
+    overlay_ = &adVideo;
+}
 
 UiSystem& UiSystem::Get() {
     static UiSystem system;
@@ -99,22 +106,41 @@ void UiSystem::Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
 void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
     if (!o.ActiveSelf() || o.DestroyPending()) return;
     UiRect* rect = nullptr;
-    Graphic* graphic = nullptr;
-    CanvasGroup* group = nullptr;
-    Selectable* selectable = nullptr;
-    Slider* slider = nullptr;
-    Canvas* canvas = nullptr;
-    bool hasEffects = false;
-    for (const auto& c : o.Components()) {
-        Component* comp = c.get();
-        if (!rect) rect = dynamic_cast<UiRect*>(comp);
-        if (!graphic) graphic = dynamic_cast<Graphic*>(comp);
-        if (!group) group = dynamic_cast<CanvasGroup*>(comp);
-        if (!selectable) selectable = dynamic_cast<Selectable*>(comp);
-        if (!slider) slider = dynamic_cast<Slider*>(comp);
-        if (!canvas) canvas = dynamic_cast<Canvas*>(comp);
-        if (!hasEffects && dynamic_cast<UiEffect*>(comp)) hasEffects = true;
+    const auto& components = o.Components();
+    // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
+    for (const auto& c : components)
+        if (typeid(*c) == typeid(UiRect)) {
+            rect = static_cast<UiRect*>(c.get());
+            break;
+        }
+    // The object's parts are looked up once and kept on its rectangle until its
+    // components change (casting each of them every frame was most of a frame's cost).
+    UiRoles scratch;
+    UiRoles& roles = rect ? rect->Roles() : scratch;
+    std::uintptr_t key = 0;
+    // Slot and generation name a component for its whole life, unlike its address.
+    for (const auto& c : components) key = (key * 31 + c->SlotIndex()) * 31 + c->SlotGeneration();
+    if (!roles.valid || roles.count != components.size() || roles.key != key) {
+        roles = UiRoles{};
+        for (const auto& c : components) {
+            Component* comp = c.get();
+            if (!roles.graphic) roles.graphic = dynamic_cast<Graphic*>(comp);
+            if (!roles.group) roles.group = dynamic_cast<CanvasGroup*>(comp);
+            if (!roles.selectable) roles.selectable = dynamic_cast<Selectable*>(comp);
+            if (!roles.slider) roles.slider = dynamic_cast<Slider*>(comp);
+            if (!roles.canvas) roles.canvas = dynamic_cast<Canvas*>(comp);
+            if (!roles.hasEffects && dynamic_cast<UiEffect*>(comp)) roles.hasEffects = true;
+        }
+        roles.count = components.size();
+        roles.key = key;
+        roles.valid = true;
     }
+    Graphic* graphic = roles.graphic;
+    CanvasGroup* group = roles.group;
+    Selectable* selectable = roles.selectable;
+    Slider* slider = roles.slider;
+    Canvas* canvas = roles.canvas;
+    const bool hasEffects = roles.hasEffects;
 
     Frame f = parent;
     bool isCanvasRoot = canvas && canvas->IsRoot();
@@ -176,7 +202,10 @@ Selectable* UiSystem::Pressed() const { return pressed_.Get(); }
 
 void UiSystem::Layout() { Walk(Mode::Layout, nullptr, {}, nullptr); }
 
-void UiSystem::Draw(ScreenQuads& out) { Walk(Mode::Draw, &out, {}, nullptr); }
+void UiSystem::Draw(ScreenQuads& out) {
+    Walk(Mode::Draw, &out, {}, nullptr);
+    if (OverlayShowing()) overlay_->Draw(out);
+}
 
 UiSystem::Hit UiSystem::HitTest(Vec2 point) {
     Hit hit;
@@ -200,6 +229,17 @@ UiSystem::Hit UiSystem::HitTest(Vec2 point) {
 void UiSystem::HandlePointer(const Input& input) {
     Vec2 p = input.PointerPosition();
     Selectable* held = pressed_.Get();
+    if (OverlayShowing()) {
+        // The overlay takes the pointer: a widget held when it came up is let go.
+        if (held) {
+            held->pressed_ = false;
+            held->over_ = false;
+            held->HandleRelease();
+            pressed_.Reset();
+        }
+        overlay_->HandlePointer(input);
+        return;
+    }
     if (held && !held->IsActiveAndEnabled()) {
         held->pressed_ = false;
         held = nullptr;

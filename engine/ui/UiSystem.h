@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ScreenDraw.h"
+#include "engine/ui/ScreenOverlay.h"
 
 namespace dl {
 
@@ -19,6 +20,8 @@ class Selectable;
 class SceneObject;
 
 class UiSystem {
+    UiSystem();
+
 public:
     static UiSystem& Get();
 
@@ -39,6 +42,11 @@ public:
     Hit HitTest(Vec2 screenPoint);
     Selectable* Pressed() const;
 
+    // Drawn over every canvas and given the pointer while it shows; by default the
+    // built-in ad network's video. Null removes it.
+    void SetOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
+    bool OverlayShowing() const { return overlay_ && overlay_->Showing(); }
+
     // Forgets canvases and the held widget (between tests).
     void Reset();
 
@@ -52,6 +60,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     Ref<Selectable> pressed_;
+    ScreenOverlay* overlay_ = nullptr;
 };
 
 }  // namespace dl

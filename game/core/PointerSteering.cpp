@@ -1,14 +1,20 @@
 #include "game/core/PointerSteering.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 
 void PointerSteering::FrameStep() {
     GameData* game = GameData::data;
     if (!game) return;
     const dl::Input& input = dl::Input::Get();
+    // Decided once, where the press lands: on a button, a dialog or any other screen
+    // element it belongs to the screens, however it moves afterwards.
+    dl::UiSystem& ui = dl::UiSystem::Get();
+    if (input.PointerWentDown())
+        pressOnScreens_ = ui.OverlayShowing() || ui.HitTest(input.PointerPosition()).graphic != nullptr;
     bool left = false, right = false;
-    if (input.PointerHeld()) {
+    if (input.PointerHeld() && !pressOnScreens_) {
         const bool onLeftHalf = input.PointerPosition().x < input.ScreenWidth() * 0.5f;
         (onLeftHalf ? left : right) = true;
     }

@@ -1,10 +1,10 @@
 // Steering from the pointer, the arrow keys and the gamepad: holding the left or
-// right half of the screen (mouse or touch), an arrow key, the left stick or a
-// shoulder button sets
-// GameData's isPressingLeft / isPressingRight, as on-screen steering buttons
-// covering the two halves would. It writes the flags only when its own input
-// changes, so other code that sets them (a HUD, the tutorial) is not overridden
-// frame after frame. Sits on the UI canvas of the game scene.
+// right half of the screen (mouse or touch) where no screen element is, an arrow
+// key, the left stick or a shoulder button sets GameData's isPressingLeft /
+// isPressingRight. A press that lands on a button or any other screen element never
+// steers. It writes the flags only when its own input changes, so other code that
+// sets them (the HUD's buttons, the tutorial) is not overridden frame after frame.
+// Sits on the UI canvas.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -18,4 +18,5 @@ public:
 private:
     bool left_ = false;
     bool right_ = false;
+    bool pressOnScreens_ = false;  // the pointer went down on a screen element
 };

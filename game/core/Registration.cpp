@@ -9,6 +9,7 @@
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
+#include "game/ui/ScreensRegistration.h"
 
 namespace {
 void RegisterSoundController() {
@@ -58,4 +59,6 @@ void RegisterGameComponents() {
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
+    // The screens, after the effects: a fly-by registered there takes precedence.
+    RegisterScreenComponents();
 }

@@ -28,6 +28,31 @@ void SkidMarks::SetEdges(MarkSection& section, dl::Vec3 side) const {
     section.Tangent = {side.x, side.y, side.z, 1};
 }
 
+bool SkidMarks::JoinSide(const MarkSection& prev, dl::Vec3 along, dl::Vec3& side) const {
+    // The new edge must lie wholly ahead of the previous one, or the two cross and
+    // the strip between them folds over itself (a zig-zag of doubled darkness). Ahead
+    // means: both ends of the new edge on the forward side of the previous edge's
+    // line. With steps short beside the mark's width (a wheel swinging out as a drift
+    // starts or ends) that allows only a small turn of the edge per step, so the
+    // turn is limited to what the step allows; an ordinary curve is left as it is.
+    const dl::Vec3 before{prev.Tangent.x, prev.Tangent.y, prev.Tangent.z};
+    const float half = MARK_WIDTH * 0.5f;
+    if (before.SqrMagnitude() < 0.5f || !(half > 0)) return true;  // nothing drawn to cross
+    const dl::Vec3 forward = dl::Vec3::Cross(prev.Normal, before);
+    const float ahead = dl::Vec3::Dot(along, forward);
+    if (!(ahead > 0)) return false;
+    const float cosTurn = dl::Vec3::Dot(before, side);
+    const float sinTurn = dl::Vec3::Dot(dl::Vec3::Cross(before, side), prev.Normal);
+    // A margin below the limit keeps the edges apart rather than touching.
+    const float limit = 0.9f * ahead / half;
+    if (cosTurn > 0 && std::fabs(sinTurn) <= limit) return true;
+    constexpr float kMaxTurn = 1.0471976f;  // 60 degrees a step at most
+    const float turn = std::min(std::asin(std::min(limit, 1.0f)), kMaxTurn);
+    const float signedTurn = sinTurn < 0 ? -turn : turn;
+    side = (before * std::cos(signedTurn) + forward * std::sin(signedTurn)).Normalized();
+    return true;
+}
+
 int SkidMarks::AddSkidMark(dl::Vec3 pos, dl::Vec3 normal, float intensity, int lastIndex) {
     float s = ScaleIntensity * intensity;
     if (s > 1) {
@@ -50,10 +75,17 @@ int SkidMarks::AddSkidMark(dl::Vec3 pos, dl::Vec3 normal, float intensity, int l
     cur.LastIndex = lastIndex;
     if (lastIndex != -1) {
         MarkSection& prev = skidmarks[lastIndex];
-        const dl::Vec3 side = dl::Vec3::Cross(cur.Pos - prev.Pos, normal).Normalized();
-        SetEdges(cur, side);
-        // The trail's first point had no direction yet: it takes the second's.
-        if (prev.LastIndex == -1) SetEdges(prev, side);
+        const dl::Vec3 along = cur.Pos - prev.Pos;
+        dl::Vec3 side = dl::Vec3::Cross(along, normal).Normalized();
+        if (prev.LastIndex != -1 && !JoinSide(prev, along, side)) {
+            // The wheel went back over its own mark: no edge can follow without
+            // folding, so the trail starts again here.
+            cur.LastIndex = -1;
+        } else {
+            SetEdges(cur, side);
+            // The trail's first point had no direction yet: it takes the second's.
+            if (prev.LastIndex == -1) SetEdges(prev, side);
+        }
     }
     UpdateSkidmarksMesh();
     const int stored = markIndex;

@@ -98,6 +98,9 @@ private:
     // Once per frame: hands the arrays to the trail mesh when they changed.
     void UploadMesh();
     void SetEdges(MarkSection& section, dl::Vec3 side) const;
+    // Limits the turn of a new point's side against its predecessor's so their edges
+    // cannot cross; false when the point lies behind the predecessor's edge.
+    bool JoinSide(const MarkSection& prev, dl::Vec3 along, dl::Vec3& side) const;
     // Slots [first, first + count) of the ring (wrapping) changed since the last upload.
     void SlotsChanged(int first, int count);
     void UploadSlots(int first, int count);

@@ -1,6 +1,7 @@
 // Traces of every level driven by its route (level_routes.json): each frame's game
 // state, the car's exact pose, a digest of every active object's world pose, the
-// run-trace lines, and the skid-mark mesh at each stage's end. Two runs in fresh
+// run-trace lines, and the skid-mark mesh at each stage's end (whose strips must
+// never fold over themselves). Two runs in fresh
 // worlds must give the same bytes; with DRIFTLINE_ROUTE_TRACE_DIR set the traces
 // are also written there (one file a level), so that engine changes can be
 // checked against traces recorded before them with a plain diff.
@@ -24,6 +25,7 @@
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
 #include "tests/content/ContentFixture.h"
+#include "tests/game/effects/SkidGeometry.h"
 
 namespace contenttest {
 namespace {
@@ -191,6 +193,7 @@ private:
         d.AddAll(m.Uvs());
         d.AddAll(m.Triangles());
         out_ += "SKID " + std::to_string(skid->markIndex) + " " + std::to_string(m.VertexCount()) + " " + d.Hex() + "\n";
+        folds_ += skidtest::Folds(*skid);
     }
 
     int LevelIndex(const std::string& name) const {
@@ -200,11 +203,15 @@ private:
 
     GameData* game_ = nullptr;
     std::string out_;
+
+public:
+    std::string folds_;  // skid strips that fold over themselves, at any stage's end
 };
 
 TEST_F(RouteTraceTest, EveryRouteTracesTheSameTwice) {
     const Traces first = RecordAll();
     ASSERT_GE(first.size(), 7u) << "the routes did not play";
+    EXPECT_EQ(folds_, "") << "skid marks that fold";
     EXPECT_EQ(TakeErrors(), "");
     if (const char* dir = std::getenv("DRIFTLINE_ROUTE_TRACE_DIR")) {
         std::filesystem::create_directories(dir);

@@ -27,15 +27,17 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ostringstream out, err;
-    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0"}, out, err), 0);
-    std::ofstream(dir / "input.txt") << "100 key A down\n";  // ready, then play and drift left
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data" / "data.dat").string(), "--int", "currentlevel=0",
+                               "--bool", "gdpr_asked=true"}, out, err), 0);
+    // Once the start-up screen has faded: ready, then play and drift left.
+    std::ofstream(dir / "input.txt") << "240 key A down\n";
 
     Options o;
     o.dataDir = (dir / "data").string();
     o.contentDir = DRIFTLINE_TEST_CONTENT_DIR;
     o.inputScript = (dir / "input.txt").string();
     o.screenshot = (dir / "shot.png").string();
-    o.frames = 160;
+    o.frames = 300;
     o.dt = 1.0f / 60.0f;
     o.dtGiven = true;
     o.width = 640;

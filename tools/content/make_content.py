@@ -16,9 +16,12 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
 
 import cars  # noqa: E402
+import garage_ui  # noqa: E402
 import levels  # noqa: E402
 import route_tool  # noqa: E402
 import scenes  # noqa: E402
+import screens  # noqa: E402
+import tutorial_ui  # noqa: E402
 from content_json import Output  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -28,6 +31,7 @@ ROUTE_TOOL = os.path.join(ROOT, "build", "release", "tools", "route", "drive_rou
 # over. Other files beside them (TestCar, the pickups, hand-made levels) are left alone.
 OWNED = [
     ("content/templates/scenes", lambda f: f.endswith(".json")),
+    ("content/templates/ui", lambda f: f.endswith(".json")),
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
     ("content/templates", lambda f: f.startswith("Level") and f != "LevelTutorial.json" and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
@@ -45,6 +49,9 @@ def generate(root, check, route_program):
     finally:
         route_tool.stop()
     scenes.write_all(templates, car_names, endless_names)
+    screens.write_all(templates)
+    garage_ui.write_all(templates)
+    tutorial_ui.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
     tests.write("level_routes.json", routes)
 

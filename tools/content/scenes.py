@@ -5,7 +5,8 @@ in its fields start at that child, so whatever a field names lives below the sam
 """
 import math
 
-from content_json import color, comp, cylinder, material, node, particles, plane, shape
+from content_json import color, comp, cylinder, material, node, particles, place, plane, shape
+import ui_kit
 
 SOUNDS = {
     "engineIdleSFX": ["engine_idle"],
@@ -49,39 +50,33 @@ def look_rotation(frm, to):
 
 
 def loading_scene():
-    spinner = node("Spinner", components=[
-        rect((0.5, 0), (0.5, 0), position=(0, 250), size=(72, 72)),
-        comp("Image", texture="spinner", color=color(1, 0.8, 0.2, 1), preserveAspect=True),
-    ])
+    """The first scene: the same title, spinner and bar as the game's start-up screen,
+    so the switch between the two scenes does not show."""
+    at, image, text = ui_kit.at, ui_kit.image, ui_kit.text
+    spinner = node("Spinner", components=[at((0.5, 0), (0, 250), (64, 64)), image(ui_kit.AMBER, "spinner")])
     bar = node("ProgressBar", components=[
-        rect((0.5, 0), (0.5, 0), position=(0, 160), size=(340, 20)),
+        at((0.5, 0), (0, 160), (340, 18)),
         comp("Slider", minValue=0, maxValue=1, fillRect="Loader/ProgressBar/Fill"),
     ], children=[
-        node("Back", components=[stretch(), comp("Image", color=color(0.18, 0.2, 0.26, 1))]),
-        node("Fill", components=[stretch(), comp("Image", color=color(1, 0.75, 0.1, 1), type="filled",
-                                               fillMethod="horizontal", fillOrigin=0, fillAmount=0)]),
+        node("Back", components=[stretch(), image((0.18, 0.2, 0.26, 1), "panel")]),
+        node("Fill", components=[stretch(), image(ui_kit.AMBER, "panel", type="filled", fillMethod="horizontal",
+                                                  fillOrigin=0, fillAmount=0)]),
     ])
     canvas = node("Canvas", components=[
         comp("Canvas", referenceResolution=[480, 800], matchWidthOrHeight=1),
         stretch(),
     ], children=[
-        node("Background", components=[stretch(), comp("Image", color=color(0.06, 0.07, 0.1, 1),
-                                                       raycastTarget=False)]),
-        node("Title", components=[
-            rect((0, 1), (1, 1), position=(0, -250), size=(0, 90)),
-            comp("Text", text="DRIFTLINE", font="DejaVuSans-Bold", fontSize=60, alignment="middleCenter",
-                 color=color(1, 1, 1, 1), bestFit=True, minSize=24, maxSize=64, wrap=False),
-        ]),
-        node("Subtitle", components=[
-            rect((0, 1), (1, 1), position=(0, -320), size=(0, 40)),
-            comp("Text", text="hold left or right to drift", fontSize=20, alignment="middleCenter",
-                 color=color(0.7, 0.74, 0.82, 1)),
-        ]),
+        node("Background", components=[stretch(), image((0, 0, 0, 1))]),
+        node("LogoBand", components=[at((0.5, 1), (0, -250), (2000, 130)), image((1, 1, 1, 0.06))]),
+        node("Title", components=[at((0.5, 1), (0, -250), (440, 96)),
+                                  text("DRIFTLINE", 72, ui_kit.WHITE, bold=True)]),
+        node("Subtitle", components=[at((0.5, 1), (0, -322), (420, 36)),
+                                     text("hold left or right to drift", 22, ui_kit.MUTED)]),
         node("Loader", components=[stretch(), comp("LoadingScreen", rotatingImage="Loader/Spinner")],
              children=[bar, spinner]),
     ])
     camera = node("Camera", tag="MainCamera", position=(0, 1, -10),
-                  components=[comp("Camera", backgroundColor=color(0.06, 0.07, 0.1, 1))])
+                  components=[comp("Camera", backgroundColor=color(0, 0, 0, 1))])
     return node("LoadingScene", children=[camera, canvas])
 
 
@@ -107,14 +102,43 @@ def game_scene(car_templates, endless_templates):
         comp("SoundController", **SOUNDS),
     ], children=[node("PreviewCars")])
     level = node("Level", tag="level")
-    # Until the in-game steering buttons exist, the two screen halves (and a
-    # gamepad) steer through PointerSteering.
-    canvas = node("UICanvas", tag="uicanvas", components=[
+    return node("GameScene", children=[level, skid, camera, light, game, game_canvas()])
+
+
+# The screens in drawing order (later on top): the driving screens, the tutorial,
+# the result screens, the menus and dialogs, and the start-up screen over everything.
+SCREENS = [
+    ("ui/ControlInfo", "ControlInfo"), ("ui/GameUI", "GameUI"), ("ui/LevelInfo", "LevelInfo"),
+    ("ui/TutorialOverlay", "TutorialUI"), ("ui/StageSuccess", "StageSuccessUI"), ("ui/CrashScreen", "CrashUI"),
+    ("ui/LevelSuccess", "SuccessUI"), ("ui/MainMenu", "MainMenu"), ("ui/GarageScreen", "GarageUI"),
+    ("ui/SettingsView", "SettingsView"), ("ui/ConsentDialog", "GDPRDialog"), ("ui/StartUpScreen", "StartUpScreen"),
+]
+
+
+def game_canvas():
+    """The UI canvas: the screen controller naming every screen root, the steering from
+    the open screen and the gamepad, and the screens' keys."""
+    roots = {name: name for _, name in SCREENS}
+    settings = "SettingsView/Panel/"
+    handler = comp(
+        "UIHandler", mMainUIPanel=roots["MainMenu"], mLevelInfo=roots["LevelInfo"], mControlInfo=roots["ControlInfo"],
+        mCrashUI=roots["CrashUI"], mStageSuccessUI=roots["StageSuccessUI"], mSuccessUI=roots["SuccessUI"],
+        mGameUI=roots["GameUI"], mGarageUI=roots["GarageUI"], LoadingScreenFade=roots["StartUpScreen"],
+        mSettingsView=roots["SettingsView"], mGDPRDialog=roots["GDPRDialog"], mFadeOutScreen=roots["StartUpScreen"],
+        mTutorialUI=roots["TutorialUI"], soundToggle=settings + "SoundRow/Toggle",
+        musicToggle=settings + "MusicRow/Toggle", hapticToggle=settings + "VibrationRow/Toggle",
+        shadowsAndroidToggle=settings + "ShadowsRow/Toggle", shadowsAndroidSetting=settings + "ShadowsRow")
+    # Every screen waits hidden until the controller shows it; the start-up screen is up from the first frame.
+    children = [place(t, name=name, active=(name == "StartUpScreen")) for t, name in SCREENS]
+    return node("UICanvas", tag="uicanvas", components=[
         comp("Canvas", referenceResolution=[480, 800], matchWidthOrHeight=1, sortOrder=1),
         stretch(),
+        handler,
         comp("PointerSteering"),
-    ])
-    return node("GameScene", children=[level, skid, camera, light, game, canvas])
+        comp("ScreenKeys"),
+    ], children=children)
+
+
 
 
 def tutorial():

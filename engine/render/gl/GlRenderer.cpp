@@ -94,12 +94,14 @@ bool GlRenderer::Init(std::string& error) {
     glGenBuffers(1, &screenVbo_);
     glBindVertexArray(screenVao_);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    // Screen vertices: position, uv, colour, box corner, radial fill (13 floats).
+    constexpr GLsizei kScreenStride = 13 * sizeof(float);
+    const GLint screenSizes[5] = {2, 2, 4, 2, 3};
+    for (GLuint a = 0, offset = 0; a < 5; offset += screenSizes[a], ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, screenSizes[a], GL_FLOAT, GL_FALSE, kScreenStride,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+    }
     glBindVertexArray(0);
 
     // Texture units are fixed: 0 the material's texture, 1 the shadow map.

@@ -132,11 +132,20 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
         const ScreenRect& r = q.rect;
         const UvRect& uv = q.uv;
         const Color& c = q.color;
-        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-        if (!Finite(r) || r.width <= 0 || r.height <= 0) x1 = x0, y1 = y0;  // degenerate: draws nothing
-        const float v[6][4] = {{x0, y0, uv.u0, uv.v0}, {x1, y0, uv.u1, uv.v0}, {x1, y1, uv.u1, uv.v1},
-                               {x0, y0, uv.u0, uv.v0}, {x1, y1, uv.u1, uv.v1}, {x0, y1, uv.u0, uv.v1}};
-        for (const auto& p : v) scratch_.insert(scratch_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+        float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        if (!Finite(r) || r.width <= 0 || r.height <= 0) hw = hh = 0;  // degenerate: draws nothing
+        const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+        const float turn = std::isfinite(q.rotation) ? q.rotation * kDeg2Rad : 0;
+        const float cs = std::cos(turn), sn = std::sin(turn);
+        const float fill[3] = {std::isfinite(q.radialFill) ? q.radialFill : 1, q.fillStart, q.fillClockwise ? 1.0f : 0.0f};
+        // Corners in the box frame (-1..1) with their uv; turned about the centre.
+        const float v[6][4] = {{-1, -1, uv.u0, uv.v0}, {1, -1, uv.u1, uv.v0}, {1, 1, uv.u1, uv.v1},
+                               {-1, -1, uv.u0, uv.v0}, {1, 1, uv.u1, uv.v1}, {-1, 1, uv.u0, uv.v1}};
+        for (const auto& p : v) {
+            const float lx = p[0] * hw, ly = p[1] * hh;
+            scratch_.insert(scratch_.end(), {cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, p[2], p[3], c.r, c.g, c.b,
+                                             c.a, p[0], p[1], fill[0], fill[1], fill[2]});
+        }
     }
     std::size_t capacity = 0;
     Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));

@@ -168,16 +168,25 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// Screen quads: corners already turned on the CPU; aBox is the corner in the box's
+// own frame (-1..1) and aFill the radial fill (share of a turn, start degrees,
+// 1 for clockwise), cut per pixel as InRadialFill does.
 const char* const kScreenVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aBox;
+layout(location = 4) in vec3 aFill;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vBox;
+flat out vec3 vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vBox = aBox;
+    vFill = aFill;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -185,9 +194,20 @@ void main() {
 const char* const kScreenFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vBox;
+flat in vec3 vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+    if (vFill.x < 1.0) {
+        if (vFill.x <= 0.0) discard;
+        float phi = degrees(atan(vBox.y, vBox.x));
+        float swept = vFill.z > 0.5 ? vFill.y - phi : phi - vFill.y;
+        swept = mod(swept, 360.0);
+        if (swept > vFill.x * 360.0) discard;
+    }
+    fragColor = vColor * texture(uTexture, vUv);
+}
 )";
 
 }  // namespace dl::glsl

@@ -93,9 +93,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
             }
         }
     }
-    for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
-        const int samples = attempt == 0 ? options.msaaSamples : 0;
-        if (attempt == 1 && options.msaaSamples <= 0) break;
+    auto setAttributes = [](int samples) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -104,6 +102,25 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    };
+    // Whether the GL rasterises on the CPU is asked of a tiny hidden window first: a
+    // multisampled window of full size only to find that out would hold its samples
+    // in main memory meanwhile (32 bytes a pixel at 4x, 66 MB at 1920x1080).
+    int firstSamples = options.msaaSamples;
+    if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
+        setAttributes(0);
+        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+            if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+                if (IsSoftwareGl()) firstSamples = 0;
+                SDL_GL_DeleteContext(context);
+            }
+            SDL_DestroyWindow(probe);
+        }
+    }
+    for (int attempt = 0; attempt < 2 && !w->window_; ++attempt) {
+        const int samples = attempt == 0 ? firstSamples : 0;
+        if (attempt == 1 && firstSamples <= 0) break;
+        setAttributes(samples);
         w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
         if (!w->window_) continue;
         w->context_ = SDL_GL_CreateContext(w->window_);
@@ -309,6 +326,14 @@ bool Window::PumpEvents(World* world) {
                     input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), false);
                     primaryFinger_ = -1;
                 }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // A and B work the screens as Enter and Escape do.
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                    input.SetKey(Key::GamepadA, e.type == SDL_CONTROLLERBUTTONDOWN);
+                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                    input.SetKey(Key::GamepadB, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;

@@ -211,6 +211,69 @@ TEST_F(WindowRender, RangesRewrittenInPlaceReachTheScreenAndTheRestStays) {
     EXPECT_EQ(third.GetPixel(right, kH / 2), (Rgba32{255, 255, 255, 255})) << "no triangle names the right quad";
 }
 
+TEST_F(WindowRender, RingsUploadedByRangeDrawTheSamePictureAsWholeUploads) {
+    // Two copies of a ring of quads, as the skid marks write it: one handed over by
+    // the slots that changed (wrapping with the ring), one whole every frame. Drawn
+    // in turn, they must give the same pixels, before and after the ring wraps.
+    CameraAt({0, 8, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Plane(30, 30), {0, 0, 0}, Paint("Unlit", {1, 1, 1, 1}));
+    constexpr int kSlots = 48;
+    std::vector<Vec3> v(kSlots * 4);
+    std::vector<Rgba32> c(kSlots * 4);
+    std::vector<int> t(kSlots * 6);
+    auto ranged = std::make_shared<Mesh>("Ranged"), whole = std::make_shared<Mesh>("Whole");
+    for (auto* m : {ranged.get(), whole.get()}) {
+        m->MarkDynamic();
+        m->SetVertices(v);
+        m->SetColors(c);
+        m->SetTriangles(std::span<const int>(t));
+        m->SetBounds({{0, 0, 0}, {5000, 5000, 5000}});
+    }
+    SceneObject* a = Shape(ranged, {0, 0, 0}, Paint("VertexAlpha", {1, 1, 1, 1}));
+    SceneObject* b = Shape(whole, {0, 0, 0}, Paint("VertexAlpha", {1, 1, 1, 1}));
+    a->GetComponent<MeshRenderer>()->castShadows = b->GetComponent<MeshRenderer>()->castShadows = false;
+
+    int next = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const int first = next;
+        for (int q = 0; q < 3; ++q, next = (next + 1) % kSlots) {
+            // A quad on a spiral, fading with its age.
+            const float angle = 0.35f * static_cast<float>(frame * 3 + q), r = 0.5f + 0.06f * static_cast<float>(frame * 3 + q);
+            const Vec3 at{r * std::cos(angle), 0.02f, r * std::sin(angle)}, side{0.15f, 0, 0}, ahead{0, 0, 0.3f};
+            const Vec3 corners[4] = {at + side, at - side, at + side + ahead, at - side + ahead};
+            for (int i = 0; i < 4; ++i) {
+                v[next * 4 + i] = corners[i];
+                c[next * 4 + i] = {0, 0, 0, static_cast<std::uint8_t>(60 + 9 * q + frame * 8)};
+            }
+            const int quad[6] = {0, 2, 1, 2, 3, 1};
+            for (int i = 0; i < 6; ++i) t[next * 6 + i] = next * 4 + quad[i];
+        }
+        const int head = std::min(3, kSlots - first);
+        for (auto [from, count] : {std::pair{first, head}, std::pair{0, 3 - head}}) {
+            if (count == 0) continue;
+            ASSERT_TRUE(ranged->UpdateVertices(from * 4, std::span<const Vec3>(v).subspan(from * 4, count * 4), {}, {},
+                                               std::span<const Rgba32>(c).subspan(from * 4, count * 4), {}));
+            ASSERT_TRUE(ranged->UpdateTriangles(from * 6, std::span<const int>(t).subspan(from * 6, count * 6)));
+        }
+        whole->SetVertices(v);
+        whole->SetColors(c);
+        whole->SetTriangles(std::span<const int>(t));
+
+        b->SetActive(false);
+        Texture byRange = Frame();
+        if (frame > 0) EXPECT_EQ(window->Renderer().Stats().meshRangeUploads, 1) << frame;
+        b->SetActive(true);
+        a->SetActive(false);
+        Texture byWhole = Frame();
+        a->SetActive(true);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += !(byRange.GetPixel(x, y) == byWhole.GetPixel(x, y));
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+    EXPECT_LT(next, 20) << "the ring wrapped";
+}
+
 TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
     // Looking straight down (+z is up on the screen); the light comes down at 45
     // degrees towards +z, so a flat box 3 units up throws its shadow 3 units on.
@@ -294,6 +357,40 @@ TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
     EXPECT_EQ(t.GetPixel(270, 30), (Rgba32{255, 255, 255, 255}));
     EXPECT_EQ(t.GetPixel(305, 30), (Rgba32{0, 0, 0, 255}));
     EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
+}
+
+TEST_F(WindowRender, ScreenQuadsTurnAndCutTheirRadialFillOnTheGpu) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    world.Step(1.0f / 60);
+    ScreenQuads& q = ScreenQuads::Frame();
+    // A quarter of a turn clockwise from the bottom: the lower-left quadrant.
+    ScreenQuad timer;
+    timer.rect = {20, 60, 120, 120};
+    timer.radialFill = 0.25f;
+    timer.fillStart = -90;
+    q.Add(timer);
+    // A square turned 45 degrees: a diamond, its corners on the axes.
+    ScreenQuad turned;
+    turned.rect = {200, 80, 80, 80};
+    turned.rotation = 45;
+    turned.color = {0, 1, 0, 1};
+    q.Add(turned);
+    window->RenderScene(world);
+    window->RenderOverlay();
+    Texture t;
+    ASSERT_TRUE(window->Capture(t));
+    window->Present();
+
+    const Vec2 box[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (Vec2 p : box) {
+        const int x = static_cast<int>(80 + p.x * 60), y = static_cast<int>(120 + p.y * 60);
+        const bool drawn = t.GetPixel(x, y).r > 200;
+        EXPECT_EQ(drawn, InRadialFill(p, 0.25f, -90, true)) << "as the CPU rule says, at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(t.GetPixel(80 - 40, 120 - 5).r, 200) << "left of the centre, just below it";
+    EXPECT_EQ(t.GetPixel(80 - 5, 120 + 40).r, 0) << "above the centre";
+    EXPECT_EQ(t.GetPixel(240, 120 + 52).g, 255) << "the diamond reaches above the square's edge";
+    EXPECT_EQ(t.GetPixel(240 - 38, 120 + 38).g, 0) << "and leaves the square's corner empty";
 }
 
 TEST_F(WindowRender, SnapshotsPictureTheObjectAloneOnItsBackgroundAndPutNothingOut) {

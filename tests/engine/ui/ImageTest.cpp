@@ -1,5 +1,5 @@
 // Images: fill amounts for bars and spinners, aspect fitting, effects under the
-// graphic, group alpha, and rotated images drawn through their resampled copy.
+// graphic, group alpha, turned and radially filled images as GPU quads, nine-slice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,46 +69,85 @@ TEST_F(ImageScene, LinearFillsCutTheBoxAndTheTexture) {
     }
 }
 
-TEST_F(ImageScene, RadialFillCoversItsShareOfTheBox) {
+TEST_F(ImageScene, RadialFillIsOneQuadCutByItsShareOfATurn) {
+    auto tex = std::make_shared<Texture>(8, 8, Rgba32{255, 255, 255, 255});
     Image* img = MakeImage({64, 64});
+    img->SetTexture(tex);
     img->type = ImageType::Filled;
     img->fillMethod = FillMethod::Radial360;
-    const int total = 64 * 64;
-    for (float amount : {0.125f, 0.25f, 0.5f, 0.75f}) {
-        SCOPED_TRACE(amount);
-        img->fillAmount = amount;
-        const auto& q = DrawFrame();
-        ASSERT_EQ(q.size(), 1u);
-        EXPECT_NEAR(Opaque(q[0]), amount * total, 0.02 * total);
-    }
-    // Clockwise from the bottom: a quarter fills the lower-left quadrant.
     img->fillAmount = 0.25f;
     const auto& q = DrawFrame();
-    const Texture* t = q[0].texture;
-    EXPECT_GT(t->GetPixel(10, 10).a, 0);
-    EXPECT_EQ(t->GetPixel(54, 10).a, 0);
-    EXPECT_EQ(t->GetPixel(10, 54).a, 0);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].texture, tex.get()) << "drawn from its own texture, nothing resampled";
+    EXPECT_EQ(q[0].rect, (ScreenRect{368, 268, 64, 64}));
+    EXPECT_EQ(q[0].radialFill, 0.25f);
+    EXPECT_EQ(q[0].fillStart, -90) << "from the bottom";
+    // The share of the box the cut keeps, measured on a grid of the box's points.
+    auto covered = [](const ScreenQuad& quad, Vec2 at) { return InRadialFill(at, quad.radialFill, quad.fillStart, quad.fillClockwise); };
+    for (float amount : {0.125f, 0.5f, 0.75f}) {
+        img->fillAmount = amount;
+        const ScreenQuad cut = DrawFrame()[0];
+        int in = 0, all = 0;
+        for (float y = -0.99f; y < 1; y += 0.02f)
+            for (float x = -0.99f; x < 1; x += 0.02f) ++all, in += covered(cut, {x, y});
+        EXPECT_NEAR(static_cast<float>(in) / all, amount, 0.02f) << amount;
+    }
+    // Clockwise from the bottom: a quarter is the lower-left quadrant.
+    img->fillAmount = 0.25f;
+    ScreenQuad quarter = DrawFrame()[0];
+    EXPECT_TRUE(covered(quarter, {-0.5f, -0.5f}));
+    EXPECT_FALSE(covered(quarter, {0.5f, -0.5f}));
+    EXPECT_FALSE(covered(quarter, {-0.5f, 0.5f}));
     img->fillClockwise = false;
-    const auto& q2 = DrawFrame();
-    EXPECT_GT(q2[0].texture->GetPixel(54, 10).a, 0);
-    EXPECT_EQ(q2[0].texture->GetPixel(10, 10).a, 0);
+    quarter = DrawFrame()[0];
+    EXPECT_TRUE(covered(quarter, {0.5f, -0.5f}));
+    EXPECT_FALSE(covered(quarter, {-0.5f, -0.5f}));
+    img->fillAmount = 1;
+    EXPECT_EQ(DrawFrame()[0].radialFill, 1) << "a full fill draws the whole box";
 }
 
-TEST_F(ImageScene, RotatedImageIsResampledIntoItsBoundingBox) {
+TEST_F(ImageScene, TurnedImagesAreTurnedQuadsAndOnlyShearIsResampled) {
     auto tex = std::make_shared<Texture>(8, 8, Rgba32{255, 255, 255, 255});
-    Image* img = MakeImage({100, 100});
+    Image* img = MakeImage({100, 50});
     img->SetTexture(tex);
-    img->Object().transform.SetLocalEulerAngles({0, 0, 45});
+    img->Object().transform.SetLocalEulerAngles({0, 0, 30});
     const auto& q = DrawFrame();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_NEAR(q[0].rect.width, 100 * std::sqrt(2.0f), 2);
-    EXPECT_NEAR(q[0].rect.x + q[0].rect.width / 2, 400, 1);
-    // A diamond: about half of the bounding square, the corners empty.
-    int w = static_cast<int>(q[0].rect.width);
-    EXPECT_NEAR(Opaque(q[0]), w * w / 2, w * w * 0.03);
-    EXPECT_EQ(q[0].texture->GetPixel(1, 1).a, 0);
-    EXPECT_GT(q[0].texture->GetPixel(w / 2, w / 2).a, 0);
-    EXPECT_NE(q[0].texture, tex.get());
+    EXPECT_EQ(q[0].texture, tex.get());
+    EXPECT_NEAR(q[0].rotation, 30, 1e-3);
+    EXPECT_NEAR(q[0].rect.width, 100, 1e-3) << "the unturned box, turned about its centre";
+    EXPECT_NEAR(q[0].rect.height, 50, 1e-3);
+    EXPECT_NEAR(q[0].rect.x + q[0].rect.width / 2, 400, 1e-3);
+
+    // A turned child of a stretched parent is sheared on screen: resampled.
+    SceneObject* parent = MakeWidget(canvas, "Stretched", {0, 0}, {10, 10});
+    parent->transform.SetLocalScale({3, 1, 1});
+    SceneObject* child = MakeWidget(parent, "Sheared", {0, 0}, {8, 8});
+    child->transform.SetLocalEulerAngles({0, 0, 45});
+    child->AddComponent<Image>()->SetTexture(tex);
+    img->Object().SetActive(false);
+    const auto& sheared = DrawFrame();
+    ASSERT_EQ(sheared.size(), 1u);
+    EXPECT_NE(sheared[0].texture, tex.get());
+    EXPECT_EQ(sheared[0].rotation, 0);
+    EXPECT_GT(Opaque(sheared[0]), 0);
+}
+
+TEST_F(ImageScene, SlicedImagesKeepTheirCornersAtAnySize) {
+    auto tex = std::make_shared<Texture>(64, 64, Rgba32{255, 255, 255, 255});
+    Image* img = MakeImage({300, 60});
+    img->SetTexture(tex);
+    img->type = ImageType::Sliced;
+    img->sliceBorder = 16;
+    img->sliceScale = 0.5f;
+    const auto& q = DrawFrame();
+    ASSERT_EQ(q.size(), 9u);
+    EXPECT_EQ(q[0].rect, (ScreenRect{250, 270, 8, 8})) << "a corner is 16 texels at half a unit each";
+    EXPECT_EQ(q[0].uv, (UvRect{0, 0, 0.25f, 0.25f}));
+    EXPECT_EQ(q[4].rect, (ScreenRect{258, 278, 284, 44})) << "the middle stretches";
+    img->Object().GetComponent<UiRect>()->sizeDelta = {10, 60};
+    const auto& small = DrawFrame();
+    EXPECT_EQ(small[0].rect.width, 5) << "borders shrink to fit a box smaller than two of them";
 }
 
 TEST_F(ImageScene, PreserveAspectFitsTheTextureInside) {

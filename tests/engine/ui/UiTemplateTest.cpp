@@ -112,7 +112,7 @@ TEST_F(UiTemplates, BadChoiceValuesAreRefusedWithTheirNames) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"type": "Image", "fields": {"type": "sliced"}})", "(Image).type: expected one of simple, filled"},
+        {R"({"type": "Image", "fields": {"type": "tiled"}})", "(Image).type: expected one of simple, filled, sliced"},
         {R"({"type": "Image", "fields": {"fillMethod": 7}})", "(Image).fillMethod: expected one of horizontal"},
         {R"({"type": "Text", "fields": {"alignment": "centre"}})", "(Text).alignment: expected one of upperLeft"},
         {R"({"type": "Slider", "fields": {"direction": -1}})", "(Slider).direction: expected one of leftToRight"},

@@ -1,6 +1,11 @@
 // Steering from the screen halves, the gamepad and the arrow keys, written only on change.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/PointerSteering.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -51,4 +56,35 @@ TEST_F(PointerSteeringTest, FlagsSetElsewhereAreLeftAlone) {
     steering->Object().SetActive(false);
     EXPECT_FALSE(game->isPressingRight) << "hidden while held: released";
     EXPECT_TRUE(game->isPressingLeft);
+}
+
+TEST_F(PointerSteeringTest, APressOnAScreenElementNeverSteers) {
+    dl::SceneObject* ui = world->CreateObject("UICanvas");
+    ui->AddComponent<dl::Canvas>()->scaleWithScreenSize = false;
+    ui->AddComponent<PointerSteering>();
+    dl::SceneObject* button = world->CreateObject("Button", ui);
+    auto* rect = button->AddComponent<dl::UiRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {100, 100};
+    rect->sizeDelta = {120, 60};
+    button->AddComponent<dl::Image>();
+    button->AddComponent<dl::Button>();
+    dl::Input& input = dl::Input::Get();
+    input.SetScreenSize(800, 600);
+    Step();
+
+    input.SetPointer({100, 100}, true);
+    Step();
+    EXPECT_FALSE(game->isPressingLeft) << "pressed on the button";
+    input.MovePointer({200, 400});
+    Step();
+    EXPECT_FALSE(game->isPressingLeft) << "dragged off it, still the button's press";
+    input.SetPointer({200, 400}, false);
+    Step();
+    input.SetPointer({200, 400}, true);
+    Step();
+    EXPECT_TRUE(game->isPressingLeft) << "a press on the open screen steers";
+    input.SetPointer({200, 400}, false);
+    Step();
+    dl::UiSystem::Get().Reset();
 }

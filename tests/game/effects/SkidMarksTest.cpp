@@ -15,6 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/SkidMarks.h"
+#include "tests/game/effects/SkidGeometry.h"
 
 namespace {
 
@@ -333,4 +334,59 @@ TEST_F(SkidMarksTest, ClearRemovesEveryMarkAndTemporaryQuad) {
     for (int i = 0; i < 6144; ++i) ASSERT_EQ(marks->triangles[i], 0) << i;
     for (const MarkSection& s : marks->skidmarks) ASSERT_EQ(s.LastIndex, 0);
     EXPECT_EQ(marks->AddSkidMark({0, 0, 0}, kUp, 1, -1), 0) << "the next point goes to slot 0";
+}
+
+TEST_F(SkidMarksTest, ShortStepsThatTurnSharplyTurnTheEdgeOnlyAsFarAsItCanWithoutFolding) {
+    // A wide mark, straight along +z, then a wheel swinging out as a drift starts:
+    // steps of 0.03 turning 15 degrees each, then straight on again.
+    marks->MARK_WIDTH = 0.8f;
+    int last = -1;
+    dl::Vec3 p{0, 0, 0};
+    for (int i = 0; i < 8; ++i, p.z += 0.25f) last = marks->AddSkidMark(p, kUp, 1, last);
+    float heading = 0;
+    for (int i = 0; i < 6; ++i) {
+        heading += 15.0f * dl::kDeg2Rad;
+        p += dl::Vec3{std::sin(heading), 0, std::cos(heading)} * 0.03f;
+        last = marks->AddSkidMark(p, kUp, 1, last);
+    }
+    for (int i = 0; i < 8; ++i) {
+        p += dl::Vec3{std::sin(heading), 0, std::cos(heading)} * 0.25f;
+        last = marks->AddSkidMark(p, kUp, 1, last);
+    }
+    EXPECT_EQ(skidtest::Folds(*marks), "");
+    EXPECT_EQ(marks->markIndex, 22) << "every point was stored";
+    for (int k = 1; k < 22; ++k) EXPECT_EQ(marks->skidmarks[k].LastIndex, k - 1) << "one trail, slot " << k;
+    // Once the steps are long again the edge catches up with the direction of travel.
+    const dl::Vec3 side = dl::Vec3::Cross(marks->skidmarks[21].Pos - marks->skidmarks[20].Pos, kUp).Normalized();
+    const dl::Vec4 t = marks->skidmarks[21].Tangent;
+    EXPECT_NEAR(t.x, side.x, 1e-4f);
+    EXPECT_NEAR(t.z, side.z, 1e-4f);
+}
+
+TEST_F(SkidMarksTest, APointBehindTheLastEdgeStartsTheTrailAgain) {
+    int last = Trail(4);  // z = 0 .. 1.5
+    const int back = marks->AddSkidMark({0.3f, 0, 1.2f}, kUp, 1, last);
+    EXPECT_EQ(back, 4);
+    EXPECT_EQ(marks->skidmarks[back].LastIndex, -1) << "no quad can join it without folding";
+    const int next = marks->AddSkidMark({0.3f, 0, 2.0f}, kUp, 1, back);
+    EXPECT_EQ(marks->skidmarks[next].LastIndex, back);
+    EXPECT_EQ(skidtest::Folds(*marks), "");
+    EXPECT_EQ(marks->vertices[4 * 4], (dl::Vec3{})) << "the restarting point draws no quad";
+    EXPECT_NE(marks->vertices[4 * 5], (dl::Vec3{}));
+}
+
+TEST_F(SkidMarksTest, OrdinaryCurvesKeepTheEdgeSquareToEachStep) {
+    // A drift circle of radius 8 in steps of 0.25, the widest mark: nothing to limit.
+    marks->MARK_WIDTH = 0.8f;
+    int last = -1;
+    for (int i = 0; i < 60; ++i) {
+        const float a = 0.25f / 8.0f * static_cast<float>(i);
+        last = marks->AddSkidMark({8 * std::cos(a), 0, 8 * std::sin(a)}, kUp, 1, last);
+    }
+    for (int k = 1; k < 60; ++k) {
+        const MarkSection& cur = marks->skidmarks[k];
+        const dl::Vec3 side = dl::Vec3::Cross(cur.Pos - marks->skidmarks[k - 1].Pos, kUp).Normalized();
+        EXPECT_EQ(cur.Posl, cur.Pos + side * 0.4f) << k;
+    }
+    EXPECT_EQ(skidtest::Folds(*marks), "");
 }

@@ -1,0 +1,33 @@
+// Keyboard and gamepad for the screens: a KeyShortcut on a button makes Enter, Space or
+// the gamepad's A ("submit") or Escape or B ("cancel") click it. When several are on
+// screen the one shown last wins, so a dialog opened over a screen takes the keys.
+// ScreenKeys, on the canvas, reads the keys each frame and clicks the winner.
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+enum class ShortcutAction { Submit = 0, Cancel = 1 };
+
+class KeyShortcut : public dl::Component {
+public:
+    ShortcutAction action = ShortcutAction::Submit;
+
+    // The button that takes the key now, or null.
+    static KeyShortcut* Current(ShortcutAction action);
+    // Clicks it as a pointer would; false when none is on screen and interactable.
+    static bool Trigger(ShortcutAction action);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    long long shownOrder() const { return shownOrder_; }
+
+private:
+    long long shownOrder_ = 0;
+};
+
+class ScreenKeys : public dl::Component {
+public:
+    void FrameStep() override;
+};

@@ -1,0 +1,173 @@
+// A player's loop through the real screens, headless, by pointer alone: the main menu's
+// PLAY, a crash and TRY AGAIN, the first stage won by holding the steering halves, the
+// stage screen moving on by itself, the level won and NEXT LEVEL. Every press is a
+// pointer press at the button's place on screen, found from the laid-out screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameData.h"
+#include "game/save/SaveCommand.h"
+#include "tests/content/ContentFixture.h"
+
+namespace {
+using nlohmann::json;
+
+class ScreenLoopTest : public contenttest::ContentFixture {
+protected:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+    void SetUp() override {
+        ContentFixture::SetUp();
+        dl::Input::Get().SetScreenSize(kWidth, kHeight);
+    }
+
+    void Save(const std::vector<std::string>& sets) {
+        std::vector<std::string> args{"save", "set", (dataDir / "data.dat").string()};
+        args.insert(args.end(), sets.begin(), sets.end());
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSaveCommand(args, out, err), 0) << err.str();
+    }
+    json Dump() {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSaveCommand({"save", "dump", (dataDir / "data.dat").string()}, out, err), 0) << err.str();
+        return json::parse(out.str());
+    }
+
+    GameState State() const { return GameData::data ? GameData::data->gameState : GameState::MainMenu; }
+    bool WaitFor(GameState state, int frames) {
+        for (int i = 0; i < frames && !(GameData::data && State() == state); ++i) Step();
+        return GameData::data && State() == state;
+    }
+
+    // The middle of a shown widget in screen pixels, as the pointer would reach it.
+    dl::Vec2 CentreOf(const std::string& path) {
+        dl::UiSystem::Get().Layout();
+        dl::SceneObject* o = world->Find("UICanvas/" + path);
+        EXPECT_NE(o, nullptr) << path << " is not on screen";
+        if (!o) return {-1, -1};
+        const dl::Vec3 p = o->transform.Position();
+        return {p.x, p.y};
+    }
+    void Click(const std::string& path) {
+        const dl::Vec2 at = CentreOf(path);
+        dl::Input::Get().SetPointer(at, true);
+        Step();
+        dl::Input::Get().SetPointer(at, false);
+        Step();
+    }
+
+    // Holds the screen halves as a route says ("L", "R" or "-" for so many frames) until
+    // the game leaves Playing.
+    void Drive(const json& route) {
+        dl::Input& input = dl::Input::Get();
+        const dl::Vec2 left{kWidth * 0.25f, kHeight * 0.4f}, right{kWidth * 0.75f, kHeight * 0.4f};
+        bool started = false;
+        for (const json& part : route) {
+            const std::string key = part[1];
+            for (int f = 0; f < part[0].get<int>(); ++f) {
+                if (key == "-") input.SetPointer(input.PointerPosition(), false);
+                else input.SetPointer(key == "L" ? left : right, true);
+                Step();
+                started = started || State() == GameState::Playing;
+                if (started && State() != GameState::Playing) {
+                    input.SetPointer(input.PointerPosition(), false);
+                    return;
+                }
+            }
+        }
+        input.SetPointer(input.PointerPosition(), false);
+    }
+
+    static json Routes(const std::string& level) {
+        std::ifstream in(CONTENT_ROUTES_FILE);
+        return json::parse(in)[level];
+    }
+};
+}  // namespace
+
+TEST_F(ScreenLoopTest, MenuCrashRestartStageAndLevelByPointer) {
+    Save({"--int", "currentlevel=1", "--bool", "gdpr_asked=true", "--int", "coins=30"});
+    const json routes = Routes("LevelCity_002");
+    ASSERT_EQ(routes.size(), 2u);
+    world->LoadScene(0);
+    ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+    for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
+    EXPECT_EQ(world->Find("UICanvas/StartUpScreen"), nullptr) << "the start-up screen fades and removes itself";
+
+    Click("MainMenu/Play");
+    ASSERT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_NE(world->Find("UICanvas/GameUI"), nullptr) << "the HUD is up";
+    EXPECT_EQ(world->Find("UICanvas/MainMenu"), nullptr);
+
+    Drive(routes[0]["crash"]);
+    ASSERT_EQ(State(), GameState::Failed);
+    EXPECT_NE(world->Find("UICanvas/CrashUI/RestartUI/TryAgain"), nullptr) << "first stage: restart only";
+    EXPECT_EQ(world->Find("UICanvas/CrashUI/ContinueUI"), nullptr);
+    const int coinsAfterCrash = GameData::data->coins;
+    Click("CrashUI/RestartUI/TryAgain");
+    ASSERT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_EQ(GameData::data->carHealth, 1.0f);
+    // What the HUD shows after the restart: a full bar and the coins as they are.
+    EXPECT_EQ(world->Find("UICanvas/GameUI/HealthBar")->GetComponent<dl::Slider>()->Value(), 1.0f);
+    EXPECT_EQ(world->Find("UICanvas/GameUI/Coins/Amount")->GetComponent<dl::Text>()->GetText(),
+              std::to_string(coinsAfterCrash));
+
+    Drive(routes[0]["win"]);
+    ASSERT_EQ(State(), GameState::StageSuccess);
+    ASSERT_TRUE(WaitFor(GameState::ReadyToPlay, 600)) << "the stage screen moves on by itself";
+    EXPECT_EQ(GameData::data->currentStage, 1);
+    Step();
+    EXPECT_NE(world->Find("UICanvas/LevelInfo/Stages2/Pip1/Mark"), nullptr) << "the level bar marks the second stage";
+    EXPECT_EQ(world->Find("UICanvas/LevelInfo/LevelNumber")->GetComponent<dl::Text>()->GetText(), "LEVEL 2");
+
+    Drive(routes[1]["win"]);
+    ASSERT_EQ(State(), GameState::Success);
+    Step();
+    const int coins = GameData::data->coins;
+    EXPECT_GT(coins, 30);
+    json saved = Dump();
+    EXPECT_EQ(saved["currentlevel"], "2") << "the success screen stores the next level as it opens";
+    EXPECT_EQ(saved["coins"], std::to_string(coins));
+
+    Click("SuccessUI/NextLevelOption/NextLevel");
+    ASSERT_EQ(State(), GameState::MainMenu);
+    EXPECT_EQ(GameData::data->currentLevel, 2);
+    EXPECT_EQ(Dump()["currentlevel"], "2");
+    Step(5);
+    EXPECT_NE(world->Find("UICanvas/MainMenu/Play"), nullptr);
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ScreenLoopTest, TheKeysPlayPauseAndOpenTheSettings) {
+    Save({"--int", "currentlevel=0", "--bool", "gdpr_asked=true"});
+    world->LoadScene(0);
+    ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+    for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
+    auto press = [&](dl::Key key) {
+        dl::Input::Get().SetKey(key, true);
+        Step();
+        dl::Input::Get().SetKey(key, false);
+        Step();
+    };
+    press(dl::Key::Escape);
+    EXPECT_NE(world->Find("UICanvas/SettingsView"), nullptr) << "Escape in the menu opens the settings";
+    press(dl::Key::Enter);
+    EXPECT_EQ(world->Find("UICanvas/SettingsView"), nullptr) << "and Enter closes them";
+    EXPECT_EQ(State(), GameState::MainMenu);
+    press(dl::Key::GamepadA);
+    EXPECT_EQ(State(), GameState::ReadyToPlay) << "A plays";
+    press(dl::Key::Escape);
+    EXPECT_EQ(State(), GameState::MainMenu) << "Escape in the HUD goes back to the menu";
+    press(dl::Key::Space);
+    EXPECT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_EQ(TakeErrors(), "");
+}

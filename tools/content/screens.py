@@ -1,0 +1,309 @@
+"""The game's screens as UI templates under content/templates/ui/: the main menu, the
+steering controls, the HUD, the level bar, the crash, stage-complete and level-success
+screens, the settings panel, the data-consent notice and the start-up screen. Each is laid
+out by anchors in a column at most 420 units wide, so it reads the same on a landscape
+screen and on a portrait phone (the canvas is 800 units high on every screen).
+The game scene (scenes.py) places them under its canvas, whose UIHandler names them.
+"""
+from content_json import color, comp, node
+from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, image,
+                    label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row,
+                    volume_row)
+
+CENTER = (0.5, 0.5)
+TOP = (0.5, 1)
+BOTTOM = (0.5, 0)
+
+
+def hint_text(value, y=40):
+    return label("KeyHint", value, at(BOTTOM, (0, y), (420, 30)), 16, MUTED)
+
+
+def main_menu():
+    return screen_root("MainMenu", children=[
+        # Not a pointer target: a tap on the open road starts the drive.
+        scrim("Shade", (0.02, 0.03, 0.05, 0.35), raycast=False),
+        label("Title", "DRIFTLINE", at(TOP, (0, -130), (420, 96)), 72, WHITE, bold=True, effects=[outline(3)]),
+        node("Level", components=[at(TOP, (0, -205), (300, 44)), text("LEVEL 1", 30, AMBER, bold=True),
+                                  outline(2), comp("LevelInfoUI", LevelNumberText="Level")]),
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
+        button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
+               "UIHandler.LaunchSettingsView", style="secondary", size=34, keys=["cancel"]),
+        button("Play", "PLAY", at(BOTTOM, (0, 250), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
+               size=40, keys=["submit"], extra=[comp("ThrobbingAnimation")]),
+        button("Garage", "GARAGE", at(BOTTOM, (0, 150), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
+        hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
+    ])
+
+
+def steering_controls():
+    """The two screen halves that steer, each with its hint; they fade once driving starts."""
+    def half(side):
+        left = side == "Left"
+        arrow = "\u25c0" if left else "\u25b6"
+        verb = "PressedLeftButton" if left else "PressedRightButton"
+        release = "ReleasedLeftButton" if left else "ReleasedRightButton"
+        return node(side + "Button", components=[
+            rect((0, 0) if left else (0.5, 0), (0.5, 1) if left else (1, 1)),
+            image((1, 1, 1, 0), raycast=True),  # invisible, but it takes the touch
+            comp("Button", onPress=["GameControlUI." + verb], onRelease=["GameControlUI." + release]),
+        ], children=[
+            node(side + "Hint", components=[at(BOTTOM, (0, 170), (190, 120))], children=[
+                node("Bar", components=[at(BOTTOM, (0, 8), (150, 6)), image(WHITE), drop_shadow(2)]),
+                node("Arrow", components=[at(TOP, (0, -36), (120, 72)), text(arrow, 56, WHITE, bold=True),
+                                          outline(2)]),
+                node("Caption", components=[at(BOTTOM, (0, 36), (190, 40)),
+                                            text("HOLD " + side.upper(), 22, WHITE, bold=True), outline(2)]),
+            ]),
+        ])
+    return screen_root("ControlInfo", components=[
+        comp("GameControlUI", TutorialImg=["LeftButton/LeftHint", "RightButton/RightHint"], fadeImgs=["Divider"]),
+    ], children=[
+        half("Left"), half("Right"),
+        node("Divider", components=[rect((0.5, 0.04), (0.5, 0.4), size=(3, 0)), image((1, 1, 1, 0.25))]),
+        # Over the halves: a pause that goes back to the menu, where the car waits.
+        button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.LaunchMainMenu",
+               style="secondary", size=28, keys=["cancel"]),
+    ])
+
+
+def hud():
+    bar = node("HealthBar", components=[
+        at(TOP, (0, -104), (240, 22)),
+        comp("Slider", minValue=0, maxValue=1, fillRect="HealthBar/Fill", value=1),
+        comp("HealthSlider", shineImage="HealthBar/Shine", healthIndicator="HealthBar/Flash"),
+    ], children=[
+        node("Back", components=[stretch(-3), image((0, 0, 0, 0.55), "panel")]),
+        node("Fill", components=[stretch(), image(GREEN, "panel")]),
+        node("Shine", components=[stretch(), image((1, 0, 0, 0), "panel")]),
+        node("Flash", components=[stretch(), image((1, 1, 1, 0), "panel")]),
+        node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-22, 0), size=(30, 30)),
+                                  text("\u2665", 26, RED, bold=True), drop_shadow(2)]),
+    ])
+    return screen_root("GameUI", children=[
+        bar,
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
+        node("ObjectiveText", components=[at(CENTER, (0, 120), (420, 100)),
+                                          text("Collect all the\ncoins!", 40, WHITE, bold=True), outline(3)]),
+    ])
+
+
+def level_info():
+    def pips(count):
+        group = "Stages%d" % count
+        spacing = 30
+        children = []
+        for k in range(count):
+            x = (k - (count - 1) / 2) * spacing
+            children.append(node("Pip%d" % k, components=[at(CENTER, (x, 0), (18, 18)),
+                                                          image((1, 1, 1, 0.3), "circle")], children=[
+                node("Mark", components=[stretch(), image(AMBER, "circle")])]))
+        return node(group, active=False, components=[at(TOP, (0, -76), (spacing * count, 22))], children=children)
+    marks = {n: ["Stages%d/Pip%d/Mark" % (n, k) for k in range(n)] for n in (2, 3, 4)}
+    return screen_root("LevelInfo", components=[comp(
+        "LevelInfoUI", Stages4="Stages4", Stages3="Stages3", Stages2="Stages2", CompletedStages4=marks[4],
+        CompletedStages3=marks[3], CompletedStages2=marks[2], LevelNumberText="LevelNumber")], children=[
+        label("LevelNumber", "LEVEL 1", at(TOP, (0, -40), (170, 40)), 30, WHITE, bold=True, effects=[outline(2)]),
+        pips(2), pips(3), pips(4),
+    ])
+
+
+def crash_screen():
+    restart = node("RestartUI", components=[stretch()], children=[
+        button("TryAgain", "TRY AGAIN", at(BOTTOM, (0, 250), (300, 80)), "UIHandler.RestartStage", size=34,
+               keys=["submit"]),
+        button("RestartLevel", "RESTART LEVEL", at(BOTTOM, (0, 155), (300, 60)), "UIHandler.RestartLevel",
+               style="secondary", size=24),
+        button("Menu", "MENU", at(BOTTOM, (0, 80), (180, 48)), "UIHandler.LaunchMainMenu", style="quiet",
+               size=20, keys=["cancel"]),
+    ])
+    offer = node("ContinueUI", active=False, components=[stretch()], children=[
+        label("Question", "CONTINUE?", at(CENTER, (0, 60), (420, 50)), 34, WHITE, bold=True, effects=[outline(2)]),
+        node("Countdown", components=[at(CENTER, (0, -20), (140, 110)), text("5", 96, AMBER, bold=True),
+                                      outline(3)]),
+        button("Watch", "\u25b6  WATCH A VIDEO", at(BOTTOM, (0, 230), (320, 80)),
+               "CrashUIHandler.ContinueButtonPressed", style="reward", size=28, keys=["submit"]),
+        button("NoThanks", "NO THANKS", at(BOTTOM, (0, 140), (220, 52)), "CrashUIHandler.ChangeToRestartUI",
+               style="quiet", size=20, keys=["cancel"]),
+    ])
+    return screen_root("CrashUI", components=[
+        comp("CrashUIHandler", RestartUI="RestartUI", ContinueUI="ContinueUI", countdownText="ContinueUI/Countdown"),
+    ], children=[
+        scrim(),
+        label("Title", "CRASHED!", at(CENTER, (0, 225), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
+        restart, offer,
+        hint_text("Enter or pad A: go on \u00b7 Esc or pad B: back"),
+    ])
+
+
+def stage_success():
+    fly = node("FlyBy", active=False, components=[rect((0, 0.5), (1, 0.5), position=(0, 20), size=(0, 260)),
+                                                  comp("FlyByEffect", flyByImage="FlyBy")], children=[])
+    fly["components"].insert(1, image((1, 1, 1, 0), "streaks", sliced=False))
+    return screen_root("StageSuccessUI", components=[
+        comp("StageSuccessUI", stageCompleteTxt="Announcement", LevelTxt="Level", flyByEffect="FlyBy"),
+    ], children=[
+        scrim("Shade", (0.02, 0.03, 0.05, 0.3), raycast=True),
+        fly,
+        label("Level", "LEVEL 1", at(TOP, (0, -60), (300, 44)), 30, AMBER, bold=True, effects=[outline(2)]),
+        node("Announcement", components=[at(CENTER, (0, 40), (420, 180)),
+                                         text("STAGE 1\nCOMPLETE", 64, WHITE, bold=True), outline(3),
+                                         drop_shadow(5), comp("ShowText", doNotFadeOut=True)]),
+    ])
+
+
+def stars():
+    row = []
+    for k in range(1, 6):
+        x = (k - 3) * 44
+        row.append(node("Star%d" % k, components=[at(CENTER, (x, 0), (40, 40)), text("\u2606", 36, MUTED),
+                                                 comp("EnableStar", thisStarIndex=k,
+                                                      filledStar="UpgradeTheCarOption/Stars/Star%d/Filled" % k)],
+                        children=[node("Filled", components=[stretch(), text("\u2605", 36, AMBER), outline(1.5)])]))
+    return row
+
+
+def level_success():
+    upgrade = node("UpgradeTheCarOption", active=False, components=[stretch()], children=[
+        label("Offer", "UPGRADE YOUR CAR", at(BOTTOM, (0, 330), (420, 40)), 26, WHITE, bold=True,
+              effects=[outline(2)]),
+        node("Stars", components=[at(BOTTOM, (0, 288), (230, 44))], children=stars()),
+        button("UpgradeButton", "UPGRADE", at(BOTTOM, (0, 200), (300, 84)), "SuccessUI.UpgradeCarPressed",
+               size=32, keys=["submit"], caption_right=90, children=[
+                   node("Price", components=[rect((1, 0.5), (1, 0.5), position=(-50, 0), size=(80, 40))], children=[
+                       node("Coin", components=[rect((0, 0.5), (0, 0.5), position=(12, 0), size=(24, 24)),
+                                                image(WHITE, "coin", preserveAspect=True)]),
+                       node("Amount", components=[rect((0, 0), (1, 1), position=(14, 0), size=(-28, 0)),
+                                                  text("100", 22, (0.16, 0.1, 0, 1), bold=True)]),
+                   ])]),
+        node("CarUpgradedView", active=False, components=[stretch()], children=[
+            label("Done", "CAR UPGRADED!", at(BOTTOM, (0, 290), (420, 50)), 34, GREEN, bold=True,
+                  effects=[outline(2)]),
+            label("UpgradeLevel", "UPGRADE LEVEL 1", at(BOTTOM, (0, 250), (420, 34)), 24, WHITE, bold=True,
+                  effects=[outline(2)]),
+            button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 170), (300, 80)), "UIHandler.NextLevel", size=32,
+                   keys=["submit"]),
+        ]),
+    ])
+    return screen_root("SuccessUI", components=[comp(
+        "SuccessUI", LevelSucceededText="Heading/LevelText", UpgradeTheCarOption="UpgradeTheCarOption",
+        GetNewCarOption="GetNewCarOption", NextLevelOption="NextLevelOption", NoThanks_nextlevel="NoThanks",
+        carUpgradedView="UpgradeTheCarOption/CarUpgradedView",
+        upgradeCarButton="UpgradeTheCarOption/UpgradeButton", topicItem="Heading/Topic",
+        rateMeDialog="RateMe", carUpgradeLevelText="UpgradeTheCarOption/CarUpgradedView/UpgradeLevel")], children=[
+        scrim("Shade", (0.02, 0.03, 0.05, 0.25), raycast=True),
+        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
+        node("Heading", components=[at(TOP, (0, -250), (420, 170))], children=[
+            label("Topic", "WELL DRIVEN!", at(TOP, (0, -20), (420, 40)), 28, AMBER, bold=True, effects=[outline(2)]),
+            node("LevelText", components=[at(TOP, (0, -100), (420, 120)),
+                                          text("LEVEL 1\nSUCCESSFUL!", 52, WHITE, bold=True), outline(3)]),
+        ]),
+        upgrade,
+        node("NextLevelOption", active=False, components=[stretch()], children=[
+            button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 200), (300, 84)), "UIHandler.NextLevel", size=34,
+                   keys=["submit"]),
+        ]),
+        node("GetNewCarOption", active=False, components=[stretch()], children=[
+            label("Maxed", "Your car is fully upgraded!", at(BOTTOM, (0, 310), (420, 36)), 24, WHITE, bold=True,
+                  effects=[outline(2)]),
+            button("NewCar", "GET A NEW CAR", at(BOTTOM, (0, 230), (300, 80)), "UIHandler.LaunchGarage", size=30,
+                   keys=["submit"]),
+            button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 150), (240, 56)), "UIHandler.NextLevel",
+                   style="secondary", keys=["cancel"]),
+        ]),
+        button("NoThanks", "NO THANKS, NEXT LEVEL", at(BOTTOM, (0, 110), (300, 52)), "UIHandler.NextLevel",
+               style="quiet", size=20, keys=["cancel"], active=False),
+        node("RateMe", active=False, components=[stretch()], children=[
+            scrim(),
+            panel("Panel", at(CENTER, (0, 0), (380, 280)), [
+                label("Title", "ENJOYING THE RIDE?", at(TOP, (0, -45), (340, 44)), 28, WHITE, bold=True),
+                label("Stars", "\u2605\u2605\u2605\u2605\u2605", at(TOP, (0, -100), (300, 50)), 40, AMBER),
+                button("Yes", "RATE IT", at(BOTTOM, (-90, 60), (160, 60)), "SuccessUI.RateMeYes", size=24,
+                       keys=["submit"]),
+                button("No", "NOT NOW", at(BOTTOM, (90, 60), (160, 60)), "SuccessUI.RateMeNo", style="secondary",
+                       size=22, keys=["cancel"]),
+            ]),
+        ]),
+    ])
+
+
+def settings_view():
+    # The shadows row comes last: it is shown on Android only.
+    rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
+            toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -160, "Panel/MusicRow"),
+            toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -220, "Panel/VibrationRow"),
+            volume_row("VolumeRow", "VOLUME", 0, -280, "Panel/VolumeRow"),
+            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
+            volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -460, "Panel/ShadowsRow")]
+    return screen_root("SettingsView", children=[
+        scrim(),
+        panel("Panel", at(CENTER, (0, 0), (400, 650)), [
+            label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
+            *rows,
+            button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",
+                   style="quiet", size=16),
+            button("Privacy", "Privacy policy", at(BOTTOM, (92, 130), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
+                   style="quiet", size=16),
+            button("Close", "DONE", at(BOTTOM, (0, 55), (240, 64)), "UIHandler.DismissSettingsView", size=28,
+                   keys=["submit", "cancel"]),
+        ]),
+    ])
+
+
+def consent_dialog():
+    body = ("Driftline shows rewarded videos from an ad network and counts a few anonymous game events. "
+            "They use your device's identifier. By playing you agree to our terms of service and privacy policy.")
+    return screen_root("GDPRDialog", children=[
+        scrim(),
+        panel("Panel", at(CENTER, (0, 0), (400, 440)), [
+            label("Title", "BEFORE YOU DRIVE", at(TOP, (0, -44), (360, 50)), 30, WHITE, bold=True),
+            node("Body", components=[rect((0, 1), (1, 1), position=(0, -170), size=(-48, 190)),
+                                     comp("Text", text=body, font="DejaVuSans", fontSize=20, alignment="upperLeft",
+                                          color=color(*MUTED), raycastTarget=False, bestFit=True, minSize=12,
+                                          maxSize=20)]),
+            button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",
+                   style="quiet", size=16),
+            button("Privacy", "Privacy policy", at(BOTTOM, (92, 130), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
+                   style="quiet", size=16),
+            button("Accept", "OK, LET'S DRIVE", at(BOTTOM, (0, 55), (300, 64)), "UIHandler.DismissGDPRView",
+                   size=26, keys=["submit", "cancel"]),
+        ]),
+    ])
+
+
+def start_up_screen():
+    """Over the game scene while it loads: the look of the loading scene, the bar the
+    loading sequence fills, then a fade (FadeOut) that removes it."""
+    return screen_root("StartUpScreen", active=True, components=[comp(
+        "FadeOut", BGImg="Background", BGImg2="Vignette", LogoBG="LogoBand")], children=[
+        node("Background", components=[stretch(), image((0, 0, 0, 1), raycast=True)]),
+        node("Vignette", components=[stretch(), image((0, 0, 0, 1))], children=[]),
+        node("LogoBand", components=[at(TOP, (0, -250), (2000, 130)), image((1, 1, 1, 0.06))]),
+        node("Title", components=[at(TOP, (0, -250), (440, 96)), text("DRIFTLINE", 72, WHITE, bold=True),
+                                  comp("FadeWith", source="Background")]),
+        node("Subtitle", components=[at(TOP, (0, -322), (420, 36)), text("hold left or right to drift", 22, MUTED),
+                                     comp("FadeWith", source="Background")]),
+        node("Spinner", components=[at(BOTTOM, (0, 250), (64, 64)), image(AMBER, "spinner"), comp("WaitRotate"),
+                                    comp("FadeWith", source="Background")]),
+        node("ProgressBar", components=[
+            at(BOTTOM, (0, 160), (340, 18)),
+            comp("Slider", minValue=0, maxValue=1, fillRect="ProgressBar/Fill"),
+        ], children=[
+            node("Back", components=[stretch(), image((0.18, 0.2, 0.26, 1), "panel")]),
+            node("Fill", components=[stretch(), image(AMBER, "panel")]),
+        ]),
+    ])
+
+
+def write_all(out):
+    out.write("ui/MainMenu.json", main_menu())
+    out.write("ui/ControlInfo.json", steering_controls())
+    out.write("ui/GameUI.json", hud())
+    out.write("ui/LevelInfo.json", level_info())
+    out.write("ui/CrashScreen.json", crash_screen())
+    out.write("ui/StageSuccess.json", stage_success())
+    out.write("ui/LevelSuccess.json", level_success())
+    out.write("ui/SettingsView.json", settings_view())
+    out.write("ui/ConsentDialog.json", consent_dialog())
+    out.write("ui/StartUpScreen.json", start_up_screen())
