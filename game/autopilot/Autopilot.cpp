@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiActions.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
 
@@ -45,6 +46,10 @@ void Autopilot::Report(const std::string& line) {
         report(line);
     else
         dl::Log::Info(line);
+}
+
+bool Autopilot::Press(const char* operation) {
+    return dl::UiActions::Has(operation) && dl::UiActions::Invoke(operation);
 }
 
 void Autopilot::Hold(GameData& game, bool left, bool right) {
@@ -109,7 +114,7 @@ void Autopilot::FrameStep() {
             Hold(*game, false, false);
             // The stage-complete screen moves on by itself (it may already have set up the
             // next stage and be showing its fly-by); without one, do what it does.
-            if (stateFrames_ > framesToWait && game->currentStage == stageAtStateStart_) {
+            if (stateFrames_ > 3 * framesToWait && game->currentStage == stageAtStateStart_) {
                 game->SetNextStage();
                 game->ChangeGameState(GameState::ReadyToPlay);
             }
@@ -118,13 +123,16 @@ void Autopilot::FrameStep() {
             Hold(*game, false, false);
             dl::Input::Get().SetPointer(dl::Input::Get().PointerPosition(), false);
             if (stateFrames_ > framesToWait && game->currentLevel == levelAtStateStart_) {
-                if (game->currentLevel >= 0) game->SaveGameProgress(game->currentLevel + 1);
-                game->SetTheNextLevel();
+                // The level-success screen's next-level button, or what it does.
+                if (!Press("UIHandler.NextLevel")) {
+                    if (game->currentLevel >= 0) game->SaveGameProgress(game->currentLevel + 1);
+                    game->SetTheNextLevel();
+                }
             }
             break;
         case GameState::Failed:
             Hold(*game, false, false);
-            if (stateFrames_ > framesToWait) game->RestartTheStage();
+            if (stateFrames_ > framesToWait && !Press("UIHandler.RestartStage")) game->RestartTheStage();
             break;
         case GameState::Garage:
             if (stateFrames_ > framesToWait) game->ChangeGameState(GameState::MainMenu);

@@ -1,5 +1,5 @@
 // Plays the game unattended, as a player would: in the menus and between stages it
-// does what a player's presses do; on a stage it steers from what it sees (the
+// presses the screens' buttons (or does what they do, where a screen is missing); on a stage it steers from what it sees (the
 // pickups still to take, the deadly boxes, cones and barrels) by trying a few ways
 // of holding left, right or nothing over the next seconds with its DriftPredictor
 // and holding the best one's first step, renewed every few frames. It sets the
@@ -37,6 +37,8 @@ private:
     DriftPredictor::Steer Plan(GameData& game);
     void Tutorial(GameData& game);
     void Hold(GameData& game, bool left, bool right);
+    // A bound screen operation, as the player's press of its button; false without one.
+    static bool Press(const char* operation);
     void Report(const std::string& line);
     std::string LevelName(const GameData& game) const;
 
