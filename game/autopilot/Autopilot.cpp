@@ -10,6 +10,7 @@
 #include "engine/ui/UiActions.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
+#include "game/ui/UIHandler.h"
 
 namespace {
 
@@ -93,6 +94,16 @@ void Autopilot::FrameStep() {
         levelAtStateStart_ = game->currentLevel;
     }
     ++stateFrames_;
+    // The data-consent notice of a first run waits for its OK, as a player reads it.
+    UIHandler* ui = UIHandler::Instance;
+    if (ui && ui->mGDPRDialog && ui->mGDPRDialog->ActiveInHierarchy()) {
+        if (++noticeFrames_ > framesToWait / 2) {
+            noticeFrames_ = 0;
+            Press("UIHandler.DismissGDPRView");
+        }
+    } else {
+        noticeFrames_ = 0;
+    }
     if (Finished()) {
         Hold(*game, false, false);
         return;

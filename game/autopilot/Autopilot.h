@@ -57,6 +57,7 @@ private:
     size_t pickupsLeft_ = 0;
     int framesWithoutPickup_ = 0;
     int escapeFrames_ = 0;
+    int noticeFrames_ = 0;  // frames the consent notice has been showing
     int levelsWon_ = 0;
     bool left_ = false, right_ = false;  // what this component set on the flags
 };

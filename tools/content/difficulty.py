@@ -6,7 +6,7 @@ levels.py turns one row per level into its stages. The generator's report
 
 # Over the level index 0..79 (play order).
 CURVES = {
-    "stages": [(0, 1), (1, 1), (2, 2), (9, 2), (14, 3), (44, 3), (50, 4), (79, 4)],
+    "stages": [(0, 1), (1, 2), (9, 2), (14, 3), (44, 3), (50, 4), (79, 4)],
     "drifts": [(0, 1), (3, 1.6), (10, 2.2), (30, 3.0), (60, 3.8), (79, 4.4)],  # per stage
     "hold_min": [(0, 150), (30, 140), (79, 120)],  # frames a drift is held
     "hold_max": [(0, 230), (20, 300), (50, 360), (79, 420)],
