@@ -134,6 +134,13 @@ std::vector<ValueOption> ValueOptions() {
              return v && (o.autopilotLevels = *v, o.autopilot = true, true);
          }},
 
+        {"--level", "N", "a whole number from 1 to 1000000", "start at level N (stored as the current level; above 80: endless)",
+         Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, 1, 1000000);
+             return v && (o.startLevel = *v, true);
+         }},
+
         {"--trace", "FILE", "a file name", "write the run's JSON-lines trace to FILE", Group::Testing,
          [](const std::string& t, Options& o) { return !t.empty() && (o.traceFile = t, true); }},
         {"--platform", "P", "desktop, android or ios", "the platform the game believes it runs on", Group::Testing,

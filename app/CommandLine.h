@@ -21,6 +21,7 @@ struct Options {
     std::string traceFile;
     dl::PlatformKind platform = dl::PlatformKind::Desktop;
     std::optional<std::uint64_t> seed;
+    std::optional<int> startLevel;  // 1-based; stored as the current level before the game loads
     // Window: unset ones come from the player's kept settings.
     std::optional<int> width;
     std::optional<int> height;

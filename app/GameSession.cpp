@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BrowserLoop.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/PlayerVolumes.h"
@@ -25,6 +26,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/GameData.h"
+#include "game/save/LocalDataManager.h"
 #include "app/AutopilotSession.h"
 #include "app/Registration.h"
 
@@ -45,6 +47,11 @@ std::string CheckContentFolder(const dl::ContentPlace& place) {
             return "Driftline cannot start: the content folder " + folder + " has no " + file + where;
     }
     return {};
+}
+// A run asked to start at a level stores it as a player's progress would be; the
+// save store lives in the world, so this follows the world's creation.
+void ApplyStartLevel(const Options& options) {
+    if (options.startLevel) LocalDataManager::Instance().SetCurrentLevel(*options.startLevel - 1);
 }
 }  // namespace
 
@@ -67,8 +74,8 @@ int RunGame(const Options& options) {
         return dl::RunControl::ExitCode();
     }
 
-    TraceFile trace;
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
+    auto trace = std::make_unique<TraceFile>();
+    if (!options.traceFile.empty() && !trace->Open(options.traceFile)) {
         std::cerr << "cannot write the trace file " << options.traceFile << "\n";
         return 2;
     }
@@ -121,10 +128,25 @@ int RunGame(const Options& options) {
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
 
+#if defined(__EMSCRIPTEN__)
+    {
+        // The browser owns the frame loop: the run's objects go to it and live as long
+        // as the page; this returns at once and frames follow, one callback each.
+        BrowserRun run{options, std::move(audio), std::move(script), std::move(trace)};
+        run.world = std::make_unique<dl::World>(dl::Platform::ContentFolder());
+        run.physics = std::make_unique<dl::PhysicsWorld>(*run.world);
+        ApplyStartLevel(options);
+        run.world->SetSceneTemplate(0, kSceneTemplates[0]);
+        run.world->SetSceneTemplate(1, kSceneTemplates[1]);
+        run.world->LoadScene(0);
+        return StartInBrowser(std::move(run));
+    }
+#endif
     int code = 0;
     {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
+        ApplyStartLevel(options);
         world.SetSceneTemplate(0, kSceneTemplates[0]);
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
@@ -138,7 +160,7 @@ int RunGame(const Options& options) {
         if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get(), header);
         if (!windowed) header("none (headless)");
         code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
-        trace.Close();  // the "end" line stays the last: shutdown is not traced
+        trace->Close();  // the "end" line stays the last: shutdown is not traced
     }
     dl::PlayerSettingsStore::RemoveListener(volumeToken);
     dl::AudioSystem::SetCurrent(nullptr);

@@ -1,7 +1,5 @@
 #include "app/WindowLoop.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/RunControl.h"
 #include "engine/render/gl/FrameCapture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Window.h"
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FatalMessage.h"
 #include "app/GameSession.h"
 #include "game/save/SaveCommand.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.options) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
+#if defined(__EMSCRIPTEN__)
+        // A page has no terminal: a bad address is told on the page itself.
+        if (parsed.exitCode != 0) ShowFatalMessage(parsed.message);
+#endif
         return parsed.exitCode;
     }
     return RunGame(*parsed.options);

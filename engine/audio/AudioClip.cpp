@@ -1,9 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+
+#include "engine/platform/FileRead.h"
 
 namespace dl {
 
@@ -19,17 +18,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name, std::
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWavFile(std::string name, const std::string& path,
                                                         std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
+    std::string bytes, why;
+    if (!ReadRegularFile(path, kMaxWavFileBytes, bytes, why)) {
+        error = path + ": cannot be read: " + why;
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": read failed";
-        return nullptr;
-    }
-    return FromWavBytes(std::move(name), bytes, path, error);
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return FromWavBytes(std::move(name), data, path, error);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples16(std::string name, int sampleRate, int channels,

@@ -18,8 +18,12 @@ public:
     // Null on failure, with `error` naming the file and the fault.
     static std::shared_ptr<const AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes,
                                                          std::string_view fileName, std::string& error);
+    // Only a regular file of at most kMaxWavFileBytes is read.
     static std::shared_ptr<const AudioClip> LoadWavFile(std::string name, const std::string& path,
                                                         std::string& error);
+    // Over six minutes of CD-quality stereo, far above the game's longest track
+    // (under half a megabyte): a larger file is refused before it is read.
+    static constexpr std::size_t kMaxWavFileBytes = 64 * 1024 * 1024;
     // Interleaved 16-bit samples; null when empty or the layout is not mono/stereo.
     static std::shared_ptr<const AudioClip> FromSamples16(std::string name, int sampleRate, int channels,
                                                           std::span<const std::int16_t> samples);

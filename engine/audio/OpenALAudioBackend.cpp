@@ -1,6 +1,11 @@
 #include "engine/audio/OpenALAudioBackend.h"
 
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#ifndef ALC_CONNECTED
+#define ALC_CONNECTED 0x313  // ALC_EXT_disconnect's query; asked only where the extension is present
+#endif
 
 #include <algorithm>
 

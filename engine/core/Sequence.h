@@ -6,7 +6,7 @@
 //
 //   Sequence LoadingSteps() { Step1(); co_await WaitSeconds(0.2f); Step2(); }
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <utility>
 
@@ -15,15 +15,15 @@ namespace dl {
 class Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         double resumeAt = 0;     // world time at which a seconds wait is over
         long long resumeFrame = 0;  // frame at which a frame wait is over
         Handle child;            // an awaited inner sequence, run first
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };

@@ -1,12 +1,12 @@
 #include "engine/core/Template.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileRead.h"
 
 namespace dl {
 namespace {
@@ -179,12 +179,10 @@ const Template* TemplateLibrary::Load(std::string_view name) {
         return nullptr;
     };
     if (!SafeName(name)) return fail("not a valid template name");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("file not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text, why;
+    if (!ReadRegularFile(file, kMaxFileBytes, text, why)) return fail("cannot be read: " + why);
     std::string error;
-    auto t = Parse(name, ss.str(), file, error);
+    auto t = Parse(name, text, file, error);
     if (!t) return fail(error);
     const Template* raw = t.get();
     loaded_[key] = std::move(t);
@@ -196,8 +194,9 @@ bool TemplateLibrary::Exists(std::string_view name) const {
     std::string key(name);
     if (loaded_.count(key)) return true;
     if (failed_.count(key) || !SafeName(name)) return false;
-    std::ifstream in(folder_ + "/" + key + ".json");
-    return static_cast<bool>(in);
+    // Looked up, not opened: opening a FIFO would wait for a writer.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder_ + "/" + key + ".json", ec);
 }
 
 void TemplateLibrary::Add(std::unique_ptr<Template> tmpl) {

@@ -9,6 +9,7 @@
 // with name, tag, active and transform overridable). Problems are reported with the
 // file and the field, and the template does not load.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,9 @@ struct Template {
 class TemplateLibrary {
 public:
     explicit TemplateLibrary(std::string folder);  // the folder holding <name>.json
+    // The largest template file read, far above any level's few hundred kilobytes:
+    // a larger file, or one that is not a regular file, does not load.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // The template, parsed once and kept; null (with the problem logged) when it
     // is missing or broken. Safe to call from a loader thread.

@@ -1,7 +1,8 @@
 // Reading a whole file of outside input (input scripts, settings, textures)
 // without trusting it: only a regular file is read, never a FIFO or a device
 // (the open does not block on a FIFO), and never more than `maxBytes`.
-// Used by the app, the services and the texture loader.
+// Used by the app, the services, and the template, texture and sound loaders;
+// it depends on nothing, so any layer may use it.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/platform/StoredFiles.h"
+
 namespace dl {
 namespace {
 struct PlatformState {
@@ -86,8 +88,11 @@ std::string Platform::DeviceId() {
     std::string id = out.str();
     std::error_code ec;
     fs::create_directories(DataFolder(), ec);
-    std::ofstream o(path);
-    if (o) o << id << "\n";  // a folder we cannot write just gives a new id next run
+    {
+        std::ofstream o(path);
+        if (o) o << id << "\n";  // a folder we cannot write just gives a new id next run
+    }
+    PersistStoredFiles();
     return id;
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoredFiles.h"
 
 namespace dl {
 namespace {
@@ -69,6 +70,7 @@ bool SyncFolder(const std::string& folder) {
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    PersistStoredFiles();
     return ok;
 }
 }  // namespace

@@ -36,7 +36,7 @@ LocalAnalytics::LocalAnalytics(LocalAnalyticsOptions options) : options_(options
 LocalAnalytics::~LocalAnalytics() {
     for (auto& check : checks_) {
         check->release.set_value(false);
-        check->worker.join();
+        if (check->worker.joinable()) check->worker.join();
     }
 }
 
@@ -51,6 +51,12 @@ void LocalAnalytics::CheckDependencies(CheckCallback onComplete) {
     check->ticksLeft = std::max(1, options_.checkFrames);
     std::future<bool> released = check->release.get_future();
     const int status = options_.dependencyStatus;
+#if defined(__EMSCRIPTEN__)
+    check->inline_ = std::move(onComplete);
+    check->status = status;
+    checks_.push_back(std::move(check));
+    return;
+#endif
     try {
         check->worker = std::thread([released = std::move(released), onComplete, status]() mutable {
             if (released.get() && onComplete) onComplete(status);
@@ -76,7 +82,8 @@ void LocalAnalytics::AdvanceFrame() {
     }
     for (auto& check : due) {
         check->release.set_value(true);
-        check->worker.join();  // the callback ran on the worker while this thread waited
+        if (check->worker.joinable()) check->worker.join();  // the callback ran on the worker while this thread waited
+        else if (check->inline_) check->inline_(check->status);
     }
 }
 

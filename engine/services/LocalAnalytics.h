@@ -47,6 +47,10 @@ private:
         std::promise<bool> release;  // true: report, false: dropped
         std::thread worker;
         int ticksLeft = 1;
+        // Where threads are not to be had (the browser build), the check reports
+        // from the frame loop instead: the same answer, on the main thread.
+        CheckCallback inline_;
+        int status = 0;
     };
     void Record(std::string_view name, bool hasParam, std::string_view param, std::string_view value);
     void WritePending();

@@ -1,5 +1,9 @@
 #include "engine/services/UrlOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -57,6 +61,12 @@ bool OpenUrl(std::string_view url) {
 void SetUrlLauncher(UrlLauncher launcher) { Launcher() = std::move(launcher); }
 
 bool LaunchWithXdgOpen(const std::string& url) {
+#if defined(__EMSCRIPTEN__)
+    // In a page the browser opens it in a new tab with no access back to the game
+    // (with noopener the call reports nothing, and a blocked pop-up is the browser's choice).
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -73,6 +83,7 @@ bool LaunchWithXdgOpen(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace dl

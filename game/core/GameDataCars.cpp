@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/save/LocalDataManager.h"
+#include "game/save/StoredNumbers.h"
 
 namespace {
 constexpr float kPreviewSpacing = 30;
@@ -139,12 +140,28 @@ void GameData::UpgradeTheCarWithEffects() {
         if (auto* controller = car->GetComponent<CarController3>()) controller->StartUpgradeAnimationAndUpgradeCar();
 }
 
+namespace {
+// The price comes from the save file: a negative one would make a purchase pay
+// the player, a huge one would lock the garage for ever. Outside what the game
+// ever asks, the price is the one its own steps give: 250 for the first car
+// bought, 250 more for each one after, at most 1000 (every car but the first
+// owned was bought).
+int StoredCarPrice(const LocalDataManager& store) {
+    const int stored = store.CurrentCarCost();
+    if (stored >= 0 && stored <= 1000) return stored;
+    const int price = std::clamp(250 * store.NumberOfCarsOpen(), 250, 1000);
+    dl::Log::Error("the saved price of the next car, " + std::to_string(stored) + ", is not one the game asks; it is " +
+                   std::to_string(price));
+    return price;
+}
+}  // namespace
+
 int GameData::PurchaseCar() {
     LocalDataManager& store = LocalDataManager::Instance();
-    carCost = store.CurrentCarCost();
+    carCost = StoredCarPrice(store);
     if (coins < carCost) return 0;
-    coins -= carCost;
-    carCost = std::min(carCost + 250, 1000);
+    coins = AddSaturating(coins, -carCost);
+    carCost = std::min(AddSaturating(carCost, 250), 1000);
     store.SetCurrentCarCost(carCost);
     const int index = store.GetRandomLockedCarIndex();
     store.SetCarOpen(index, true);
@@ -152,7 +169,7 @@ int GameData::PurchaseCar() {
     return index;
 }
 
-void GameData::IncreaseCoins(int) { coins += 1; }
+void GameData::IncreaseCoins(int) { coins = AddSaturating(coins, 1); }
 
 namespace {
 dl::SceneObject* MakePreviewCar(dl::World& world, const dl::Template* t, int index) {

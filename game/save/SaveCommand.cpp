@@ -1,5 +1,7 @@
-// The save tool. Every argument is checked before the file is touched; the file
-// is read without recovery so a broken one stays exactly where it is.
+// The save tool. Every argument is checked before the file is touched. The file
+// is loaded as the game loads it only as far as that moves no file: a broken one
+// stays exactly where it is, and a missing one beside a good backup is restored
+// from the backup, by the store's own code.
 #include "game/save/SaveCommand.h"
 
 #include <algorithm>
@@ -72,7 +74,8 @@ void PrintHelp(std::ostream& out) {
     out << "Reads and edits a Driftline save file (data.dat) as the game does.\n\n" << kUsage
         << "\n  dump    print the table as one JSON object, in file order\n"
            "  set     apply each store in order, each saved as the game saves it\n"
-           "          (a missing FILE starts empty)\n"
+           "          (a missing FILE starts from its backup FILE.bak, as the game\n"
+           "          does; with neither, from an empty table)\n"
            "  clear   empty the table\n"
            "\nKeys the game reads:\n";
     for (const GameKey& k : kGameKeys) {
@@ -155,24 +158,35 @@ bool ParseStores(const std::vector<std::string>& words, std::size_t first, std::
     return true;
 }
 
-// Reads FILE without any recovery: the tool must not move a user's file.
-bool ReadForTool(const std::string& path, bool missingIsEmpty, SaveTable& table, std::ostream& err) {
-    SaveFileRead file = ReadSaveFile(path);
-    if (file.status == SaveFileRead::Status::Loaded) {
-        table = std::move(file.table);
-        return true;
+// What can be said about FILE when it cannot be shown: a missing file with a
+// backup is the state a stop during a restore leaves, and the game would play the
+// backup, so the backup is named.
+std::string WhyNotShown(const std::string& path, const SaveFileRead& file) {
+    if (file.status != SaveFileRead::Status::Missing) return file.error;
+    const std::string backupPath = path + ".bak";
+    SaveFileRead backup = ReadSaveFile(backupPath);
+    switch (backup.status) {
+        case SaveFileRead::Status::Missing:
+            return "no such file";
+        case SaveFileRead::Status::Loaded:
+            return "no such file, but its backup " + backupPath +
+                   " holds a save, which the game restores at its next start (dump that file to see it)";
+        case SaveFileRead::Status::Unreadable:
+        case SaveFileRead::Status::Inaccessible:
+            break;
     }
-    if (file.status == SaveFileRead::Status::Missing && missingIsEmpty) return true;
-    err << "save: cannot read " << path << ": "
-        << (file.status == SaveFileRead::Status::Missing ? std::string("no such file") : file.error) << "\n";
-    return false;
+    return "no such file, and its backup " + backupPath + " cannot be read either: " + backup.error;
 }
 
+// Read only: dumping never restores or moves anything.
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-    SaveTable table;
-    if (!ReadForTool(path, false, table, err)) return 1;
+    SaveFileRead file = ReadSaveFile(path);
+    if (file.status != SaveFileRead::Status::Loaded) {
+        err << "save: cannot read " << path << ": " << WhyNotShown(path, file) << "\n";
+        return 1;
+    }
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& entry : table.Entries()) json[entry.key] = *entry.value;
+    for (const auto& entry : file.table.Entries()) json[entry.key] = *entry.value;
     // Texts are bytes from the file; show broken UTF-8 as replacement characters.
     out << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return 0;
@@ -180,9 +194,19 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
 
 int Set(const std::string& path, const std::vector<Store>& stores, std::ostream& err) {
     SaveStore store(path);
-    SaveTable table;
-    if (!ReadForTool(path, true, table, err)) return 1;
-    store.SetData(std::move(table));
+    std::string refused;
+    const auto loaded = store.LoadLeavingFilesInPlace(refused);
+    if (!loaded) {
+        err << "save: " << refused << "\n";
+        return 1;
+    }
+    if (*loaded == SaveStore::LoadOutcome::RestoredFromBackup) {
+        err << "save: " << path << " is missing; starting from its backup " << path << ".bak, as the game does\n";
+        if (!store.LastSaveError().empty()) {
+            err << "save: cannot write " << path << ": " << store.LastSaveError() << "\n";
+            return 1;
+        }
+    }
     for (const Store& s : stores) {
         bool saved = std::visit(
             [&](const auto& v) {

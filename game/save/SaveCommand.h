@@ -1,6 +1,7 @@
 // `driftline save dump|set|clear FILE`: inspect and edit a save file from the
 // command line; main passes the words after the program name. Goes through the
 // same store and setters as the game, but never moves an unreadable file aside.
+// A missing FILE beside a readable FILE.bak is restored from it, as the game does.
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -9,7 +10,8 @@
 //   save dump FILE     the table as one JSON object, in table order
 //   save set FILE [--int K=N] [--bool K=true|false] [--int-array K=1,2,3] ...
 //                      each store through the typed setters, in order, each
-//                      saving (a missing FILE starts empty)
+//                      saving (a missing FILE starts from FILE.bak when that
+//                      reads, as in the game; with neither file, empty)
 //   save clear FILE    an empty table
 //   save --help        usage and the keys the game reads, with their types
 // `set` warns on `err` for a key the game does not read, or reads as another

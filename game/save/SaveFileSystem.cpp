@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/platform/StoredFiles.h"
+
 namespace {
 
 class PosixFileSystem final : public SaveFileSystem {
@@ -24,6 +26,7 @@ public:
         if (fd < 0) return -1;
         int rc = ::fsync(fd);
         ::close(fd);
+        if (rc == 0) dl::PersistStoredFiles();  // a saved file outlives the page as well
         return rc;
     }
 };

@@ -104,17 +104,7 @@ SaveStore::LoadOutcome SaveStore::LoadFromBackup(bool mainMissing) {
         case SaveFileRead::Status::Missing:
             return mainMissing ? LoadOutcome::NoFile : LoadOutcome::StartedEmpty;
         case SaveFileRead::Status::Loaded:
-            data_ = std::move(backup.table);
-            for (const KnownKey* known : KeysNotReadingAsTheirType(data_)) {
-                dl::Log::Error("The backup " + backupPath + " holds a value for \"" + known->key + "\" that is not " +
-                               ValueKindName(known->kind) + "; it reads as its default");
-                data_.Erase(known->key);
-            }
-            dl::Log::Info(mainMissing ? "The save file " + path_ + " is missing; progress restored from the backup " + backupPath
-                                      : "Progress restored from the backup " + backupPath);
-            // Put a good save file back in place now, so the backup is not the only copy.
-            Save();
-            return LoadOutcome::RestoredFromBackup;
+            return RestoreFromBackup(std::move(backup.table), mainMissing);
         case SaveFileRead::Status::Unreadable:
             MoveAside(backupPath, backup.error);
             return LoadOutcome::StartedEmpty;
@@ -123,6 +113,52 @@ SaveStore::LoadOutcome SaveStore::LoadFromBackup(bool mainMissing) {
             return LoadOutcome::NotReadable;
     }
     return LoadOutcome::StartedEmpty;
+}
+
+SaveStore::LoadOutcome SaveStore::RestoreFromBackup(SaveTable backup, bool mainMissing) {
+    const std::string backupPath = path_ + ".bak";
+    data_ = std::move(backup);
+    for (const KnownKey* known : KeysNotReadingAsTheirType(data_)) {
+        dl::Log::Error("The backup " + backupPath + " holds a value for \"" + known->key + "\" that is not " +
+                       ValueKindName(known->kind) + "; it reads as its default");
+        data_.Erase(known->key);
+    }
+    dl::Log::Info(mainMissing ? "The save file " + path_ + " is missing; progress restored from the backup " + backupPath
+                              : "Progress restored from the backup " + backupPath);
+    // Put a good save file back in place now, so the backup is not the only copy.
+    Save();
+    return LoadOutcome::RestoredFromBackup;
+}
+
+// The tool's load: what Load would give, as long as no file has to be moved to get
+// it. A missing save file beside a good backup is the state a stop during a restore
+// leaves; starting empty there would turn the empty table into the next backup.
+std::optional<SaveStore::LoadOutcome> SaveStore::LoadLeavingFilesInPlace(std::string& refused) {
+    notSavingBecause_.clear();
+    backupCurrentFile_ = true;
+    data_.Clear();
+    SaveFileRead file = ReadSaveFile(path_, fs_);
+    if (file.status == SaveFileRead::Status::Loaded) {
+        data_ = std::move(file.table);
+        return LoadOutcome::Loaded;
+    }
+    if (file.status != SaveFileRead::Status::Missing) {
+        refused = "cannot read " + path_ + ": " + file.error;
+        return std::nullopt;
+    }
+    const std::string backupPath = path_ + ".bak";
+    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
+    switch (backup.status) {
+        case SaveFileRead::Status::Missing:
+            return LoadOutcome::NoFile;
+        case SaveFileRead::Status::Loaded:
+            return RestoreFromBackup(std::move(backup.table), true);
+        case SaveFileRead::Status::Unreadable:
+        case SaveFileRead::Status::Inaccessible:
+            break;
+    }
+    refused = "cannot read " + backupPath + ", the backup of the missing " + path_ + ": " + backup.error;
+    return std::nullopt;
 }
 
 // A value of the wrong type is a sign of damage the format cannot see (a flipped

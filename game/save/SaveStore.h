@@ -48,6 +48,12 @@ public:
     // the backup is tried next and, when that serves, the save file is written
     // again from it at once.
     LoadOutcome Load();
+    // Load for a tool that must leave the player's files where they are. The save
+    // file when it reads; when it is missing, its backup restored exactly as Load
+    // restores it (the save file is written again from it); neither file gives an
+    // empty table (NoFile). Anything else is refused: nothing is moved or written,
+    // the answer is empty and `refused` names the file and the reason.
+    std::optional<LoadOutcome> LoadLeavingFilesInPlace(std::string& refused);
     // Writes the whole table; false (logged as an error) when the file could not be
     // replaced, which leaves the previous file whole, or when saving is off.
     bool Save();
@@ -85,6 +91,7 @@ private:
     bool Store(std::string_view key, SaveText text);
     std::vector<const KnownKey*> KeysNotReadingAsTheirType(const SaveTable& table) const;
     LoadOutcome LoadFromBackup(bool mainMissing);
+    LoadOutcome RestoreFromBackup(SaveTable backup, bool mainMissing);
     void RepairFromBackup(const std::vector<const KnownKey*>& bad);
     bool MoveAside(const std::string& path, const std::string& why);
     void StopSaving(const std::string& path, const std::string& why);

@@ -5,7 +5,7 @@
 
 TEST(CommandLine, ReadsTheOptions) {
     ParseResult r = ParseCommandLine({"--headless", "--frames", "120", "--dt", "0.02", "--data-dir", "/tmp/x",
-                                      "--platform", "Android", "--seed", "42", "--vsync", "off", "--windowed",
+                                      "--platform", "Android", "--seed", "42", "--vsync", "off", "--windowed", "--level", "3",
                                       "--ads-order", "closed-first", "--ads-available", "off", "--ads-fail"});
     ASSERT_TRUE(r.options) << r.message;
     const Options& o = *r.options;
@@ -16,6 +16,7 @@ TEST(CommandLine, ReadsTheOptions) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.platform, dl::PlatformKind::Android);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.startLevel, 3);
     EXPECT_EQ(o.vsync, false);
     EXPECT_EQ(o.fullscreen, false);
     EXPECT_FALSE(o.adsRewardBeforeClose);
@@ -56,6 +57,7 @@ TEST(CommandLine, BadArgumentsAreOneLineNamingTheOptionThenAPointerToHelp) {
         {{"--frames"}, "--frames"},
         {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0 to 18446744073709551615"},
         {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--level", "0"}, "--level takes a whole number from 1 to 1000000, not '0'"},
         {{"--dt", "5"}, "--dt takes a number of seconds from 0.0001 to 1, not '5'"},
         {{"--dt", "nan"}, "--dt takes a number of seconds"},
         {{"--dt", "inf"}, "--dt takes a number of seconds"},

@@ -5,7 +5,7 @@
 // stream into the same buffers). Copies of meshes that no longer exist are deleted at the
 // frame's end. A mesh that is not drawable is skipped with one error.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,22 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include <string_view>
 #include <vector>
 
 namespace dl {
 namespace {
+// Every shader gets the prelude of the GL it runs on (desktop core or ES); a version
+// line the source carries itself is dropped in favour of it.
 GLuint Compile(GLenum kind, const char* source, std::string& log) {
+    std::string_view body(source);
+    if (body.starts_with("#version")) {
+        size_t end = body.find('\n');
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+    }
+    const char* parts[2] = {gl::kShaderPrelude, body.data()};
+    const GLint lengths[2] = {-1, static_cast<GLint>(body.size())};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 2, parts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

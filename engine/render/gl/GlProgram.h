@@ -2,7 +2,7 @@
 // it starts (a GL 3.3 core context must be current); a compile or link failure
 // is returned with the driver's log, never half used.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <string>
 #include <string_view>

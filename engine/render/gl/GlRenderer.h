@@ -4,7 +4,7 @@
 // instanced draws carrying the material values. While it lives it is the
 // ObjectSnapshot backend. Needs a current GL 3.3 core context; main thread only.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <memory>
 #include <string>

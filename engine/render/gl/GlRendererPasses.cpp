@@ -218,7 +218,7 @@ bool GlRenderer::RenderSnapshot(const SnapshotRequest& req, Texture& out) {
     if (ok) {
         const RenderStats frameStats = stats_;  // a picture is not part of the frame's figures
         ResetState();
-        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        dl::gl::DrawBuffer(GL_COLOR_ATTACHMENT0);
         glViewport(0, 0, req.width, req.height);
         View v;
         v.proj = Mat4::Perspective(std::clamp(req.fieldOfView, 1.0f, 179.0f),

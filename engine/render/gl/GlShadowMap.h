@@ -3,7 +3,7 @@
 // a sphere around that slice of the view, snapped to whole texels so shadows do
 // not shimmer as the camera moves.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/core/Math.h"
 

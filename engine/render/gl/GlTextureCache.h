@@ -3,7 +3,7 @@
 // first use and again when its revision moves; copies nobody drew for a few
 // seconds are deleted (the CPU texture may be long gone by then).
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <unordered_map>

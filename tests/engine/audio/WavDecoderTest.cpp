@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -135,13 +136,21 @@ TEST_F(ClipLibraryTest, MissingBadAndUnsafeNamesGiveNullAndOneError) {
     Write("broken.wav", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a'});
     // A file outside the folder that a path-like name would reach.
     Write("../dl_outside.wav", Riff({Chunk("fmt ", Fmt(1, 1, 22050, 16)), Chunk("data", Samples16({1}))}));
+    // Only regular files within the cap are read: a FIFO would stall the start.
+    Write("huge.wav", Riff({Chunk("fmt ", Fmt(1, 1, 22050, 16)), Chunk("data", Samples16({1}))}));
+    std::filesystem::resize_file(folder_ / "huge.wav", dl::AudioClip::kMaxWavFileBytes + 1);
+    std::filesystem::create_directory(folder_ / "folder.wav");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.wav").c_str(), 0600), 0);
     dl::AudioClipLibrary library(folder_.string());
     struct Case {
         const char* name;
         const char* expected;
     };
     const Case cases[] = {
-        {"absent", "absent.wav: cannot be opened"},
+        {"absent", "absent.wav: cannot be read: No such file"},
+        {"huge", "huge.wav: cannot be read: is 67108865 bytes; at most 67108864 are read"},
+        {"folder", "folder.wav: cannot be read: is not a regular file"},
+        {"fifo", "fifo.wav: cannot be read: is not a regular file"},
         {"broken", "broken.wav: truncated"},
         {"../dl_outside", "not a plain file name"},
         {"", "not a plain file name"},

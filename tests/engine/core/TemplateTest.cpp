@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -185,6 +186,40 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
     EXPECT_EQ(world->Instantiate("../etc/passwd", {}, Quat::Identity()), nullptr);
     EXPECT_EQ(world->Instantiate("Missing", {}, Quat::Identity()), nullptr);
     EXPECT_EQ(errors.size(), 2u);
+}
+
+// Only a regular file within the cap is read: a FIFO would stall loading for
+// ever, a huge file would cost its size in memory. The game goes on without it.
+TEST_F(TemplateTest, OnlyRegularFilesWithinTheCapLoad) {
+    const auto path = [&](const std::string& name) { return folder / "templates" / (name + ".json"); };
+    Write("Huge", "{}");
+    std::filesystem::resize_file(path("Huge"), TemplateLibrary::kMaxFileBytes + 1);
+    std::filesystem::create_directory(path("Folder"));
+    ASSERT_EQ(::mkfifo(path("Fifo").c_str(), 0600), 0);
+    Write("Largest", "{}" + std::string(TemplateLibrary::kMaxFileBytes - 2, ' '));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"Huge", "is 16777217 bytes; at most 16777216 are read"},
+        {"Folder", "is not a regular file"},
+        {"Fifo", "is not a regular file"},
+        {"Missing", "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(world->Templates().Exists(c.name), std::string(c.name) == "Huge");
+        errors.clear();
+        EXPECT_EQ(world->Instantiate(c.name, {}, Quat::Identity()), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path(c.name).string() + "): cannot be read: " + c.reason), std::string::npos)
+            << errors[0];
+    }
+    // A file at the cap is read, and the library goes on loading what it can.
+    errors.clear();
+    EXPECT_NE(world->Instantiate("Largest", {}, Quat::Identity()), nullptr);
+    EXPECT_NE(world->Instantiate("Car", {}, Quat::Identity()), nullptr);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(TemplateTest, PathThatNamesNothingIsReportedAndLeftEmpty) {

@@ -3,7 +3,9 @@
 // negative, the last level does not turn into the tutorial).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "engine/services/AdNetwork.h"
 #include "engine/services/Services.h"
@@ -63,6 +65,46 @@ TEST_F(StoredLimitsTest, CountersAndTheLevelFromTheFileSaturate) {
     game->IncreaseTheLevel();
     EXPECT_EQ(game->currentLevel, INT_MAX) << "the level is kept, not wrapped to the tutorial";
     EXPECT_EQ(store.CurrentLevel(), INT_MAX);
+}
+
+// The saved price of the next car is outside input too: a negative one must not
+// pay the player for a car, one near the int range must not wrap on the step.
+TEST_F(StoredLimitsTest, APriceTheGameNeverAsksCostsWhatItsStepsGive) {
+    LocalDataManager& store = LocalDataManager::Instance();
+    const struct {
+        int storedCost, extraCarsOpen, coinsBefore;
+        bool bought;
+        int coinsAfter, costAfter;
+    } cases[] = {
+        {-500, 0, 100, false, 100, -500},          // not a gain of 600 coins
+        {-500, 0, 1000, true, 750, 500},           // one car owned: the first purchase, 250
+        {INT_MIN, 2, 1000, true, 250, 1000},       // three owned: the third purchase, 750
+        {INT_MAX, 0, INT_MAX, true, INT_MAX - 250, 500},
+        {INT_MAX - 100, 9, 5000, true, 4000, 1000},  // never above 1000
+        {750, 0, 1000, true, 250, 1000},           // a price the game asks is kept as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedCost);
+        store.ClearData();
+        for (int i = 1; i <= c.extraCarsOpen; ++i) store.SetCarOpen(i, true);
+        store.SetCurrentCarCost(c.storedCost);
+        game->coins = c.coinsBefore;
+        errors.clear();
+        EXPECT_EQ(game->PurchaseCar() != 0, c.bought);
+        EXPECT_EQ(game->coins, c.coinsAfter);
+        EXPECT_EQ(store.CurrentCarCost(), c.costAfter);
+        const bool absurd = c.storedCost < 0 || c.storedCost > 1000;
+        const std::string logged = "the saved price of the next car, " + std::to_string(c.storedCost) + ",";
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.find(logged) != std::string::npos; }),
+                  absurd ? 1 : 0);
+    }
+}
+
+TEST_F(StoredLimitsTest, APickedUpCoinStopsAtTheIntRange) {
+    game->coins = INT_MAX;
+    game->IncreaseCoins(1);
+    EXPECT_EQ(game->coins, INT_MAX);
 }
 
 }  // namespace

@@ -126,6 +126,48 @@ TEST_F(SaveCommandTest, SetStartsEmptyWhenTheFileIsMissingAndReportsWriteFailure
     EXPECT_EQ(Run({"clear", folder.File("plain/data.dat")}), 1);
 }
 
+// A stop while a damaged file is restored leaves only data.dat.bak. The game plays
+// that backup; so does `set`, or its second store would make a table without the
+// backup's values the new backup.
+TEST_F(SaveCommandTest, SetOnAMissingFileStartsFromItsBackupAsTheGameDoes) {
+    WriteBytes(File() + ".bak", StandardGraph({{"coins", "500"}, {"currentlevel", "7"}}));
+    ASSERT_EQ(Run({"set", File(), "--int", "coins=600", "--bool", "sound_on=false"}), 0) << err.str();
+    EXPECT_NE(err.str().find("starting from its backup " + File() + ".bak"), std::string::npos) << err.str();
+    ASSERT_EQ(Run({"dump", File()}), 0);
+    EXPECT_EQ(nlohmann::ordered_json::parse(out.str()),
+              nlohmann::ordered_json::parse(R"({"coins":"600","currentlevel":"7","sound_on":"False"})"));
+    SaveFileRead backup = ReadSaveFile(File() + ".bak");
+    ASSERT_EQ(backup.status, SaveFileRead::Status::Loaded);
+    ASSERT_TRUE(backup.table.Contains("currentlevel")) << "the backup's values survive in the new backup";
+    EXPECT_EQ(**backup.table.Find("currentlevel"), "7");
+}
+
+// Dump never restores; it names the backup instead of saying only "no such file".
+// A backup that cannot be read is refused by both, and nothing is moved or written.
+TEST_F(SaveCommandTest, AMissingFileBesideItsBackupIsNamedOrRefused) {
+    const std::string good = StandardGraph({{"coins", "500"}});
+    const std::string broken = good.substr(0, 40);
+    const struct {
+        std::string backup;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {good, {"dump", File()}, "no such file, but its backup " + File() + ".bak holds a save"},
+        {broken, {"dump", File()}, "its backup " + File() + ".bak cannot be read either: at byte 23: a library name claims"},
+        {broken, {"set", File(), "--int", "coins=1"},
+         "cannot read " + File() + ".bak, the backup of the missing " + File() + ": at byte 23: a library name claims"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.expected);
+        WriteBytes(File() + ".bak", c.backup);
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(ReadBytes(File() + ".bak"), c.backup);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.dat.bak"});
+    }
+}
+
 }  // namespace
 
 TEST_F(SaveCommandTest, KeysTheGameDoesNotReadAreWrittenWithAWarning) {
