@@ -27,6 +27,15 @@ void Transform::Changed() {
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 
+void Transform::Turned(std::uint8_t stale) {
+    // Its own rotation or scale does not move its own origin: the cached world
+    // position stays (a spinning coin keeps it), what it carries moves.
+    if (dirty_) return;
+    valid_ = static_cast<std::uint8_t>(valid_ & ~stale);
+    ++poseVersion_;
+    for (SceneObject* child : owner_.Children()) child->transform.Changed();
+}
+
 void Transform::CleanChain() const {
     for (const Transform* t = this; t && t->dirty_; t = t->Parent()) t->dirty_ = false;
 }
@@ -41,7 +50,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 void Transform::SetLocalScale(Vec3 s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
-    Changed();
+    Turned(kScale | kMatrix);
 }
 
 void Transform::SetLocalRotation(Quat q) {
@@ -49,7 +58,7 @@ void Transform::SetLocalRotation(Quat q) {
     eulerHintValid_ = false;
     if (SameBits(n, localRotation_)) return;
     localRotation_ = n;
-    Changed();
+    Turned(kRotation | kMatrix);
 }
 
 Vec3 Transform::LocalEulerAngles() const {
@@ -62,7 +71,7 @@ void Transform::SetLocalEulerAngles(Vec3 d) {
     eulerHintValid_ = true;
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
-    Changed();
+    Turned(kRotation | kMatrix);
 }
 
 Vec3 Transform::Position() const {

@@ -72,6 +72,8 @@ private:
     enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
     // The pose of this transform or of its parent chain changed.
     void Changed();
+    // Only its own rotation or scale changed: the `stale` caches go, its position stays.
+    void Turned(std::uint8_t stale);
     // Before a cached value is computed: the chain above stops being dirty.
     void CleanChain() const;
 
