@@ -183,6 +183,8 @@ std::vector<FlagOption> FlagOptions() {
     return {
         {"--fullscreen", "desktop full screen", Group::Play, [](Options& o) { o.fullscreen = true; }},
         {"--windowed", "in a window", Group::Play, [](Options& o) { o.fullscreen = false; }},
+        {"--free-drive", "drive freely on the endless ground once loaded (no coins, no stages)", Group::Play,
+         [](Options& o) { o.freeDrive = true; }},
         {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
          [](Options& o) { o.headless = true; }},
         {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,

@@ -38,6 +38,8 @@ struct Options {
     // The autopilot plays (and stops a run once it has won autopilotLevels levels, 0: never).
     bool autopilot = false;
     int autopilotLevels = 0;
+    // Free driving on the endless ground once the game has loaded.
+    bool freeDrive = false;
 };
 
 struct ParseResult {

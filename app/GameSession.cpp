@@ -26,6 +26,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/GameData.h"
+#include "game/freedrive/FreeDriveMode.h"
 #include "game/save/LocalDataManager.h"
 #include "app/AutopilotSession.h"
 #include "app/Registration.h"
@@ -151,6 +152,7 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
         if (options.autopilot) StartAutopilot(world, options);
+        if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
         auto header = [&](const std::string& renderer) {
             dl::Log::Info("driftline " + VersionText() + ", platform " + dl::Platform::KindName(options.platform) +

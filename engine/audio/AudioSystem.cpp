@@ -76,10 +76,12 @@ void AudioSystem::Update(double dt) {
     for (auto& voice : voices_) voice->Advance(dt);
     WatchDevice(dt);
 
+    // Room for every voice at once, made when voices are added: the first frame on
+    // which more of them play together than ever before must not allocate.
+    if (frame_.size() < voices_.size()) frame_.resize(voices_.size());
     std::size_t count = 0;
     for (auto& voice : voices_) {
         if (voice->IsPlaying()) {
-            if (frame_.size() <= count) frame_.emplace_back();
             VoiceFrame& f = frame_[count++];
             f.id = voice->Id();
             f.clip = voice->Clip();

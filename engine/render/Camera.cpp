@@ -26,14 +26,25 @@ Camera* Camera::Main() {
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
-    return Mat4::View(t.Position(), t.Rotation());
+    const Quat rotation = t.Rotation();
+    return Mat4::View(t.Position() + rotation * viewOffset, rotation);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    if (!(aspect > 0) || !std::isfinite(aspect)) return fov;
+    const float minH = std::clamp(minHorizontalFieldOfView, 0.0f, 179.0f);
+    if (minH <= 0) return fov;
+    // tan(h/2) = aspect * tan(v/2): the vertical field that gives this horizontal one.
+    const float needed = 2.0f * std::atan(std::tan(minH * 0.5f * kDeg2Rad) / aspect) * kRad2Deg;
+    return std::clamp(std::max(fov, needed), 1.0f, 179.0f);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     float n = std::max(nearClipPlane, 1e-4f);
     float f = std::max(farClipPlane, n + 1e-3f);
-    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
-    return Mat4::Perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
+    if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1.0f;
+    return Mat4::Perspective(VerticalFieldOfView(aspect), aspect, n, f);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h) const {

@@ -19,6 +19,7 @@ void RegisterRenderComponents() {
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
     ComponentRegistry::Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor);
@@ -26,7 +27,8 @@ void RegisterRenderComponents() {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("shadows", &Light::shadows)
-        .Field("ambientColor", &Light::ambientColor);
+        .Field("ambientColor", &Light::ambientColor)
+        .Field("groundAmbientColor", &Light::groundAmbientColor);
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
         .Field("looping", &ParticleSystem::looping)

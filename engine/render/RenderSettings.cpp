@@ -10,7 +10,9 @@ namespace dl {
 namespace {
 struct State {
     int quality = 1;
-    float shadowDistance = 90.0f;
+    // The chase view sits about 70 units from the car and shows ground up to about
+    // 100 units away: shadows reach the top of the picture.
+    float shadowDistance = 130.0f;
     int targetFrameRate = 60;
 };
 State& S() {

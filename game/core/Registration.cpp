@@ -7,8 +7,11 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/PointerSteering.h"
 #include "game/effects/CelebrationStandHandler.h"
+#include "game/effects/CrashEffect.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/FadeOut.h"
+#include "game/freedrive/FreeDriveRegistration.h"
+#include "game/tutorial/TutorialRegistration.h"
 #include "game/ui/ScreensRegistration.h"
 
 namespace {
@@ -49,6 +52,10 @@ void RegisterCelebrationStand() {
         .Field("LevelCompleteEffect", &CelebrationStandHandler::LevelCompleteEffect)
         .Field("CarUpgradedEffect", &CelebrationStandHandler::CarUpgradedEffect);
 }
+
+void RegisterCrashEffect() {
+    dl::ComponentRegistry::Register<CrashEffect>("CrashEffect").Field("crashEffect", &CrashEffect::crashEffect);
+}
 }  // namespace
 
 void RegisterGameComponents() {
@@ -56,9 +63,12 @@ void RegisterGameComponents() {
     RegisterSoundController();
     RegisterStartUp();
     RegisterCelebrationStand();
+    RegisterCrashEffect();
     RegisterSteering();
     RegisterCarComponents();
     RegisterEffectsComponents();
-    // The screens, after the effects: a fly-by registered there takes precedence.
+    RegisterTutorialComponents();
+    RegisterFreeDriveComponents();
+    // The screens, after the effects.
     RegisterScreenComponents();
 }

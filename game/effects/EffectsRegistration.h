@@ -1,5 +1,6 @@
 // Registers the effect component types with their designer fields, so templates
-// can build them: "SkidMarks". Call once before loading scene templates;
+// can build them: "SkidMarks", "AutoDestroyParticleSystem", "FlyByEffect",
+// "FlameEffect". Call once before loading scene templates;
 // calling again is harmless.
 #pragma once
 

@@ -1,51 +1,35 @@
-// The transition between two stages: a full-screen image fades in, holds and fades
-// out while it slides, and `destroyed` reports the end, which the stage-complete
-// screen waits for. This is the plain form (no camera move) that the stage screens
-// need; it starts over each time its object is shown.
+// The transition between two stages: a full-screen image slides leftwards across
+// the screen (wrapping to the right edge) while it fades in, holds and fades out,
+// and the main camera rushes forward, jumps behind its start and glides back to
+// the car. Starts each time its object is activated (the stage-complete screen
+// does that); `destroyed` tells that screen it has finished. Rates are per
+// 1/60 s times 60 times the frame time, as the screen expects.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
-#include "engine/ui/Image.h"
+#include "engine/core/SceneObject.h"
+
+namespace dl {
+class Image;
+}
+class CameraControl;
 
 class FlyByEffect : public dl::Component {
 public:
-    dl::Ref<dl::Image> flyByImage;
-    float timeOfFullyVisible = 1;
-    bool goingUp = true;
-    float alphaSpeed = 0.01f;  // opacity per 1/60 s
+    dl::Ref<dl::Image> flyByImage;   // the sliding image; without it the effect does nothing
+    float timeOfFullyVisible = 1;    // seconds at full opacity
+    bool goingUp = true;             // fading in or holding; false while fading out
+    float moveSpeed = 20;            // moveSpeed × 60 pixels per second, leftwards
+    float alphaSpeed = 0.01f;        // alphaSpeed × 60 opacity per second
     float timeBeenFully = 0;
-    bool destroyed = false;
+    dl::Ref<dl::SceneObject> cameraObj;  // the main camera's object
+    dl::Ref<CameraControl> camControl;   // may be absent
+    float camMove = 0;                   // the camera's forward step this frame
+    dl::Vec3 origCamPos;
+    float camSpeed = 0.3f;               // growth of camMove: camSpeed × 60 per second
+    bool destroyed = false;              // finished; set once the image has faded out
 
-    void OnEnabled() override {
-        destroyed = false;
-        goingUp = true;
-        timeBeenFully = 0;
-        if (dl::Image* image = flyByImage.Get()) image->color = {1, 1, 1, 0};
-    }
-    void FrameStep() override {
-        if (destroyed) return;
-        dl::Image* image = flyByImage.Get();
-        if (!image) {
-            destroyed = true;
-            return;
-        }
-        const float dt = GetWorld().DeltaTime();
-        float a = image->color.a;
-        if (goingUp) {
-            a += alphaSpeed * 60 * dt * 4;
-            if (a > 1) {
-                a = 1;
-                timeBeenFully += dt;
-                if (timeBeenFully > timeOfFullyVisible) goingUp = false;
-            }
-        } else {
-            a -= alphaSpeed * 60 * dt * 4;
-            if (a <= 0) {
-                a = 0;
-                destroyed = true;
-            }
-        }
-        image->color = {1, 1, 1, a};
-    }
+    void OnEnabled() override;
+    void FrameStep() override;
 };

@@ -46,7 +46,8 @@ TEST_P(AutopilotTest, WinsEachLevelWithinAFewTries) {
     for (const std::string& line : lines) {
         std::smatch m;
         if (!std::regex_match(line, m, won)) {
-            EXPECT_NE(line.find(" lost stage "), std::string::npos) << line;
+            EXPECT_TRUE(line.find(" lost stage ") != std::string::npos || line.find(" restarts stage ") != std::string::npos)
+                << line;
             continue;
         }
         EXPECT_EQ(std::stoi(m[1]), expected) << line;

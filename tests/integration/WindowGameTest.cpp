@@ -53,14 +53,15 @@ TEST(WindowGame, TheDriftingCarShowsNearTheMiddleOfTheScreenshot) {
     ASSERT_GT(w, 0);
     int distinct = 0, red = 0;
     dl::Rgba32 first = shot->GetPixel(0, 0);
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
+    // Every pixel: from the high chase view the car is only a few pixels wide.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             dl::Rgba32 p = shot->GetPixel(x, y);
             if (!(p == first)) ++distinct;
             const bool nearMiddle = std::abs(x - w / 2) < w / 10 && std::abs(y - h / 2) < h / 5;
             if (nearMiddle && p.r > 140 && p.g < 90 && p.b < 90) ++red;
         }
-    EXPECT_GT(distinct, w * h / 16 / 4) << "the screenshot is not a blank frame";
+    EXPECT_GT(distinct, w * h / 4) << "the screenshot is not a blank frame";
     EXPECT_GT(red, 10) << "the red car is near the screen centre";
     fs::remove_all(dir);
 }

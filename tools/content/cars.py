@@ -3,7 +3,8 @@ Each has every part the car code looks up (body tagged "car", wheels, fire, tyre
 upgrade variants); models 12..23 carry a "MonsterWheel" on each wheel. All share the driving
 tuning, so every level route works with every car; they differ in shape, colour and details.
 """
-from content_json import box, comp, cylinder, material, node, particles, shape, wedge
+import flames
+from content_json import box, comp, cylinder, material, node, particles, place, shape, wedge
 
 GLASS = (0.12, 0.16, 0.22)
 DARK = (0.09, 0.09, 0.1)
@@ -252,6 +253,9 @@ def upgrade_variant(g, level):
                               rotation=(90, 0, 0), children=[
                                   shape("Pipe", cylinder(0.08, 0.3, 12), lit(CHROME, 0.9))]))
         parts.append(shape("RoofBar", box(bw * 0.6, 0.08, 0.12), glow(HEADLIGHT), position=(0, cabin_top + 0.08, 0.1)))
+        parts.append(flames.flames("Upgrades/Level%d/Flames" % level,
+                                   [(x * bw * 0.25, body_y - g.bh * 0.3, -bl * 0.5 - 0.3) for x in (-1, 1)],
+                                   (0, top + 0.2, bl * 0.22)))
     if level >= 5:
         # Wider than the body, so that it shows around it from above.
         parts.append(shape("Underglow", box(g.track + 0.5, 0.02, bl + 0.5), glow(bright(g.accent, g.body_col)),
@@ -309,10 +313,7 @@ def car(index):
             emissionRate=30, startLifetime=0.8, startSpeed=1.5, startSize=0.6, endSize=2.0,
             startColor=(0.2, 0.2, 0.2, 1), endColor=(1, 1, 1, 0), maxParticles=64, shapeRadius=0.2,
             shapeAngle=30)]),
-        node("Fire", active=False, position=(0, g.bh * 0.5 + 0.1, g.bl * 0.25), components=[particles(
-            emissionRate=40, startLifetime=0.8, startSpeed=2.5, startSize=0.6, endSize=2.0,
-            startColor=(1, 0.45, 0.05, 1), endColor=(1, 1, 1, 0), maxParticles=64, shapeRadius=0.2,
-            shapeAngle=30)]),
+        place("effects/CarFire", name="Fire", active=False, position=(0, g.bh * 0.5 + 0.1, g.bl * 0.25)),
     ])
     children = [body]
     for wheel_name, position in wheels.items():

@@ -16,6 +16,8 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no __pycache__ left beside the sources
 
 import cars  # noqa: E402
+import flyby  # noqa: E402
+import free_drive  # noqa: E402
 import garage_ui  # noqa: E402
 import levels  # noqa: E402
 import route_tool  # noqa: E402
@@ -35,6 +37,7 @@ OWNED = [
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
     ("content/templates", lambda f: f.startswith("Level") and f != "LevelTutorial.json" and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
+    ("content/templates/tutorial", lambda f: f.endswith(".json")),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
 ]
 
@@ -52,6 +55,8 @@ def generate(root, check, route_program):
     screens.write_all(templates)
     garage_ui.write_all(templates)
     tutorial_ui.write_all(templates)
+    flyby.write_all(templates)
+    free_drive.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
     tests.write("level_routes.json", routes)
 

@@ -257,7 +257,7 @@ def desert(stage, bounds, rng):
 def golden_gate(stage, bounds, rng):
     x0, z0, x1, z1 = bounds
     t = stage.theme
-    red = _mat(t.barrier, 0.3)
+    red = _mat(BRIDGE_RED, 0.3)
     cable = _mat((0.6, 0.2, 0.1), 0.3)
     parts = bridge_floor(bounds, rng)
     cx = (x0 + x1) * 0.5
@@ -312,6 +312,8 @@ def golden_gate(stage, bounds, rng):
                            position=(x1 + 170 + k * 40, water - 20, z0 + k * 120 - 40), scale=(1, 0.45, 1.4), shadows=False))
     return parts
 
+
+BRIDGE_RED = (0.78, 0.26, 0.12)  # the towers, girder and railings of the bridge
 
 DRESSERS = {"City": city, "Port": port, "Desert": desert, "GoldenGate": golden_gate}
 

@@ -5,8 +5,9 @@ in its fields start at that child, so whatever a field names lives below the sam
 """
 import math
 
-from content_json import color, comp, cylinder, material, node, particles, place, plane, shape
+import tutorial_ui
 import ui_kit
+from content_json import color, comp, cylinder, material, node, particles, place, plane, shape
 
 SOUNDS = {
     "engineIdleSFX": ["engine_idle"],
@@ -26,7 +27,13 @@ SOUNDS = {
 # the scene after the first run never shows in (or overlaps) a level.
 TUTORIAL_ORIGIN = (0, 0, -5000)
 
-CAMERA_OFFSET = (0, 20, -9)
+# High above and a little behind the car, looking down at about 68 degrees: with the
+# lens below, the car sees at least 30 units (two seconds at full speed) in every
+# direction at 16:9, 4:3 and 9:16 alike. The minimum horizontal field keeps the sides
+# in a portrait window; the steep view keeps the ground behind the car on screen.
+CAMERA_OFFSET = (0, 60, -24)
+CAMERA_FIELD_OF_VIEW = 60
+CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 60
 
 
 def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
@@ -81,21 +88,27 @@ def loading_scene():
 
 
 def game_scene(car_templates, endless_templates):
-    # High and behind the start, so that the road ahead of a car leaving its start
-    # fills the screen.
     camera = node("Main Camera", tag="MainCamera", position=CAMERA_OFFSET,
                   rotation=look_rotation(CAMERA_OFFSET, (0, 0, 0)),
-                  components=[comp("Camera", fieldOfView=60, backgroundColor=color(0.55, 0.7, 0.85, 1)),
-                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener")])
+                  components=[comp("Camera", fieldOfView=CAMERA_FIELD_OF_VIEW,
+                                   minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW,
+                                   backgroundColor=color(0.55, 0.7, 0.85, 1)),
+                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener"),
+                              # A wreck's burst and the shake that goes with it, on top of the follow.
+                              comp("CameraShake"), comp("CrashEffect", crashEffect="effects/CrashBurst")])
     marks = material("VertexAlpha", (0.05, 0.05, 0.05, 1))
     skid = node("Skidmarks", components=[
         comp("SkidMarks", skidmarksMaterial=marks),
         comp("MeshFilter"),
         comp("MeshRenderer", material=marks, castShadows=False, receiveShadows=False),
     ])
-    light = node("Directional Light", position=(0, 30, 0), rotation=(50, -30, 0), components=[
-        comp("Light", color=color(1, 0.96, 0.88, 1), intensity=1.0, shadows=True,
-             ambientColor=color(0.55, 0.57, 0.62, 1))])
+    # A high sun from behind the camera's right: walls facing the player are lit, and
+    # shadows are short (about half a building's height), so the towers outside a
+    # stage's fence do not reach its start. The sky and ground light keep shadowed
+    # ground at about two thirds of lit ground.
+    light = node("Directional Light", position=(0, 30, 0), rotation=(64, -30, 0), components=[
+        comp("Light", color=color(1, 0.96, 0.88, 1), intensity=0.45, shadows=True,
+             ambientColor=color(0.84, 0.86, 0.9, 1), groundAmbientColor=color(0.46, 0.44, 0.4, 1))])
     game = node("GameData", components=[
         comp("GameData", carTemplates=car_templates, endlessLevelTemplates=endless_templates,
              celebrationStandTemplate="CelebrationStand", previewCarsObject="PreviewCars"),
@@ -138,25 +151,33 @@ def game_canvas():
         comp("ScreenKeys"),
     ], children=children)
 
+# The tutorial's ground tile: the side of a cell of its endless grid.
+TILE_WIDTH = 20
 
+
+def ground_tile():
+    """One square of the tutorial's endless ground, centred on its cell: asphalt with a
+    lighter checker and a painted line along two edges, so that a drift reads as motion."""
+    half = TILE_WIDTH / 2.0
+    light = material("Diffuse", (0.41, 0.44, 0.47))
+    paint = material("Unlit", (0.72, 0.74, 0.7))
+    return node("GroundTile", children=[
+        shape("Asphalt", plane(TILE_WIDTH, TILE_WIDTH), material("Diffuse", (0.32, 0.35, 0.38)), shadows=False),
+        shape("CheckerA", plane(half, half), light, position=(-half / 2, 0.004, -half / 2), shadows=False),
+        shape("CheckerB", plane(half, half), light, position=(half / 2, 0.004, half / 2), shadows=False),
+        shape("LineX", plane(TILE_WIDTH, 0.3), paint, position=(0, 0.008, -half + 0.15), shadows=False),
+        shape("LineZ", plane(0.3, TILE_WIDTH), paint, position=(-half + 0.15, 0.008, 0), shadows=False),
+    ])
 
 
 def tutorial():
-    """A flat ground (a checker of tiles, so the drift is felt) and the car's start.
-    The tutorial's own script and its hints come with the tutorial screens."""
-    tiles = []
-    size = 20
-    for i in range(-6, 7):
-        for j in range(-6, 7):
-            if (i + j) % 2:
-                continue
-            tiles.append(shape("Tile_%d_%d" % (i, j), plane(size, size), material("Diffuse", (0.4, 0.43, 0.46)),
-                               position=(i * size, 0.01, j * size)))
-    ground = shape("Ground", plane(size * 13, size * 13), material("Diffuse", (0.33, 0.36, 0.39)),
-                   extra=[comp("BoxCollider", size=[size * 13, 1, size * 13], center=[0, -0.5, 0])])
-    return node("LevelTutorial", tag="Untagged", position=TUTORIAL_ORIGIN, children=[
-        ground,
-        node("Tiles", children=tiles),
+    """The first-run tutorial: its script (which lays the endless ground of GroundTile
+    around the car and takes its hints from the screens' tutorial overlay) and the
+    car's start."""
+    script = comp("TutorialScript", RepeatableGroundTemplate="tutorial/GroundTile", TileWidth=TILE_WIDTH,
+                  NumberOfTileElementsInOneDirection=2, MinTimeRequiredToDrift=tutorial_ui.HOLD_SECONDS,
+                  TimeBeforeShowStartDrifting=3)
+    return node("LevelTutorial", tag="Untagged", position=TUTORIAL_ORIGIN, components=[script], children=[
         node("CarStart", tag="carmain"),
     ])
 
@@ -195,4 +216,5 @@ def write_all(out, car_templates, endless_templates):
     out.write("scenes/LoadingScene.json", loading_scene())
     out.write("scenes/GameScene.json", game_scene(car_templates, endless_templates))
     out.write("LevelTutorial.json", tutorial())
+    out.write("tutorial/GroundTile.json", ground_tile())
     out.write("CelebrationStand.json", celebration_stand())

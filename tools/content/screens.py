@@ -5,7 +5,7 @@ out by anchors in a column at most 420 units wide, so it reads the same on a lan
 screen and on a portrait phone (the canvas is 800 units high on every screen).
 The game scene (scenes.py) places them under its canvas, whose UIHandler names them.
 """
-from content_json import color, comp, node
+from content_json import color, comp, node, place
 from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, image,
                     label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row,
                     volume_row)
@@ -29,9 +29,11 @@ def main_menu():
         coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34, keys=["cancel"]),
-        button("Play", "PLAY", at(BOTTOM, (0, 250), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
+        button("Play", "PLAY", at(BOTTOM, (0, 280), (300, 88)), "UIHandler.DismissMainMenuAndLaunchReadyToStart",
                size=40, keys=["submit"], extra=[comp("ThrobbingAnimation")]),
-        button("Garage", "GARAGE", at(BOTTOM, (0, 150), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
+        button("Garage", "GARAGE", at(BOTTOM, (0, 180), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
+        button("FreeDrive", "FREE DRIVE", at(BOTTOM, (0, 112), (300, 52)), "FreeDrive.Start", style="secondary",
+               size=24),
         hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
     ])
 
@@ -137,9 +139,8 @@ def crash_screen():
 
 
 def stage_success():
-    fly = node("FlyBy", active=False, components=[rect((0, 0.5), (1, 0.5), position=(0, 20), size=(0, 260)),
-                                                  comp("FlyByEffect", flyByImage="FlyBy")], children=[])
-    fly["components"].insert(1, image((1, 1, 1, 0), "streaks", sliced=False))
+    # The full-screen sheet of streaks (flyby.py), switched on by the screen when it is due.
+    fly = place("ui/FlyBy", name="FlyBy")
     return screen_root("StageSuccessUI", components=[
         comp("StageSuccessUI", stageCompleteTxt="Announcement", LevelTxt="Level", flyByEffect="FlyBy"),
     ], children=[

@@ -6,6 +6,7 @@ scenery outside it. Both scripts are kept with the stage for the content tests.
 """
 import math
 
+import hazards as hazard_look
 import route_tool
 from content_json import box, comp, material, node, place, plane, shape
 
@@ -45,24 +46,24 @@ class Theme:
         self.deck_margin = deck_margin  # ground beyond the fence on each side
 
 
-CITY = Theme("City", ground=(0.27, 0.28, 0.3), base=(0.36, 0.48, 0.3), barrier=(0.75, 0.74, 0.7),
+CITY = Theme("City", ground=(0.27, 0.28, 0.3), base=(0.36, 0.48, 0.3), barrier=(1, 1, 1),
              buildings=[(0.62, 0.6, 0.56), (0.5, 0.52, 0.58), (0.7, 0.62, 0.5), (0.42, 0.44, 0.47),
                         (0.78, 0.74, 0.66)],
-             markings=(0.92, 0.9, 0.8), deadly_block=(0.85, 0.22, 0.15), sky=(0.55, 0.7, 0.85, 1),
+             markings=(0.92, 0.9, 0.8), deadly_block=(1, 1, 1), sky=(0.55, 0.7, 0.85, 1),
              light=(1, 0.96, 0.88, 1), ambient=(0.55, 0.57, 0.62, 1), light_rotation=(50, -30, 0))
-PORT = Theme("Port", ground=(0.52, 0.52, 0.5), base=(0.12, 0.3, 0.45), barrier=(0.95, 0.75, 0.1),
+PORT = Theme("Port", ground=(0.52, 0.52, 0.5), base=(0.12, 0.3, 0.45), barrier=(1, 1, 1),
              buildings=[(0.75, 0.2, 0.15), (0.15, 0.4, 0.65), (0.2, 0.55, 0.3), (0.85, 0.55, 0.1),
                         (0.55, 0.55, 0.58), (0.9, 0.9, 0.88)],
-             markings=(0.95, 0.85, 0.2), deadly_block=(0.15, 0.4, 0.65), sky=(0.68, 0.74, 0.8, 1),
+             markings=(0.95, 0.85, 0.2), deadly_block=(1, 1, 1), sky=(0.68, 0.74, 0.8, 1),
              light=(0.92, 0.94, 1.0, 1), ambient=(0.6, 0.63, 0.68, 1), light_rotation=(60, 40, 0),
              light_intensity=0.9, base_height=-1.2, deck_margin=24.0)
-DESERT = Theme("Desert", ground=(0.8, 0.66, 0.46), base=(0.86, 0.72, 0.5), barrier=(0.6, 0.45, 0.3),
+DESERT = Theme("Desert", ground=(0.8, 0.66, 0.46), base=(0.86, 0.72, 0.5), barrier=(1, 1, 1),
                buildings=[(0.66, 0.5, 0.36), (0.58, 0.44, 0.32), (0.72, 0.58, 0.42)],
-               markings=(0.95, 0.92, 0.85), deadly_block=(0.55, 0.38, 0.26), sky=(0.95, 0.78, 0.55, 1),
+               markings=(0.95, 0.92, 0.85), deadly_block=(1, 1, 1), sky=(0.95, 0.78, 0.55, 1),
                light=(1.0, 0.8, 0.55, 1), ambient=(0.62, 0.5, 0.42, 1), light_rotation=(18, 70, 0),
                light_intensity=1.15)
-GOLDEN_GATE = Theme("GoldenGate", ground=(0.3, 0.26, 0.25), base=(0.1, 0.26, 0.4), barrier=(0.78, 0.26, 0.12),
-                    buildings=[(0.78, 0.26, 0.12)], markings=(0.95, 0.95, 0.9), deadly_block=(0.78, 0.26, 0.12),
+GOLDEN_GATE = Theme("GoldenGate", ground=(0.3, 0.26, 0.25), base=(0.1, 0.26, 0.4), barrier=(1, 1, 1),
+                    buildings=[(0.78, 0.26, 0.12)], markings=(0.95, 0.95, 0.9), deadly_block=(1, 1, 1),
                     sky=(0.78, 0.82, 0.86, 1), light=(1, 0.93, 0.85, 1), ambient=(0.6, 0.62, 0.66, 1),
                     light_rotation=(35, -60, 0), base_height=-14.0, deck_margin=3.0)
 THEMES = {t.name: t for t in (CITY, PORT, DESERT, GOLDEN_GATE)}
@@ -72,8 +73,8 @@ def deadly_wall(name, size, position, yaw, theme, kind="block"):
     """Every deadly wall and fence of every level: a box tagged "deadly" with its collider,
     in the place's deadly_block (walls in the way) or barrier (the fence round a stage)."""
     sx, h, sz = size
-    col = theme.deadly_block if kind == "block" else theme.barrier
-    return shape(name, box(sx, h, sz), material("Specular", col, shininess=0.3), tag="deadly",
+    look = hazard_look.deadly_material(theme) if kind == "block" else hazard_look.barrier_material(theme)
+    return shape(name, box(sx, h, sz), look, tag="deadly",
                  position=(position[0], h * 0.5, position[1]), rotation=(0, yaw, 0) if yaw else None,
                  extra=[comp("BoxCollider", size=[round(sx, 3), round(h, 3), round(sz, 3)])])
 

@@ -200,13 +200,15 @@ Buffer Explosion() {
     return OneShot(out, 0.95f);
 }
 
+// 0.25 s: a shatter does not restart while it plays, and the crates of a run are
+// about 0.3 s apart, so each must have ended before the next crate breaks.
 Buffer BoxShatter() {
     Noise rng(51);
-    Buffer out(std::size_t(Samples(0.8)), 0.0f);
-    Mix(out, Thump(0.3, 180, 110, 0.03, 0.06), 0, 0.8f, false);
+    Buffer out(std::size_t(Samples(0.25)), 0.0f);
+    Mix(out, Thump(0.2, 180, 110, 0.03, 0.05), 0, 0.8f, false);
     // Wood cracks: short resonant bursts close together, then falling splinters.
     for (int k = 0; k < 9; ++k) {
-        const double at = k < 4 ? 0.012 * k : 0.06 + 0.5 * rng.Uniform();
+        const double at = k < 4 ? 0.012 * k : 0.05 + 0.09 * rng.Uniform();
         const double level = k < 4 ? 1.0 : 0.35;
         Mix(out, NoiseBurst(rng, 0.12, rng.Range(350, 1300), rng.Range(5, 10), 0.0008, rng.Range(0.015, 0.04)),
             Samples(at), float(level), false);
@@ -215,8 +217,10 @@ Buffer BoxShatter() {
 }
 
 // A pickup chime: two band-limited square tones, the second a fourth higher.
+// 0.11 s in all: it does not restart while it plays, and the closest coins of a
+// fast line are eight frames (0.13 s) apart, so it must have ended by then.
 Buffer Coin() {
-    Buffer out(std::size_t(Samples(0.45)), 0.0f);
+    Buffer out(std::size_t(Samples(0.11)), 0.0f);
     auto square = [&](double hz, double start, double length, double tau, float level) {
         Buffer b(static_cast<std::size_t>(Samples(length)));
         for (std::size_t i = 0; i < b.size(); ++i) {
@@ -228,8 +232,8 @@ Buffer Coin() {
         FadeEdges(b, 0.001, 0.005);
         Mix(out, b, Samples(start), level, false);
     };
-    square(NoteHz(83), 0.0, 0.08, 0.5, 0.8f);   // B5
-    square(NoteHz(88), 0.075, 0.37, 0.12, 1.0f);  // E6
+    square(NoteHz(83), 0.0, 0.04, 0.3, 0.8f);     // B5
+    square(NoteHz(88), 0.03, 0.08, 0.03, 1.0f);   // E6, a quick ring-out
     return OneShot(out, 0.7f);
 }
 

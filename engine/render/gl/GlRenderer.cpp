@@ -141,12 +141,14 @@ void GlRenderer::LightView(View& v) const {
         float k = std::max(light->intensity, 0.0f);
         v.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
         v.ambient = light->ambientColor;
+        v.groundAmbient = light->groundAmbientColor;
         v.shadows = light->shadows && RenderSettings::ShadowsEnabled();
     } else {
         // No light in the scene: a plain one from above, so shapes still read.
         v.toLight = Vec3{0.35f, 0.85f, -0.4f}.Normalized();
         v.lightColor = {0.9f, 0.9f, 0.9f, 1};
         v.ambient = {0.45f, 0.45f, 0.45f, 1};
+        v.groundAmbient = {0.3f, 0.3f, 0.3f, 1};
         v.shadows = false;
     }
 }
@@ -184,7 +186,8 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const Mat4& model, const Vie
         item.instance.flags[0] = r.receiveShadows ? 1.0f : 0.0f;
         item.instance.flags[1] = shader.Model() == ShadingModel::Lit ? 1.0f : 0.0f;
         item.instance.flags[2] = shader.Specular() ? 1.0f : 0.0f;
-        item.instance.flags[3] = 0;
+        const float tile = m ? m->GetFloat("_WorldUvScale") : 0;  // world units per texture repeat
+        item.instance.flags[3] = tile > 0 && std::isfinite(tile) ? tile : 0;
         item.texture = textures_->Get(m && !error ? m->GetMainTexture().get() : nullptr);
         item.doubleSided = shader.DoubleSided();
         item.additive = shader.Blend() == BlendMode::Additive;
@@ -270,6 +273,7 @@ void GlRenderer::UseMeshProgram(const View& v) {
     mesh_.Set("uToLight", v.toLight);
     mesh_.Set("uLightColor", Vec3{v.lightColor.r, v.lightColor.g, v.lightColor.b});
     mesh_.Set("uAmbient", Vec3{v.ambient.r, v.ambient.g, v.ambient.b});
+    mesh_.Set("uGroundAmbient", Vec3{v.groundAmbient.r, v.groundAmbient.g, v.groundAmbient.b});
     mesh_.Set("uCameraPos", v.position);
     mesh_.Set("uShadows", v.shadows ? 1 : 0);
     mesh_.Set("uShadowTexel", v.shadow.texel);
@@ -377,7 +381,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     LightView(v);
     if (v.shadows) {
         v.shadowDistance = std::min(RenderSettings::ShadowDistance(), camera->farClipPlane);
-        v.shadow = FitShadow(v.position, v.rotation, camera->fieldOfView, aspect, camera->nearClipPlane,
+        v.shadow = FitShadow(v.position, v.rotation, camera->VerticalFieldOfView(aspect), aspect, camera->nearClipPlane,
                              v.shadowDistance, -v.toLight, kShadowMapSize);
         v.shadows = shadowMap_.Prepare(kShadowMapSize);
     }

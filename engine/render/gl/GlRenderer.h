@@ -89,7 +89,8 @@ private:
         Quat rotation;
         Vec3 toLight{0, 1, 0};
         Color lightColor{1, 1, 1, 1};
-        Color ambient{0.4f, 0.4f, 0.4f, 1};
+        Color ambient{0.4f, 0.4f, 0.4f, 1};        // from the sky, on faces turned up
+        Color groundAmbient{0.3f, 0.3f, 0.3f, 1};  // bounced off the ground, on faces turned down
         bool shadows = false;
         ShadowFit shadow;
         float shadowDistance = 0;

@@ -52,6 +52,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform int uShadows;
 uniform float uShadowTexel;
@@ -61,30 +62,53 @@ out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    // Four taps of the hardware 2x2 comparison: a soft 4x4 edge.
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    lit *= 0.25;
-    // Fade out towards the shadow distance instead of a hard edge.
     float d = distance(vWorld, uCameraPos);
+    if (d >= uShadowDistance) return 1.0;
+    // Four taps of the hardware 2x2 comparison, each bilinear over its own 2x2
+    // texels, set 2.5 texels apart: together a ramp about four texels wide, so an
+    // edge fades over a couple of pixels instead of stepping. Nine taps looked no
+    // softer at this view's scale and cost llvmpipe a quarter of its frame.
+    // The taps read the map beside the point, where a surface sloped to the light
+    // lies a little nearer it: a small depth allowance keeps lit ground from
+    // speckling with its own shadow.
+    float s = 1.25 * uShadowTexel;
+    float z = p.z - 0.0004;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-s, -s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, -s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-s, s), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(s, s), z)));
+    // Fade out towards the shadow distance instead of a hard edge.
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
 }
 
+// Light from the sky above and bounced off the ground below: faces turned up
+// get the sky's colour, faces turned down the ground's, walls a mix.
+vec3 Ambient(vec3 n) {
+    return mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+}
+
+// A material with a world tile size (flags.w, units) is textured by its world
+// position on the plane the face turns to, so stripes run on at the same scale
+// over walls of any length; fract() repeats the texture without its wrap mode.
+vec2 SurfaceUv(vec3 n) {
+    if (vFlags.w <= 0.0) return vUv;
+    vec3 a = abs(n);
+    vec2 uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+    return fract(uv / vFlags.w);
+}
+
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    float len = length(vNormal);
+    vec3 n = len < 1e-6 ? vec3(0.0, 1.0, 0.0) : vNormal / len;
+    vec4 base = vColor * texture(uTexture, SurfaceUv(n));
     if (vFlags.y < 0.5) {
         fragColor = base;
         return;
     }
-    float len = length(vNormal);
     if (len < 1e-6) {
         fragColor = vec4(base.rgb * uAmbient, base.a);
         return;
     }
-    vec3 n = vNormal / len;
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, uToLight), 0.0);
     float shadow = (uShadows == 1 && vFlags.x > 0.5 && ndl > 0.0) ? Shadow() : 1.0;
@@ -93,7 +117,7 @@ void main() {
         vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
         spec = pow(max(dot(n, h), 0.0), max(vSpecular.a, 0.01) * 128.0);
     }
-    vec3 c = base.rgb * (uAmbient + uLightColor * ndl * shadow) + vSpecular.rgb * uLightColor * spec * shadow;
+    vec3 c = base.rgb * (Ambient(n) + uLightColor * ndl * shadow) + vSpecular.rgb * uLightColor * spec * shadow;
     fragColor = vec4(c, base.a);
 }
 )";

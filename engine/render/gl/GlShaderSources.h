@@ -7,7 +7,7 @@ namespace dl::glsl {
 // Meshes, lit or unlit, instanced. Per vertex: 0 position, 1 normal, 2 uv,
 // 3 colour. Per instance: 4-7 model matrix, 8-10 normal matrix, 11 colour,
 // 12 specular colour (rgb) and shininess (a), 13 flags (x receives shadows,
-// y lit, z specular).
+// y lit, z specular, w world tile size of the texture in units, 0 for the mesh's uvs).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Shadow casters: the same inputs, depth only.

@@ -1,0 +1,1 @@
+driftline_bench(tutorial SOURCES tutorial_bench.cpp LIBS dl_app)

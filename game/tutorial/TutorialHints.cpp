@@ -1,0 +1,8 @@
+#include "game/tutorial/TutorialHints.h"
+
+#include "game/core/GameData.h"
+
+void TutorialHints::FrameStep() {
+    // The stored level has moved past the tutorial: these hints have nothing to say.
+    if (GameData* game = GameData::data; game && !game->ShowingTutorial()) Object().SetActive(false);
+}

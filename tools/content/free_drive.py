@@ -1,0 +1,44 @@
+"""Free driving's overlay, "ui/FreeDriveOverlay": a canvas of its own (the game's screens
+are put aside while free driving) with a BACK button and a line on how to steer.
+"""
+from content_json import color, comp, node
+
+GOLD = (1, 0.78, 0.15, 1)
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
+    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+              "anchoredPosition": list(position), "sizeDelta": list(size)}
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+    return comp("UiRect", **fields)
+
+
+def label(value, size, col=(1, 1, 1, 1), bold=False, wrap=True):
+    return [comp("Text", text=value, font="DejaVuSans-Bold" if bold else "DejaVuSans", fontSize=size,
+                 alignment="middleCenter", color=color(*col), bestFit=True, minSize=10, maxSize=size,
+                 wrap=wrap, raycastTarget=False),
+            comp("Outline", effectColor=color(0, 0, 0, 0.55), effectDistance=[1.5, -1.5])]
+
+
+def overlay():
+    back = node("Back", components=[rect((0, 1), (0, 1), position=(16, -16), size=(130, 58), pivot=(0, 1)),
+                                    comp("Image", texture="panel", color=color(0.1, 0.12, 0.16, 0.85)),
+                                    comp("Button", onClick=["FreeDrive.Stop"])], children=[
+        node("Label", components=[rect((0, 0), (1, 1))] + label("\u2190 BACK", 26, bold=True)),
+    ])
+    title = node("Title", components=[rect((0, 1), (1, 1), position=(0, -24), size=(-330, 50), pivot=(0.5, 1))]
+                 + label("FREE DRIVE", 36, GOLD, bold=True, wrap=False))
+    hint = node("Hint", components=[rect((0, 0), (1, 0), position=(0, 22), size=(-24, 60), pivot=(0.5, 0)),
+                                    comp("Image", color=color(0.04, 0.05, 0.08, 0.55), raycastTarget=False)], children=[
+        node("Text", components=[rect((0, 0), (1, 1), size=(-20, -8))]
+             + label("Hold A or D, a half of the screen or the stick to drift  \u00b7  Esc: back", 22)),
+    ])
+    return node("FreeDriveOverlay", components=[
+        comp("Canvas", referenceResolution=[480, 800], matchWidthOrHeight=1, sortOrder=5),
+        rect((0, 0), (1, 1)),
+    ], children=[back, title, hint])
+
+
+def write_all(out):
+    out.write("ui/FreeDriveOverlay.json", overlay())
