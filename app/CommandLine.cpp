@@ -127,6 +127,12 @@ std::vector<ValueOption> ValueOptions() {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);
              return v && (o.benchFrames = *v, true);
          }},
+        {"--autopilot-levels", "N", "a whole number of levels from 1 to 100000",
+         "the autopilot plays and the run ends once it has won N levels", Group::Runs,
+         [](const std::string& t, Options& o) {
+             auto v = WholeNumber<int>(t, 1, 100000);
+             return v && (o.autopilotLevels = *v, o.autopilot = true, true);
+         }},
 
         {"--level", "N", "a whole number from 1 to 1000000", "start at level N (stored as the current level; above 80: endless)",
          Group::Runs,
@@ -181,6 +187,8 @@ std::vector<FlagOption> FlagOptions() {
          [](Options& o) { o.freeDrive = true; }},
         {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
          [](Options& o) { o.headless = true; }},
+        {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,
+         [](Options& o) { o.autopilot = true; }},
         {"--ads-fail", "showing a rewarded video fails", Group::Testing, [](Options& o) { o.adsFailShow = true; }},
     };
 }

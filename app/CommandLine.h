@@ -35,6 +35,9 @@ struct Options {
     bool adsFailShow = false;
     float adsDelay = 2.0f;
     int analyticsStatus = 0;
+    // The autopilot plays (and stops a run once it has won autopilotLevels levels, 0: never).
+    bool autopilot = false;
+    int autopilotLevels = 0;
     // Free driving on the endless ground once the game has loaded.
     bool freeDrive = false;
 };

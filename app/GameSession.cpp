@@ -28,6 +28,7 @@
 #include "game/core/GameData.h"
 #include "game/freedrive/FreeDriveMode.h"
 #include "game/save/LocalDataManager.h"
+#include "app/AutopilotSession.h"
 #include "app/Registration.h"
 
 namespace {
@@ -150,6 +151,7 @@ int RunGame(const Options& options) {
         world.SetSceneTemplate(0, kSceneTemplates[0]);
         world.SetSceneTemplate(1, kSceneTemplates[1]);
         world.LoadScene(0);
+        if (options.autopilot) StartAutopilot(world, options);
         if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
         auto header = [&](const std::string& renderer) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/AutopilotSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -78,8 +79,10 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
     // --frames or the script's quit ends the run; without either the limit does.
     const bool scriptQuits = script && std::any_of(script->events.begin(), script->events.end(),
                                                    [](const ScriptEvent& e) { return e.verb == ScriptEvent::Verb::Quit; });
+    // An autopilot asked for a number of levels plays until it has won them.
+    const bool untilDone = scriptQuits || options.autopilotLevels > 0;
     const long long frames = options.frames > 0 ? options.frames
-                             : scriptQuits      ? std::numeric_limits<long long>::max()
+                             : untilDone        ? std::numeric_limits<long long>::max()
                                                 : kDefaultHeadlessFrames;
     ScriptPlayer player(script);
     const char* reason = "frames";
@@ -89,6 +92,10 @@ int RunHeadless(dl::World& world, dl::AudioSystem& audio, const Options& options
             break;
         }
         RunFrame(world, audio, options.dt, true);
+        if (AutopilotDone()) {
+            reason = "autopilot";
+            break;
+        }
         if (dl::RunControl::Failed()) {
             reason = "failed";
             break;

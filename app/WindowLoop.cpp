@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AutopilotSession.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowSettings.h"
@@ -89,6 +90,10 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
     long long frame = 0;
     const char* reason = "window closed";
     while (true) {
+        if (AutopilotDone()) {
+            reason = "autopilot";
+            break;
+        }
         if (!window->PumpEvents(&world)) break;
         step();
         if (quit) {

@@ -21,7 +21,11 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(Mode mode) {
     return std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    // Room for more voices than a frame ever plays at once (engine, skid, coins in a
+    // row, effects): a frame that starts one more voice than any before allocates nothing.
+    frame_.reserve(64);
+}
 
 AudioSystem::~AudioSystem() {
     if (gCurrent == this) gCurrent = nullptr;

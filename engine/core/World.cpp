@@ -231,7 +231,9 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(SceneObject* root) {
     // Collect the subtree first: handlers below may not change it any more.
-    std::vector<SceneObject*> all{root};
+    std::vector<SceneObject*> all = std::move(spareSubtree_);
+    all.clear();
+    all.push_back(root);
     for (size_t i = 0; i < all.size(); ++i)
         for (SceneObject* c : all[i]->children_) all.push_back(c);
     root->MarkDestroyPending();
@@ -257,12 +259,15 @@ void World::DestroyNow(SceneObject* root) {
     root->transform.Changed();
     for (SceneObject* o : all) o->removed_ = true;
     componentsDirty_ = true;
+    all.clear();
+    spareSubtree_ = std::move(all);
 }
 
 void World::FlushDestroys() {
     // Handlers of a destroy may queue more; keep going until the queues are empty.
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>> comps = std::move(spareComponentQueue_);
+        comps.clear();
         comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
             if (Component* c = r.Get()) {
@@ -271,20 +276,28 @@ void World::FlushDestroys() {
                 auto& list = c->object_->components_;
                 std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
-        std::vector<Ref<SceneObject>> objs;
+        std::vector<Ref<SceneObject>> objs = std::move(spareObjectQueue_);
+        objs.clear();
         objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (SceneObject* o = r.Get(); o && !o->removed_) DestroyNow(o);
+        comps.clear();
+        objs.clear();
+        spareComponentQueue_ = std::move(comps);
+        spareObjectQueue_ = std::move(objs);
     }
     if (!componentsDirty_) return;
     CompactComponents();
-    std::vector<SceneObject*> dead;
+    std::vector<SceneObject*> dead = std::move(spareDead_);
+    dead.clear();
     std::erase_if(objects_, [&dead](SceneObject* o) {
         if (!o->removed_) return false;
         dead.push_back(o);
         return true;
     });
     for (SceneObject* o : dead) delete o;
+    dead.clear();
+    spareDead_ = std::move(dead);
 }
 
 void World::CompactComponents() {

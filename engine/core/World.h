@@ -159,6 +159,12 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    // Storage the end-of-frame destroys reuse, so that an effect removing itself
+    // mid-run (a finished one-shot particle burst) allocates nothing.
+    std::vector<Ref<SceneObject>> spareObjectQueue_;
+    std::vector<Ref<Component>> spareComponentQueue_;
+    std::vector<SceneObject*> spareSubtree_;
+    std::vector<SceneObject*> spareDead_;
     std::vector<std::string> sceneTemplates_{"", ""};
     std::shared_ptr<SceneLoad> sceneLoad_;
     int pendingScene_ = -1;

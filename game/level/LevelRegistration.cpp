@@ -9,6 +9,7 @@
 #include "game/level/ConeHitHandler.h"
 #include "game/level/ExplodingBarrel.h"
 #include "game/level/ForkliftMove.h"
+#include "game/level/PlaceLighting.h"
 
 namespace {
 // The image field lives in the shared flight state; the registry wants a member of T itself.
@@ -30,4 +31,10 @@ void RegisterLevelComponents() {
         .Field("moveForward", &ForkliftMove::moveForward)
         .Field("speedX", &ForkliftMove::speedX)
         .Field("smooth", &ForkliftMove::smooth);
+    dl::ComponentRegistry::Register<PlaceLighting>("PlaceLighting")
+        .Field("lightColor", &PlaceLighting::lightColor)
+        .Field("lightIntensity", &PlaceLighting::lightIntensity)
+        .Field("ambientColor", &PlaceLighting::ambientColor)
+        .Field("lightRotation", &PlaceLighting::lightRotation)
+        .Field("skyColor", &PlaceLighting::skyColor);
 }

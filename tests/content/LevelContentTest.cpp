@@ -13,6 +13,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/core/GameData.h"
 #include "tests/content/ContentFixture.h"
 
@@ -97,14 +99,10 @@ protected:
 
 TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPickups) {
     const std::vector<std::string> names = GameData::DefaultLevelNames();
-    int found = 0;
+    ASSERT_EQ(names.size(), 80u);
     for (size_t index = 0; index < names.size(); ++index) {
         const std::string& name = names[index];
-        if (!world->Templates().Exists(name)) {
-            EXPECT_GE(index, 6u) << "the first six levels must exist: " << name;
-            continue;
-        }
-        ++found;
+        ASSERT_TRUE(world->Templates().Exists(name)) << "no template for level " << index << " " << name;
         dl::SceneObject* level = Build(name);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->Tag(), "level") << name;
@@ -123,7 +121,28 @@ TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPic
         CheckNothingOutside(level, [](dl::SceneObject* o) { return IsStageName(o->Name()); }, name);
         EXPECT_EQ(TakeErrors(), "") << name;
     }
-    EXPECT_GE(found, 6);
+}
+
+// The game builds the template of the level's own name, never the fallback.
+TEST_F(LevelContentTest, EveryNamedLevelLoadsInTheGameWithoutFallingBack) {
+    world->LoadScene(1);
+    for (int i = 0; i < 300 && !GameData::data; ++i) Step();
+    GameData* game = GameData::data;
+    ASSERT_NE(game, nullptr);
+    game->SetEnabled(false);  // no loading sequence: the levels are built here
+    for (size_t index = 0; index < game->levelNames.size(); ++index) {
+        game->currentLevel = static_cast<int>(index);
+        game->CreateTheLevel();
+        Step();
+        std::vector<dl::SceneObject*> levels;
+        world->FindAllWithTag("level", levels);
+        ASSERT_EQ(levels.size(), 1u) << game->levelNames[index];
+        EXPECT_EQ(levels[0]->Name(), game->levelNames[index]);
+        EXPECT_GE(game->currentStages.size(), 1u) << game->levelNames[index];
+        EXPECT_GT(game->currentStageCoinTarget, 0) << game->levelNames[index];
+        EXPECT_TRUE(game->currentCar) << game->levelNames[index];
+    }
+    EXPECT_EQ(TakeErrors(), "");
 }
 
 TEST_F(LevelContentTest, EndlessTemplatesHaveTwoOrMoreVariantsOfEachStage) {
@@ -149,6 +168,39 @@ TEST_F(LevelContentTest, EndlessTemplatesHaveTwoOrMoreVariantsOfEachStage) {
         CheckNothingOutside(level, [](dl::SceneObject* o) { return o->Tag().rfind("stage", 0) == 0; }, name);
         EXPECT_EQ(TakeErrors(), "") << name;
     }
+}
+
+// Each place brings its own light and sky to the scene; the desert's sun stands low.
+TEST_F(LevelContentTest, EachPlaceSetsTheScenesLightAndSky) {
+    world->LoadScene(1);
+    for (int i = 0; i < 300 && !GameData::data; ++i) Step();
+    GameData* game = GameData::data;
+    ASSERT_NE(game, nullptr);
+    game->SetEnabled(false);
+    struct Seen {
+        dl::Color sky, light;
+        float sunHeight;  // how steeply the light comes down, 0..1
+    };
+    std::vector<std::pair<std::string, Seen>> seen;
+    for (const char* name : {"LevelCity_001", "LevelPort_001", "LevelDesert_001", "LevelGoldenGate_001"}) {
+        const auto& names = game->levelNames;
+        game->currentLevel = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+        game->CreateTheLevel();
+        Step(2);
+        ASSERT_NE(dl::Light::Main(), nullptr);
+        ASSERT_NE(dl::Camera::Main(), nullptr);
+        seen.push_back({name, {dl::Camera::Main()->backgroundColor, dl::Light::Main()->color,
+                               -dl::Light::Main()->Direction().y}});
+    }
+    for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = a + 1; b < seen.size(); ++b) {
+            const dl::Color x = seen[a].second.sky, y = seen[b].second.sky;
+            EXPECT_GT(std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b), 0.05f)
+                << seen[a].first << " and " << seen[b].first << " share a sky";
+        }
+    for (size_t a = 0; a < seen.size(); ++a)
+        if (a != 2) EXPECT_LT(seen[2].second.sunHeight, seen[a].second.sunHeight) << "the desert sun is the lowest";
+    EXPECT_EQ(TakeErrors(), "");
 }
 
 TEST_F(LevelContentTest, TutorialHasOneStartAndDoesNotPassForALevel) {

@@ -1,8 +1,11 @@
-// Plays the levels in the real game: each stage of the named levels and each variant
-// of the endless templates is driven with the input script it was laid out for
-// (level_routes.json, written by the content generator), as a player holding the
-// on-screen buttons would, and must be won with the car untouched. Driving straight
-// on instead must end in a wreck, after which a restart of the stage can still win.
+// Plays the levels in the real game, one test per level (so that ctest runs them side by
+// side): each stage of a named level and each variant of an endless template is driven
+// with the input scripts it was laid out for (level_routes.json, written by the content
+// generator) — once as a player holding the on-screen buttons would ("win") and once with
+// the keyboard's A and D, which slow the car while held ("keys") — and must be won with the
+// car untouched. Driving straight on instead must end in a wreck, after which a restart of
+// the stage can still win. Endless templates are played on laps 1, 2, 3 and 26, and on the
+// first lap that follows the named levels; each of their variants is also crashed into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/core/GameData.h"
 #include "tests/content/ContentFixture.h"
 
@@ -20,17 +24,29 @@ namespace {
 
 using nlohmann::json;
 
-json Routes() {
-    std::ifstream in(CONTENT_ROUTES_FILE);
-    return json::parse(in, nullptr, false);
+const json& Routes() {
+    static const json routes = [] {
+        std::ifstream in(CONTENT_ROUTES_FILE);
+        return json::parse(in, nullptr, false);
+    }();
+    return routes;
 }
+
+std::vector<std::string> RouteNames(bool endless) {
+    std::vector<std::string> out;
+    if (Routes().is_discarded()) return out;
+    for (auto& [name, stages] : Routes().items())
+        if ((name.rfind("endless/", 0) == 0) == endless) out.push_back(name);
+    return out;
+}
+
+enum class Steer { Buttons, Keys };
 
 class PlaythroughTest : public ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        routes = Routes();
-        ASSERT_FALSE(routes.is_discarded()) << CONTENT_ROUTES_FILE;
+        ASSERT_FALSE(Routes().is_discarded()) << CONTENT_ROUTES_FILE;
         world->LoadScene(1);
         for (int i = 0; i < 300 && !(GameData::data && GameData::data->gameState == GameState::Playing); ++i) Step();
         game = GameData::data;
@@ -39,29 +55,41 @@ protected:
         ASSERT_EQ(TakeErrors(), "");
     }
 
-    void BuildLevel(int level, int car) {
+    // Builds the level of `level` and checks the game built that template, not the fallback.
+    void BuildLevel(int level, int car, const std::string& expected) {
         game->currentLevel = level;
         game->currentCarIndex = car;
         game->CreateTheLevel();
         game->ChangeGameState(GameState::ReadyToPlay);
+        dl::SceneObject* built = world->FindWithTag("level");
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->Name(), expected.substr(expected.find('/') + 1));
     }
 
-    // Holds the buttons frame by frame as the script says, until the stage is decided.
-    GameState Drive(const json& script) {
+    void Hold(Steer steer, bool left, bool right) {
+        if (steer == Steer::Buttons) {
+            game->isPressingLeft = left;
+            game->isPressingRight = right;
+        } else {
+            dl::Input::Get().SetKey(dl::Key::A, left);
+            dl::Input::Get().SetKey(dl::Key::D, right);
+        }
+    }
+
+    // Holds the buttons or keys frame by frame as the script says, until the stage is decided.
+    GameState Drive(const json& script, Steer steer) {
         for (const json& part : script) {
             const int frames = part[0].get<int>();
             const std::string key = part[1].get<std::string>();
             for (int f = 0; f < frames; ++f) {
-                game->isPressingLeft = key == "L";
-                game->isPressingRight = key == "R";
+                Hold(steer, key == "L", key == "R");
                 Step();
-                if (game->gameState != GameState::Playing) {
-                    game->isPressingLeft = game->isPressingRight = false;
-                    return game->gameState;
-                }
+                if (game->gameState != GameState::Playing) break;
             }
+            if (game->gameState != GameState::Playing) break;
         }
-        game->isPressingLeft = game->isPressingRight = false;
+        Hold(steer, false, false);
+        Step();  // the keys' release reaches the input
         return game->gameState;
     }
 
@@ -71,11 +99,18 @@ protected:
         game->ChangeGameState(GameState::ReadyToPlay);
     }
 
-    void ExpectWon(const json& stage, bool last, const std::string& where) {
-        const GameState end = Drive(stage["win"]);
+    // untouched: the car must end with full health; false after a restart, when the
+    // crash may have knocked a cone onto the route.
+    void ExpectWon(const json& stage, Steer steer, bool last, const std::string& where, bool untouched = true) {
+        ASSERT_TRUE(stage.contains("win") && stage.contains("keys")) << where;
+        EXPECT_EQ(game->currentStageCoinTarget, stage["pickups"].get<int>()) << where;
+        const GameState end = Drive(stage[steer == Steer::Buttons ? "win" : "keys"], steer);
         EXPECT_EQ(end, last ? GameState::Success : GameState::StageSuccess)
             << where << ": collected " << game->collectedCoinsInStage << " of " << game->currentStageCoinTarget;
-        EXPECT_EQ(game->collectedCoinsInStage, game->currentStageCoinTarget) << where;
+        if (untouched)
+            EXPECT_EQ(game->carHealth, 1.0f) << where << ": the route touches a hazard";
+        else
+            EXPECT_GT(game->carHealth, 0.0f) << where;
     }
 
     int LevelIndex(const std::string& name) const {
@@ -83,79 +118,107 @@ protected:
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
 
-    json routes;
     GameData* game = nullptr;
 };
 
-TEST_F(PlaythroughTest, NamedLevelsAreWonByTheirRoutesUntouched) {
-    int played = 0;
-    for (auto& [name, stages] : routes.items()) {
-        if (name.rfind("endless/", 0) == 0) continue;
-        const int level = LevelIndex(name);
-        ASSERT_LT(level, static_cast<int>(game->levelNames.size())) << name;
-        BuildLevel(level, (level * 7 + 3) % GameData::NumberOfCars);
+class NamedLevelPlaythrough : public PlaythroughTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NamedLevelPlaythrough, WonByButtonsAndByKeysAndLostByDrivingStraightOn) {
+    const std::string name = GetParam();
+    const json& stages = Routes()[name];
+    const int level = LevelIndex(name);
+    ASSERT_LT(level, static_cast<int>(game->levelNames.size())) << name << " is not in levelNames";
+    for (Steer steer : {Steer::Buttons, Steer::Keys}) {
+        const char* how = steer == Steer::Buttons ? " (buttons)" : " (A/D keys)";
+        BuildLevel(level, (level * 7 + 3 + static_cast<int>(steer)) % GameData::NumberOfCars, name);
         ASSERT_EQ(game->currentStages.size(), stages.size()) << name;
         for (size_t k = 0; k < stages.size(); ++k) {
-            const std::string where = name + " " + stages[k]["stage"].get<std::string>();
+            const std::string where = name + " " + stages[k]["stage"].get<std::string>() + how;
             ASSERT_EQ(game->currentStage, static_cast<int>(k)) << where;
-            EXPECT_EQ(game->currentStageCoinTarget, stages[k]["pickups"].get<int>()) << where;
-            ExpectWon(stages[k], k + 1 == stages.size(), where);
-            EXPECT_EQ(game->carHealth, 1.0f) << where << ": the route touches a hazard";
+            ExpectWon(stages[k], steer, k + 1 == stages.size(), where);
             if (k + 1 < stages.size()) NextStage();
         }
-        EXPECT_EQ(TakeErrors(), "") << name;
-        ++played;
     }
-    EXPECT_GE(played, 6);
+    BuildLevel(level, (level * 5 + 12) % GameData::NumberOfCars, name);
+    for (size_t k = 0; k < stages.size(); ++k) {
+        const std::string where = name + " " + stages[k]["stage"].get<std::string>();
+        ASSERT_TRUE(stages[k].contains("crash")) << where;
+        EXPECT_EQ(Drive(stages[k]["crash"], Steer::Buttons), GameState::Failed)
+            << where << ": nothing stops a car that goes straight";
+        EXPECT_EQ(game->carHealth, 0.0f) << where;
+        game->RestartTheStage();
+        ExpectWon(stages[k], Steer::Buttons, k + 1 == stages.size(), where + " after a restart", false);
+        if (k + 1 < stages.size()) NextStage();
+    }
+    EXPECT_EQ(TakeErrors(), "") << name;
 }
 
-TEST_F(PlaythroughTest, DrivingStraightOnWrecksTheCarAndARestartedStageCanStillBeWon) {
-    for (auto& [name, stages] : routes.items()) {
-        if (name.rfind("endless/", 0) == 0) continue;
-        const int level = LevelIndex(name);
-        BuildLevel(level, (level * 5 + 12) % GameData::NumberOfCars);
-        for (size_t k = 0; k < stages.size(); ++k) {
-            const std::string where = name + " " + stages[k]["stage"].get<std::string>();
-            ASSERT_TRUE(stages[k].contains("crash")) << where;
-            EXPECT_EQ(Drive(stages[k]["crash"]), GameState::Failed) << where << ": nothing stops a car that goes straight";
-            EXPECT_EQ(game->carHealth, 0.0f) << where;
-            game->RestartTheStage();
-            ExpectWon(stages[k], k + 1 == stages.size(), where + " after a restart");
-            if (k + 1 < stages.size()) NextStage();
-        }
-        EXPECT_EQ(TakeErrors(), "") << name;
-    }
+INSTANTIATE_TEST_SUITE_P(Levels, NamedLevelPlaythrough, ::testing::ValuesIn(RouteNames(false)),
+                         [](const auto& info) { return info.param; });
+
+TEST(LevelRoutes, NameEveryNamedLevel) {
+    std::vector<std::string> names = RouteNames(false);
+    std::vector<std::string> expected = GameData::DefaultLevelNames();
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
-TEST_F(PlaythroughTest, EveryEndlessVariantIsWonByItsRouteUntouched) {
+class EndlessPlaythrough : public PlaythroughTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EndlessPlaythrough, EveryLapPlaysVariantsThatAreWon) {
+    const std::string name = GetParam();
     const int templates = static_cast<int>(game->endlessLevelTemplates.size());
-    ASSERT_GT(templates, 0);
-    for (int t = 0; t < templates; ++t) {
-        const std::string name = game->endlessLevelTemplates[t].name;
-        ASSERT_TRUE(routes.contains(name)) << name;
-        std::map<std::string, std::vector<json>> variants;  // by stage tag, in variant order
-        for (const json& v : routes[name]) variants[v["stage"].get<std::string>()].push_back(v);
-        ASSERT_EQ(variants.size(), 4u) << name;
-        size_t most = 0;
-        for (auto& [tag, list] : variants) most = std::max(most, list.size());
-        // Laps 30, 31, ...: 30 is a multiple of 2 and 3, so lap 30 + j plays variant j mod n.
-        for (size_t j = 0; j < most; ++j) {
-            const int lap = 30 + static_cast<int>(j);
-            BuildLevel(lap * templates + t, (lap + t * 8) % GameData::NumberOfCars);
+    int t = 0;
+    while (t < templates && game->endlessLevelTemplates[t].name != name) ++t;
+    ASSERT_LT(t, templates) << name << " is not among GameData's endless templates";
+    std::map<std::string, std::vector<json>> variants;  // by stage tag, in variant order
+    for (const json& v : Routes()[name]) variants[v["stage"].get<std::string>()].push_back(v);
+    ASSERT_EQ(variants.size(), 4u) << name;
+    // With two or three variants a tag, laps 1 to 3 play every one of them. Their level
+    // indices lie among the named levels, where only the video-recording mode plays the
+    // endless rule; the first lap after the named levels and lap 26 come in play order.
+    const int firstLap = (static_cast<int>(game->levelNames.size()) - t + templates - 1) / templates;
+    for (const int lap : {1, 2, 3, firstLap, 26}) {
+        const int level = lap * templates + t;
+        game->mVideoRecordingMode = level < static_cast<int>(game->levelNames.size());
+        for (Steer steer : {Steer::Buttons, Steer::Keys}) {
+            if (lap > 3 && steer == Steer::Keys) continue;
+            BuildLevel(level, (lap + t * 8) % GameData::NumberOfCars, name);
             for (int k = 1; k <= 4; ++k) {
                 const std::vector<json>& list = variants["stage" + std::to_string(k)];
-                const json& stage = list[j % list.size()];
-                const std::string where = name + " stage" + std::to_string(k) + " variant " +
-                                          std::to_string(stage["variant"].get<int>());
-                EXPECT_EQ(game->currentStageCoinTarget, stage["pickups"].get<int>()) << where;
-                ExpectWon(stage, k == 4, where);
-                EXPECT_EQ(game->carHealth, 1.0f) << where << ": the route touches a hazard";
+                const json& stage = list[lap % list.size()];
+                const std::string where = name + " lap " + std::to_string(lap) + " stage" + std::to_string(k) +
+                                          " variant " + std::to_string(stage["variant"].get<int>()) +
+                                          (steer == Steer::Buttons ? " (buttons)" : " (A/D keys)");
+                ExpectWon(stage, steer, k == 4, where);
                 if (k < 4) NextStage();
             }
         }
-        EXPECT_EQ(TakeErrors(), "") << name;
     }
+    // Every variant is lost by driving straight on, and won after a restart.
+    for (const int lap : {1, 2, 3}) {
+        game->mVideoRecordingMode = true;
+        BuildLevel(lap * templates + t, (lap * 5 + t) % GameData::NumberOfCars, name);
+        for (int k = 1; k <= 4; ++k) {
+            const std::vector<json>& list = variants["stage" + std::to_string(k)];
+            const json& stage = list[lap % list.size()];
+            const std::string where = name + " lap " + std::to_string(lap) + " stage" + std::to_string(k) +
+                                      " variant " + std::to_string(stage["variant"].get<int>());
+            ASSERT_TRUE(stage.contains("crash")) << where;
+            EXPECT_EQ(Drive(stage["crash"], Steer::Buttons), GameState::Failed)
+                << where << ": nothing stops a car that goes straight";
+            game->RestartTheStage();
+            ExpectWon(stage, Steer::Buttons, k == 4, where + " after a restart", false);
+            if (k < 4) NextStage();
+        }
+    }
+    game->mVideoRecordingMode = false;
+    EXPECT_EQ(TakeErrors(), "") << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Templates, EndlessPlaythrough, ::testing::ValuesIn(RouteNames(true)),
+                         [](const auto& info) { return info.param.substr(info.param.find('/') + 1); });
 
 }  // namespace
 }  // namespace contenttest

@@ -115,7 +115,8 @@ TEST_F(SceneContentTest, GameSceneHoldsEverythingGameDataAndTheCarLookFor) {
     }
     std::vector<std::string> endless;
     for (const std::string& name : TemplateNamesIn("endless")) endless.push_back(name);
-    ASSERT_EQ(game->endlessLevelTemplates.size(), 3u);
+    ASSERT_GE(game->endlessLevelTemplates.size(), 6u);
+    ASSERT_EQ(game->endlessLevelTemplates.size(), endless.size());
     for (size_t i = 0; i < game->endlessLevelTemplates.size(); ++i) {
         EXPECT_EQ(game->endlessLevelTemplates[i].name, endless.at(i));
         EXPECT_NE(game->endlessLevelTemplates[i].Get(), nullptr);

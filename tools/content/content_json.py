@@ -183,8 +183,10 @@ class Output:
         self.differing = []
 
     def write(self, relative, value):
+        self.write_text(relative, dumps(value) + "\n")
+
+    def write_text(self, relative, text):
         path = os.path.join(self.root, relative)
-        text = dumps(value) + "\n"
         self.written.append(relative)
         old = None
         if os.path.exists(path):

@@ -1,31 +1,52 @@
-"""The named levels (LevelCity_001..006) and the endless templates (endless/Endless_01..03),
-built from courses: a tap to start, then straight runs and held drifts in turn. Named levels
-hold "stage1".."stageN" side by side; an endless template holds two or three variants per
-stage tag on one spot, since only one of them is active at a time.
+"""The 80 named levels (their names and play order are the game's levelNames, asked of the
+route program) and the endless templates (endless/Endless_01..), built from courses: a
+tap to start, then straight runs and held drifts in turn, made from a level's row of the
+difficulty table (difficulty.py) and a seed of its own. Named levels hold "stage1".."stageN" side by side;
+an endless template holds two or three variants per stage tag on one spot, since only
+one of them is active at a time. Also writes the difficulty report.
 """
+import math
 import random
+import zlib
 
+import difficulty
+import places
+import route_tool
 import stage as st
-from content_json import material, node, plane, shape
+from content_json import comp, material, node, plane, shape
 
 TAP = [(3, "L")]
-STAGE_SPACING = 260.0
+STAGE_GAP = 60.0
+ATTEMPTS = 40
+
+# Endless templates: the place of each, in the order GameData holds them.
+ENDLESS_PLACES = ["City", "Port", "Desert", "GoldenGate", "Port", "City"]
+
+
+def place_of(name):
+    return name[len("Level"):].split("_")[0]
+
+
+def seed_of(text):
+    return zlib.crc32(text.encode("utf-8"))
 
 
 class Course:
-    """Segments: ("S", frames) a straight run, ("L" | "R", frames) a held drift."""
+    """Segments: ("S", frames) a straight run, ("L" | "R", frames) a held drift; and what to
+    put round them."""
 
-    def __init__(self, segments, theme=st.CITY, seed=1, walls=2, side_walls=True, cones=3, barrels=1,
-                 forklift=False, crates=False):
+    def __init__(self, segments, theme, rng, walls=1, side_walls=True, cones=2, barrels=1, forklift=False,
+                 crates=False, closeness=1.0):
         self.segments = segments
         self.theme = theme
-        self.seed = seed
+        self.rng = rng
         self.walls = walls
         self.side_walls = side_walls
         self.cones = cones
         self.barrels = barrels
         self.forklift = forklift
         self.crates = crates
+        self.closeness = closeness
 
     def script(self):
         out = list(TAP)
@@ -33,9 +54,11 @@ class Course:
             out.append((frames, "-" if key == "S" else key))
         return out
 
+    def drifts(self):
+        return [frames for key, frames in self.segments if key != "S"]
+
     def make(self, where):
-        s = st.Stage(self.script(), self.theme)
-        rng = random.Random(self.seed)
+        s = st.Stage(self.script(), self.theme, self.closeness)
         frame = sum(n for n, _ in TAP)
         spans = []  # (key, first frame, end frame) of each segment
         for key, frames in self.segments:
@@ -54,7 +77,8 @@ class Course:
                 s.crates_along(a, b, spacing)
             else:
                 s.coins_along(a, b, spacing, first_gap)
-        self._hazards(s, spans, rng)
+        s.fit_key_route(where)
+        self._hazards(s, spans, self.rng)
         s.crash_with(TAP + [(900, "-")])
         s.check(where)
         return s
@@ -73,11 +97,15 @@ class Course:
     def _hazards(self, s, spans, rng):
         walls_placed = 0
         # Across the line the player has to leave: the run before each turn, carried on.
-        for key, a, b in spans:
-            if key == "S" or walls_placed >= self.walls:
-                continue
-            for ahead in (13.0, 17.0, 22.0, 28.0):
-                width = rng.uniform(9, 14)
+        drift_spans = [sp for sp in spans if sp[0] != "S"]
+        order = list(range(len(drift_spans)))
+        rng.shuffle(order)
+        for k in order:
+            if walls_placed >= self.walls:
+                break
+            key, a, b = drift_spans[k]
+            for ahead in (11.0, 14.0, 18.0, 23.0, 29.0):
+                width = rng.uniform(9, 15)
                 if self._try(s, lambda: s.wall_across(a, ahead, width), lambda: s.walls.pop()):
                     walls_placed += 1
                     break
@@ -89,14 +117,13 @@ class Course:
                 for f in range(a + 12, b, 44):
                     for side in (-1, 1):
                         length = rng.uniform(6.0, 9.0)
-                        for lateral in (7.0, 8.5, 10.0):
-                            if self._try(s, lambda: s.wall_along(f, side * lateral, length, depth=3.0,
+                        for lateral in (6.5, 8.0, 9.5):
+                            if self._try(s, lambda: s.wall_along(f, side * lateral * self.closeness, length, depth=3.0,
                                                                  height=rng.uniform(2.5, 4.0)),
                                          lambda: s.walls.pop()):
                                 break
         # Cones on the outside of the drifts, barrels beside the runs.
         cones = 0
-        drift_spans = [sp for sp in spans if sp[0] != "S"]
         straight_spans = [sp for sp in spans if sp[0] == "S"]
         tries = 0
         while cones < self.cones and drift_spans and tries < 60:
@@ -138,121 +165,189 @@ def first_frame_past(s, distance):
     return 0
 
 
-# The named levels, easiest first: one to four stages each.
-NAMED = {
-    "LevelCity_001": [
-        Course([("S", 100), ("L", 250), ("S", 90)], seed=11, cones=2, barrels=0),
-    ],
-    "LevelCity_002": [
-        Course([("S", 90), ("R", 260), ("S", 80)], seed=21, cones=2, barrels=2),
-        Course([("S", 80), ("L", 220), ("S", 70), ("R", 220), ("S", 50)], seed=22, crates=True, cones=2,
-               barrels=0),
-    ],
-    "LevelCity_003": [
-        Course([("S", 80), ("L", 200), ("S", 60), ("R", 320), ("S", 60)], seed=31, cones=3, barrels=1),
-        Course([("S", 110), ("R", 340), ("S", 70), ("L", 180), ("S", 50)], seed=32, cones=3, barrels=2,
-               forklift=True),
-    ],
-    "LevelCity_004": [
-        Course([("S", 70), ("R", 180), ("S", 50), ("L", 240), ("S", 80)], seed=41, cones=3, barrels=2),
-        Course([("S", 80), ("L", 460), ("S", 90)], seed=42, cones=4, barrels=1),
-        Course([("S", 90), ("R", 240), ("S", 60), ("R", 240), ("S", 70)], seed=43, cones=3, barrels=2,
-               forklift=True),
-    ],
-    "LevelCity_005": [
-        Course([("S", 60), ("L", 220), ("S", 45), ("R", 220), ("S", 45), ("L", 220), ("S", 60)], seed=51,
-               cones=4, barrels=2),
-        Course([("S", 120), ("R", 280), ("S", 90), ("R", 280), ("S", 60)], seed=52, cones=3, barrels=3),
-        Course([("S", 70), ("L", 320), ("S", 50), ("R", 170), ("S", 60)], seed=53, cones=4, barrels=2),
-    ],
-    "LevelCity_006": [
-        Course([("S", 80), ("R", 260), ("S", 70), ("L", 260), ("S", 70)], seed=61, cones=3, barrels=2),
-        Course([("S", 70), ("L", 200), ("S", 70), ("L", 200), ("S", 70)], seed=62, crates=True, cones=3,
-               barrels=1),
-        Course([("S", 100), ("R", 400), ("S", 80)], seed=63, cones=5, barrels=2, forklift=True),
-        Course([("S", 50), ("L", 180), ("S", 45), ("R", 280), ("S", 45), ("L", 180), ("S", 60)], seed=64,
-               cones=5, barrels=3),
-    ],
-}
+def other(side):
+    return "R" if side == "L" else "L"
 
 
-def endless_courses(index):
-    """Variants for each stage tag of endless template `index`, from a seeded choice of
-    course shapes: a little longer and busier with each stage."""
-    theme = [st.CITY, st.PORT, st.DESERT][index]
-    rng = random.Random(1000 + index)
-    out = {}
-    for stage_no in range(1, 5):
-        variants = []
-        count = 3 if (index == 2 and stage_no == 2) else 2
-        for v in range(count):
-            turns = 1 + (stage_no + v) // 2
-            segments = [("S", rng.randrange(40, 75))]
-            side = rng.choice("LR")
-            for t in range(turns):
-                segments.append((side, rng.randrange(150, 300)))
-                segments.append(("S", rng.randrange(25, 55)))
-                if rng.random() < 0.7:  # mostly alternating, now and then the same side again
-                    side = "L" if side == "R" else "R"
-            variants.append(Course(segments, theme=theme, seed=rng.randrange(1 << 30),
-                                   cones=1 + stage_no, barrels=stage_no // 2 + 1,
-                                   forklift=(stage_no == 3 and v == 0),
-                                   crates=(stage_no == 2 and v == 1)))
-        out["stage%d" % stage_no] = variants
-    return out
+def course_for(r, place, rng, stage_no, stages, crates, easy=False):
+    """One stage's course from a row of the difficulty table."""
+    rules = difficulty.PLACE_RULES[place]
+    theme = st.THEMES[place]
+    # Later stages of a level a little longer than its first.
+    drifts = r["drifts"] + (stage_no - (stages - 1) * 0.5) * 0.4 + rng.uniform(-0.5, 0.5)
+    drifts = max(1, int(round(drifts)))
+    keep = rules.get("keep_heading", False)
+    hold_lo, hold_hi = int(r["hold_min"]), int(r["hold_max"])
+    if keep:
+        hold_hi = min(hold_hi, 230)  # a bridge deck is narrow: no drift turns the car round
+    segments = [("S", rng.randrange(60, 100))]
+    side = rng.choice("LR")
+    for t in range(drifts):
+        segments.append((side, rng.randrange(hold_lo, hold_hi + 1)))
+        last = t == drifts - 1
+        sbend = not last and rng.random() < r["s_bend"]
+        if last:
+            segments.append(("S", rng.randrange(50, 90)))
+        elif not sbend:
+            segments.append(("S", rng.randrange(int(r["straight_min"]), int(r["straight_max"]) + 1)))
+        if keep or sbend or rng.random() < r["both_ways"]:
+            side = other(side)
+    forklift = rng.random() < r["forklift"] * rules.get("forklift_factor", 1.0)
+    return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"] and not easy,
+                            cones=int(round(r["cones"])), barrels=int(round(r["barrels"])), forklift=forklift,
+                            crates=crates, closeness=r["closeness"])
 
 
-def ground_base(theme, extent):
-    return shape("Base", plane(extent, extent), material("Diffuse", theme.base), position=(0, -0.05, 0))
+def heading_spread(path):
+    return max(abs(math.degrees(math.atan2(f[0], f[1]))) for _, f, _ in path)
 
 
-def named_level(name, courses):
-    stages = []
-    routes = []
-    for i, course in enumerate(courses):
-        where = "%s stage%d" % (name, i + 1)
-        s = course.make(where)
-        origin = (i * STAGE_SPACING, 0.0)
-        stages.append(s.build("stage%d" % (i + 1), "stage%d" % (i + 1), origin, random.Random(course.seed)))
-        routes.append(dict(s.routes_entry(), stage="stage%d" % (i + 1)))
-    theme = courses[0].theme
-    extent = STAGE_SPACING * len(courses) + 400
-    root = node(name, tag="level", children=[
-        node("Environment", position=(STAGE_SPACING * (len(courses) - 1) * 0.5, 0, 0),
-             children=[ground_base(theme, extent)])] + stages)
-    return root, routes
+def make_stage(r, place, seed, stage_no, stages, crates, where, easy=False):
+    """Tries seeds from `seed` on until a course that fits is found."""
+    keep = difficulty.PLACE_RULES[place].get("keep_heading", False)
+    problems = []
+    for attempt in range(ATTEMPTS):
+        rng = random.Random(seed + attempt * 7919)
+        course = course_for(r, place, rng, stage_no, stages, crates, easy)
+        if keep:
+            path = route_tool.drive(course.script())
+            if heading_spread(path) > 70:
+                problems.append("turns off the deck")
+                continue
+        try:
+            return course, course.make(where)
+        except ValueError as e:
+            if isinstance(e, route_tool.RouteToolError):
+                raise
+            problems.append(str(e))
+    raise ValueError("%s: no course fits after %d tries (%s)" % (where, ATTEMPTS, problems[-1]))
+
+
+def place_root(name, theme, stages, extent_x, extent_z, centre):
+    """The level's root: the place's light and sky, the ground far round, and the stages."""
+    base = shape("Base", plane(extent_x, extent_z), material("Diffuse", theme.base),
+                 position=(centre[0], theme.base_height, centre[1]), shadows=False)
+    lighting = comp("PlaceLighting", lightColor=list(theme.light), lightIntensity=theme.light_intensity,
+                    ambientColor=list(theme.ambient), lightRotation=list(theme.light_rotation),
+                    skyColor=list(theme.sky))
+    return node(name, tag="level", components=[lighting],
+                children=[node("Environment", children=[base])] + stages)
+
+
+def lay_out(made):
+    """Origins side by side along x for stages of these fence bounds, with a gap between."""
+    origins = []
+    x = 0.0
+    for bounds in made:
+        x0, z0, x1, z1 = bounds
+        if origins:
+            x += -x0
+        origins.append((x, 0.0))
+        x += x1 + STAGE_GAP
+    return origins
+
+
+def named_level(index, name):
+    place = place_of(name)
+    theme = st.THEMES[place]
+    r = difficulty.row(index)
+    seed = seed_of(name)
+    rng = random.Random(seed)
+    crate_share = r["crates"] * difficulty.PLACE_RULES[place].get("crate_factor", 1.0)
+    made = []
+    for k in range(r["stages"]):
+        crates = k > 0 and rng.random() < crate_share  # a first stage always has coins
+        where = "%s stage%d" % (name, k + 1)
+        # The first two levels have open streets: no blocks beside the way.
+        made.append(make_stage(r, place, seed + 101 * (k + 1), k, r["stages"], crates, where, easy=index < 2))
+    bounds = [s.fence() for _, s in made]
+    origins = lay_out(bounds)
+    nodes, routes = [], []
+    for k, ((course, s), origin) in enumerate(zip(made, origins)):
+        tag = "stage%d" % (k + 1)
+        nodes.append(s.build(tag, tag, origin, random.Random(seed + k), places.dress(theme)))
+        routes.append(dict(s.routes_entry(), stage=tag))
+    return level_root(name, theme, nodes, bounds, origins), routes, made
+
+
+def level_root(name, theme, nodes, bounds, origins):
+    xs = [o[0] + b[0] for b, o in zip(bounds, origins)] + [o[0] + b[2] for b, o in zip(bounds, origins)]
+    zs = [b[1] for b in bounds] + [b[3] for b in bounds]
+    centre = ((min(xs) + max(xs)) * 0.5, (min(zs) + max(zs)) * 0.5)
+    return place_root(name, theme, nodes, max(xs) - min(xs) + 500, max(zs) - min(zs) + 500, centre)
 
 
 def endless_level(index):
     name = "Endless_%02d" % (index + 1)
-    variants = endless_courses(index)
-    stages = []
-    routes = []
-    for k, (tag, courses) in enumerate(sorted(variants.items())):
-        for v, course in enumerate(courses):
+    place = ENDLESS_PLACES[index]
+    theme = st.THEMES[place]
+    seed = seed_of(name)
+    made, names, routes_meta = [], [], []
+    for k in range(4):
+        tag = "stage%d" % (k + 1)
+        count = 3 if (index + k) % 3 == 0 else 2
+        for v in range(count):
+            # The variants spread round the endless level of the curve, busier stage by stage.
+            r = difficulty.row(min(79, difficulty.ENDLESS_LEVEL - 12 + 6 * k + 3 * v))
+            crates = k == 1 and v == 1
             where = "%s %s variant %d" % (name, tag, v)
-            s = course.make(where)
-            origin = (k * STAGE_SPACING, 0.0)
-            vname = "Stage%d%s" % (k + 1, "ABC"[v])
-            stages.append(s.build(vname, tag, origin, random.Random(course.seed)))
-            routes.append(dict(s.routes_entry(), stage=tag, variant=v))
-    theme = [st.CITY, st.PORT, st.DESERT][index]
-    extent = STAGE_SPACING * 4 + 400
-    root = node(name, tag="level", children=[
-        node("Environment", position=(STAGE_SPACING * 1.5, 0, 0), children=[ground_base(theme, extent)])] + stages)
+            made.append(make_stage(r, place, seed + 31 * (4 * k + v + 1), k, 4, crates, where))
+            names.append(("Stage%d%s" % (k + 1, "ABC"[v]), tag))
+            routes_meta.append((tag, v))
+    # The variants of one tag share a spot; the four tags stand side by side.
+    by_tag = {}
+    for (course, s), (vname, tag) in zip(made, names):
+        by_tag.setdefault(tag, []).append(s.fence())
+    spot = {}
+    tag_bounds = []
+    for tag in sorted(by_tag):
+        bs = by_tag[tag]
+        tag_bounds.append((min(b[0] for b in bs), min(b[1] for b in bs), max(b[2] for b in bs), max(b[3] for b in bs)))
+    for tag, origin in zip(sorted(by_tag), lay_out(tag_bounds)):
+        spot[tag] = origin
+    nodes, routes = [], []
+    for i, ((course, s), (vname, tag), (rtag, v)) in enumerate(zip(made, names, routes_meta)):
+        nodes.append(s.build(vname, tag, spot[tag], random.Random(seed + i), places.dress(theme)))
+        routes.append(dict(s.routes_entry(), stage=rtag, variant=v))
+    bounds = [s.fence() for _, s in made]
+    origins = [spot[tag] for _, tag in names]
+    root = level_root(name, theme, nodes, bounds, origins)
     return name, root, routes
 
 
-def write_all(out):
+def report_line(index, name, made):
+    stages = len(made)
+    length = sum(s.length() for _, s in made)
+    drifts = [d for c, _ in made for d in c.drifts()]
+    hazards = sum(len(s.walls) + len(s.cones) + len(s.barrels) + len(s.forklifts) for _, s in made)
+    crates = sum(1 for c, _ in made if c.crates)
+    tightest = max(drifts)
+    both = sum(1 for c, _ in made if len({k for k, _ in c.segments if k != "S"}) == 2)
+    sbends = sum(1 for c, _ in made for a, b in zip(c.segments, c.segments[1:]) if "S" not in (a[0], b[0]))
+    return "%2d  %-20s %-10s %6d %3d %8.0f %6d %5d %6d %7d %9.2f s" % (
+        index, name, place_of(name), stages, crates, length, len(drifts), both, sbends, hazards, tightest / 60.0)
+
+
+def write_all(out, report_out):
     routes = {}
-    for name, courses in NAMED.items():
-        root, r = named_level(name, courses)
+    lines = ["Difficulty of the named levels, in play order (made by tools/content/make_content.py).",
+             "crt: crate stages; route: the length driven to the last pickup, all stages; both: stages",
+             "with drifts both ways; s-bnd: drifts straight into the other way; hazards: deadly walls,",
+             "cones, barrels and forklifts (not counting the fence); tightest: the longest held drift.",
+             "",
+             " #  level                place     stages crt    route  drifts  both  s-bnd hazards  tightest"]
+    # The play order and names are the game's own (GameData's levelNames).
+    for index, name in enumerate(route_tool.level_names()):
+        root, routes[name], made = named_level(index, name)
         out.write(name + ".json", root)
-        routes[name] = r
+        lines.append(report_line(index, name, made))
     endless = []
-    for index in range(3):
+    for index in range(len(ENDLESS_PLACES)):
         name, root, r = endless_level(index)
         out.write("endless/%s.json" % name, root)
         endless.append("endless/" + name)
         routes["endless/" + name] = r
+    lines.append("")
+    lines.append("Endless templates: " + ", ".join("%s (%s)" % (n, p) for n, p in zip(endless, ENDLESS_PLACES)))
+    report_out.write_text("difficulty_report.txt", "\n".join(lines) + "\n")
     return endless, routes

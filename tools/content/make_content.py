@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Makes the game's content templates and the content tests' stage scripts. Re-run it from
 the repository root after any change here:  python3 tools/content/make_content.py
-It writes content/templates/... and tests/content/level_routes.json (only files whose text
-changes); --check writes nothing and exits 1 when a file differs from what it would make.
-Standard library only; the same input always gives the same files."""
+It writes content/templates/..., tests/content/level_routes.json and the levels' difficulty
+report tools/content/difficulty_report.txt (only files whose text changes); --check writes
+nothing and exits 1 when a file differs from what it would make. The levels are laid out
+along the paths the game's own car drives, asked of the route program drive_route (built
+with the game: cmake --build --preset release --target drive_route). Standard library
+only besides that program; the same input always gives the same files."""
 import argparse
 import os
 import sys
@@ -17,12 +20,14 @@ import flyby  # noqa: E402
 import free_drive  # noqa: E402
 import garage_ui  # noqa: E402
 import levels  # noqa: E402
+import route_tool  # noqa: E402
 import scenes  # noqa: E402
 import screens  # noqa: E402
 import tutorial_ui  # noqa: E402
 from content_json import Output  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ROUTE_TOOL = os.path.join(ROOT, "build", "release", "tools", "route", "drive_route")
 
 # Files of these shapes are the generator's: one it no longer makes is reported as left
 # over. Other files beside them (TestCar, the pickups, hand-made levels) are left alone.
@@ -30,16 +35,22 @@ OWNED = [
     ("content/templates/scenes", lambda f: f.endswith(".json")),
     ("content/templates/ui", lambda f: f.endswith(".json")),
     ("content/templates/endless", lambda f: f.startswith("Endless_") and f.endswith(".json")),
+    ("content/templates", lambda f: f.startswith("Level") and f != "LevelTutorial.json" and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
     ("content/templates/tutorial", lambda f: f.endswith(".json")),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
 ]
 
 
-def generate(root, check):
+def generate(root, check, route_program):
+    route_tool.start(route_program, os.path.join(root, "content"))
     templates = Output(os.path.join(root, "content", "templates"), check)
+    reports = Output(os.path.join(root, "tools", "content"), check)
     car_names = cars.write_all(templates)
-    endless_names, routes = levels.write_all(templates)
+    try:
+        endless_names, routes = levels.write_all(templates, reports)
+    finally:
+        route_tool.stop()
     scenes.write_all(templates, car_names, endless_names)
     screens.write_all(templates)
     garage_ui.write_all(templates)
@@ -50,6 +61,7 @@ def generate(root, check):
     tests.write("level_routes.json", routes)
 
     made = {os.path.normpath(os.path.join("content", "templates", p)) for p in templates.written}
+    made.add(os.path.normpath(os.path.join("content", "templates", "LevelTutorial.json")))
     leftovers = []
     for folder, mine in OWNED:
         path = os.path.join(root, folder)
@@ -60,18 +72,20 @@ def generate(root, check):
             if os.path.isfile(os.path.join(root, rel)) and mine(f) and rel not in made:
                 leftovers.append(rel)
     differing = [os.path.join("content", "templates", p) for p in templates.differing] + \
-                [os.path.join("tests", "content", p) for p in tests.differing]
-    changed = len(templates.changed) + len(tests.changed)
-    return len(templates.written) + len(tests.written), changed, differing, leftovers
+                [os.path.join("tests", "content", p) for p in tests.differing] + \
+                [os.path.join("tools", "content", p) for p in reports.differing]
+    changed = len(templates.changed) + len(tests.changed) + len(reports.changed)
+    return len(templates.written) + len(tests.written) + len(reports.written), changed, differing, leftovers
 
 
 def main():
     parser = argparse.ArgumentParser(description="Makes the content templates under content/templates.")
     parser.add_argument("--check", action="store_true", help="compare only; exit 1 when a file differs")
     parser.add_argument("--root", default=ROOT, help="repository root (default: this checkout)")
+    parser.add_argument("--route-tool", default=ROUTE_TOOL, help="the drive_route program (default: %(default)s)")
     args = parser.parse_args()
     try:
-        count, changed, differing, leftovers = generate(args.root, args.check)
+        count, changed, differing, leftovers = generate(args.root, args.check, args.route_tool)
     except ValueError as e:
         print("make_content: " + str(e), file=sys.stderr)
         return 2

@@ -1,46 +1,84 @@
 """One stage of a level, laid out around the route that wins it: coins (or crates) on the path
-the car drives for the stage's input script, hazards placed relative to that path and each
-checked to keep its distance from it (and deadly ones from the start), a deadly fence round
-the area and buildings outside it. The script is kept with the stage for the content tests.
+the game's car drives for the stage's input script (asked of the game through route_tool),
+hazards placed relative to that path and each checked to keep its distance from the routes
+(the on-screen buttons' and the A/D keys'), a deadly fence round the area and the place's
+scenery outside it. Both scripts are kept with the stage for the content tests.
 """
 import math
 
-import drive_sim
 import hazards as hazard_look
+import route_tool
 from content_json import box, comp, material, node, place, plane, shape
 
 # Least distance from the car's path (its centre) to:
-DEADLY_CLEARANCE = 4.5  # the surface of a deadly object
+DEADLY_CLEARANCE = 4.5  # the surface of a deadly object (scaled down by a level's `closeness`)
 SMALL_HAZARD_CLEARANCE = 3.5  # the centre of a cone or barrel
 FORKLIFT_CLEARANCE = 6.0  # any point of a forklift's run
 START_CLEARANCE = 10.0  # deadly objects from the start marker
 FENCE_MARGIN = 14.0
+# How far a coin may lie from the keyboard route and still be taken (the coin's
+# trigger reaches 0.8, the car's body half a width more).
+KEY_ROUTE_TOLERANCE = 0.6
 
 COIN_HEIGHT = 1.0
+COIN_CROSSING_GAP = 3.0  # least distance between coins of two passes of one route
+START_COIN_GAP = 6.0  # least distance from the start marker to any coin
 FORKLIFT_RUN = 20.0  # the forklift template's moveForward: it drives this far and back
 
 
 class Theme:
-    def __init__(self, ground, base, barrier, buildings, markings, deadly_block):
+    """What a place looks like. deadly_block and barrier are the materials' colours of every
+    deadly wall and fence (deadly_wall below builds them all)."""
+
+    def __init__(self, name, ground, base, barrier, buildings, markings, deadly_block, sky, light,
+                 ambient, light_rotation, light_intensity=1.0, base_height=-0.05, deck_margin=40.0):
+        self.name = name
         self.ground = ground
         self.base = base
         self.barrier = barrier
         self.buildings = buildings
         self.markings = markings
         self.deadly_block = deadly_block
+        self.sky = sky
+        self.light = light
+        self.ambient = ambient
+        self.light_rotation = light_rotation
+        self.light_intensity = light_intensity
+        self.base_height = base_height
+        self.deck_margin = deck_margin  # ground beyond the fence on each side
 
 
-CITY = Theme(ground=(0.3, 0.31, 0.33), base=(0.36, 0.48, 0.3), barrier=(1, 1, 1),
+CITY = Theme("City", ground=(0.27, 0.28, 0.3), base=(0.36, 0.48, 0.3), barrier=(1, 1, 1),
              buildings=[(0.62, 0.6, 0.56), (0.5, 0.52, 0.58), (0.7, 0.62, 0.5), (0.42, 0.44, 0.47),
                         (0.78, 0.74, 0.66)],
-             markings=(0.92, 0.9, 0.8), deadly_block=(1, 1, 1))
-PORT = Theme(ground=(0.45, 0.45, 0.43), base=(0.2, 0.35, 0.5), barrier=(1, 1, 1),
+             markings=(0.92, 0.9, 0.8), deadly_block=(1, 1, 1), sky=(0.55, 0.7, 0.85, 1),
+             light=(1, 0.96, 0.88, 1), ambient=(0.55, 0.57, 0.62, 1), light_rotation=(50, -30, 0))
+PORT = Theme("Port", ground=(0.52, 0.52, 0.5), base=(0.12, 0.3, 0.45), barrier=(1, 1, 1),
              buildings=[(0.75, 0.2, 0.15), (0.15, 0.4, 0.65), (0.2, 0.55, 0.3), (0.85, 0.55, 0.1),
-                        (0.55, 0.55, 0.58)],
-             markings=(0.95, 0.85, 0.2), deadly_block=(1, 1, 1))
-DESERT = Theme(ground=(0.82, 0.7, 0.5), base=(0.76, 0.62, 0.42), barrier=(1, 1, 1),
+                        (0.55, 0.55, 0.58), (0.9, 0.9, 0.88)],
+             markings=(0.95, 0.85, 0.2), deadly_block=(1, 1, 1), sky=(0.68, 0.74, 0.8, 1),
+             light=(0.92, 0.94, 1.0, 1), ambient=(0.6, 0.63, 0.68, 1), light_rotation=(60, 40, 0),
+             light_intensity=0.9, base_height=-1.2, deck_margin=24.0)
+DESERT = Theme("Desert", ground=(0.8, 0.66, 0.46), base=(0.86, 0.72, 0.5), barrier=(1, 1, 1),
                buildings=[(0.66, 0.5, 0.36), (0.58, 0.44, 0.32), (0.72, 0.58, 0.42)],
-               markings=(0.95, 0.92, 0.85), deadly_block=(1, 1, 1))
+               markings=(0.95, 0.92, 0.85), deadly_block=(1, 1, 1), sky=(0.95, 0.78, 0.55, 1),
+               light=(1.0, 0.8, 0.55, 1), ambient=(0.62, 0.5, 0.42, 1), light_rotation=(18, 70, 0),
+               light_intensity=1.15)
+GOLDEN_GATE = Theme("GoldenGate", ground=(0.3, 0.26, 0.25), base=(0.1, 0.26, 0.4), barrier=(1, 1, 1),
+                    buildings=[(0.78, 0.26, 0.12)], markings=(0.95, 0.95, 0.9), deadly_block=(1, 1, 1),
+                    sky=(0.78, 0.82, 0.86, 1), light=(1, 0.93, 0.85, 1), ambient=(0.6, 0.62, 0.66, 1),
+                    light_rotation=(35, -60, 0), base_height=-14.0, deck_margin=3.0)
+THEMES = {t.name: t for t in (CITY, PORT, DESERT, GOLDEN_GATE)}
+
+
+def deadly_wall(name, size, position, yaw, theme, kind="block"):
+    """Every deadly wall and fence of every level: a box tagged "deadly" with its collider,
+    in the place's deadly_block (walls in the way) or barrier (the fence round a stage)."""
+    sx, h, sz = size
+    look = hazard_look.deadly_material(theme) if kind == "block" else hazard_look.barrier_material(theme)
+    return shape(name, box(sx, h, sz), look, tag="deadly",
+                 position=(position[0], h * 0.5, position[1]), rotation=(0, yaw, 0) if yaw else None,
+                 extra=[comp("BoxCollider", size=[round(sx, 3), round(h, 3), round(sz, 3)])])
 
 
 def yaw_of(direction):
@@ -89,18 +127,22 @@ def rects_overlap(a, b, margin):
 
 
 class Stage:
-    def __init__(self, script, theme=CITY):
+    def __init__(self, script, theme=CITY, closeness=1.0):
         self.script = script
         self.theme = theme
-        self.path = drive_sim.drive(script)
+        self.deadly_clearance = DEADLY_CLEARANCE * closeness
+        self.path = route_tool.drive(script)
         self.points = [p for p, _, _ in self.path]
+        self.key_script = None
+        self.key_points = []
         self.coins = []  # (x, z)
         self.crates = []  # (x, z, yaw)
+        self.coin_frames = []  # the frame of the buttons' route at which each is laid
+        self.crate_frames = []
         self.walls = []  # (x, z, sx, sz, yaw, height, deadly)
         self.cones = []
         self.barrels = []
         self.forklifts = []  # (x, z, yaw, length)
-        self.decor = []  # nodes without colliders
         self.crash_script = None
         self._route = None
         self._route_for = None
@@ -118,6 +160,10 @@ class Stage:
         rx, rz = right_of(f)
         return (x + f[0] * ahead + rx * side, z + f[1] * ahead + rz * side)
 
+    def length(self):
+        route = self.route()
+        return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(route, route[1:]))
+
     # -- pickups -----------------------------------------------------------------
     def coins_along(self, start, end, spacing, first_gap=0.0):
         """Coins every `spacing` units of path between two frames."""
@@ -128,7 +174,15 @@ class Stage:
             travelled += math.hypot(p[0] - last[0], p[1] - last[1])
             last = p
             if travelled >= spacing:
+                # Where the route comes back past itself, a coin beside one laid on an
+                # earlier pass would be taken in the same instant: one chime for two.
+                if any(math.hypot(p[0] - c[0], p[1] - c[1]) < COIN_CROSSING_GAP for c in self.coins[:-1]):
+                    continue
+                # Nor where a later pass crosses the start: the car would sit on it.
+                if math.hypot(p[0] - self.points[0][0], p[1] - self.points[0][1]) < START_COIN_GAP:
+                    continue
                 self.coins.append(p)
+                self.coin_frames.append(i)
                 travelled = 0.0
         return self
 
@@ -141,8 +195,49 @@ class Stage:
             last = p
             if travelled >= spacing:
                 self.crates.append((p[0], p[1], yaw_of(self.heading(i))))
+                self.crate_frames.append(i)
                 travelled = 0.0
         return self
+
+    def targets(self):
+        return self.coins + [(x, z) for x, z, _ in self.crates]
+
+    def target_frames(self):
+        return self.coin_frames + self.crate_frames
+
+    # -- the keyboard's route ----------------------------------------------------
+    def fit_key_route(self, where):
+        """The A/D keys slow the car while held, so the same timings put the keyboard's car
+        ahead of the buttons' on its first straight (it is at full speed at once) and a
+        little behind after each drift. Finds, straight by straight, how many frames
+        shorter or longer each straight must be held for the keys to take every pickup."""
+        script = list(self.script)
+        err = self._key_miss(script)
+        for index in range(len(script) - 1):
+            if script[index][1] != "-" or script[index + 1][1] == "-":
+                continue
+            # The first straight needs the most: the buttons' car starts from a crawl.
+            shifts = range(-10, -1) if index <= 1 else range(-1, 5)
+            trials = []
+            for shift in shifts:
+                if script[index][0] + shift < 1:
+                    continue
+                trial = list(script)
+                trial[index] = (script[index][0] + shift, "-")
+                trials.append((round(self._key_miss(trial), 3), abs(shift), trial))
+            err, _, script = min(trials, key=lambda t: (t[0], t[1]))
+        if err > KEY_ROUTE_TOLERANCE:
+            raise ValueError("%s: the keyboard route misses a pickup by %.2f" % (where, err))
+        self.key_script = script
+        self.key_points = [p for p, _, _ in route_tool.drive(script, keys=True)]
+        self._route = None
+        return self
+
+    def _key_miss(self, script):
+        """How far the keyboard's car passes from the pickup it misses most, looking near
+        the frame at which the buttons' car takes each one."""
+        targets = [(x, z, f) for (x, z), f in zip(self.targets(), self.target_frames())]
+        return route_tool.miss(script, targets, 40, keys=True)
 
     # -- hazards -----------------------------------------------------------------
     def wall(self, centre, width, depth, yaw, height=2.0, deadly=True):
@@ -190,7 +285,7 @@ class Stage:
         footprint a turned rectangle (centre, size, yaw) on the ground."""
         out = []
         for i, (x, z, sx, sz, yaw, h, deadly) in enumerate(self.walls):
-            out.append(("wall %d" % i, ((x, z), (sx, sz), yaw), DEADLY_CLEARANCE if deadly else 0.0, deadly))
+            out.append(("wall %d" % i, ((x, z), (sx, sz), yaw), self.deadly_clearance if deadly else 0.0, deadly))
         for i, (x, z) in enumerate(self.cones):
             out.append(("cone %d" % i, ((x, z), (0.0, 0.0), 0.0), SMALL_HAZARD_CLEARANCE, False))
         for i, (x, z) in enumerate(self.barrels):
@@ -202,7 +297,7 @@ class Stage:
         return out
 
     def check(self, where, only=None):
-        """Raises ValueError naming every hazard too close to the route, the start or another
+        """Raises ValueError naming every hazard too close to the routes, the start or another
         hazard. `only`: labels of the hazards to look at (the rest were checked before)."""
         if not self.coins and not self.crates:
             raise ValueError(where + ": no pickups")
@@ -212,7 +307,10 @@ class Stage:
         for k, (label, (centre, size, yaw), clearance, deadly) in enumerate(records):
             if only is not None and label not in only:
                 continue
-            d = min(rect_distance(p, centre, size, yaw) for p in route)
+            # Coarse first: most hazards are far from most of the route.
+            reach = clearance + math.hypot(size[0], size[1]) * 0.5 + 1.0
+            near = [p for p in route if abs(p[0] - centre[0]) < reach and abs(p[1] - centre[1]) < reach]
+            d = min((rect_distance(p, centre, size, yaw) for p in near), default=reach)
             if d < clearance:
                 problems.append("%s is %.2f from the route (at least %.1f)" % (label, d, clearance))
             if deadly and rect_distance((0.0, 0.0), centre, size, yaw) < START_CLEARANCE:
@@ -226,27 +324,24 @@ class Stage:
             raise ValueError(where + ": " + "; ".join(problems))
 
     def route(self):
-        """The path up to the last pickup; after it the car cannot be hurt."""
+        """Both routes up to their last pickup; after it the car cannot be hurt."""
         if self._route is None or self._route_for != (len(self.coins), len(self.crates)):
-            targets = self.coins + [(x, z) for x, z, _ in self.crates]
-            last = 0
-            for i, p in enumerate(self.points):
-                if any(abs(p[0] - t[0]) < 0.5 and abs(p[1] - t[1]) < 0.5 for t in targets):
-                    last = i
-            self._route = self.points[: last + 1]
+            targets = self.targets()
+            self._route = _up_to_last(self.points, targets) + _up_to_last(self.key_points, targets)
             self._route_for = (len(self.coins), len(self.crates))
         return self._route
 
     # -- output ------------------------------------------------------------------
-    def build(self, name, tag, origin, rng):
+    def build(self, name, tag, origin, rng, dress):
+        """The stage object: ground, pickups, hazards, fence and the place's scenery
+        (`dress(stage, bounds, rng)` returns its nodes)."""
         x0, z0, x1, z1 = self.fence()
         t = self.theme
         children = [node("CarStart", tag="carmain")]
         cx, cz = (x0 + x1) * 0.5, (z0 + z1) * 0.5
-        w, d = x1 - x0, z1 - z0
-        children.append(shape("Ground", plane(w + 40, d + 40), material("Diffuse", t.ground), position=(cx, 0, cz),
-                              extra=[comp("BoxCollider", size=[round(w + 40, 3), 1, round(d + 40, 3)],
-                                          center=[0, -0.5, 0])]))
+        w, d = x1 - x0 + 2 * t.deck_margin, z1 - z0 + 2 * t.deck_margin
+        children.append(shape("Ground", plane(w, d), material("Diffuse", t.ground), position=(cx, 0, cz), shadows=False,
+                              extra=[comp("BoxCollider", size=[round(w, 3), 1, round(d, 3)], center=[0, -0.5, 0])]))
         children.append(self._markings())
         coins = [place("pickups/Coin", name="Coin%02d" % (i + 1), position=(x, COIN_HEIGHT, z))
                  for i, (x, z) in enumerate(self.coins)]
@@ -258,11 +353,7 @@ class Stage:
             children.append(node("Crates", children=crates))
         hazards = []
         for i, (x, z, sx, sz, yaw, h, deadly) in enumerate(self.walls):
-            look = hazard_look.deadly_material(t) if deadly else \
-                material("Specular", t.buildings[i % len(t.buildings)], shininess=0.3)
-            hazards.append(shape("Block%02d" % (i + 1), box(sx, h, sz), look,
-                                 tag="deadly" if deadly else None, position=(x, h * 0.5, z), rotation=(0, yaw, 0),
-                                 extra=[comp("BoxCollider", size=[round(sx, 3), round(h, 3), round(sz, 3)])]))
+            hazards.append(deadly_wall("Block%02d" % (i + 1), (sx, h, sz), (x, z), yaw, t))
         for i, (x, z) in enumerate(self.cones):
             hazards.append(place("pickups/Cone", name="Cone%02d" % (i + 1), position=(x, 0.4, z)))
         for i, (x, z) in enumerate(self.barrels):
@@ -270,20 +361,20 @@ class Stage:
         for i, (x, z, yaw, length) in enumerate(self.forklifts):
             hazards.append(node("ForkliftLane%02d" % (i + 1), position=(x, 0, z), rotation=(0, yaw, 0), children=[
                 shape("Lane", box(2.6, 0.02, length + 4), material("Diffuse", t.markings),
-                      position=(0, 0.011, length * 0.5)),
+                      position=(0, 0.011, length * 0.5), shadows=False),
                 place("pickups/Forklift", name="Forklift")]))
         if hazards:
             children.append(node("Hazards", children=hazards))
         children.append(self._fence_walls((x0, z0, x1, z1)))
-        children.append(self._buildings((x0, z0, x1, z1), rng))
+        children.append(node("Scenery", children=dress(self, (x0, z0, x1, z1), rng)))
         return node(name, tag=tag, position=(origin[0], 0, origin[1]), children=children)
 
     def _markings(self):
-        """Dashes along the straight runs of the route, flat on the ground."""
+        """Dashes either side of the straight runs of the route, flat on the ground."""
         marks = []
         last = None
         travelled = 0.0
-        for i, (p, f, angle) in enumerate(self.path[: len(self.route())]):
+        for i, (p, f, angle) in enumerate(self.path[: len(_up_to_last(self.points, self.targets()))]):
             if last is not None:
                 travelled += math.hypot(p[0] - last[0], p[1] - last[1])
             last = p
@@ -293,53 +384,31 @@ class Stage:
                 for k, s in ((0, -3.2), (1, 3.2)):
                     marks.append(shape("Dash%03d" % (len(marks) + 1), box(0.18, 0.02, 2.2),
                                        material("Diffuse", self.theme.markings),
-                                       position=(p[0] + rx * s, 0.011, p[1] + rz * s), rotation=(0, yaw_of(f), 0)))
+                                       position=(p[0] + rx * s, 0.011, p[1] + rz * s), rotation=(0, yaw_of(f), 0),
+                                       shadows=False))
         return node("Markings", children=marks)
 
     def _fence_walls(self, bounds):
         x0, z0, x1, z1 = bounds
-        look = hazard_look.barrier_material(self.theme)
         h, t = 1.1, 0.8
         walls = [("North", ((x0 + x1) * 0.5, z1), (x1 - x0 + t, t)),
                  ("South", ((x0 + x1) * 0.5, z0), (x1 - x0 + t, t)),
                  ("West", (x0, (z0 + z1) * 0.5), (t, z1 - z0 + t)),
                  ("East", (x1, (z0 + z1) * 0.5), (t, z1 - z0 + t))]
-        parts = []
-        for name, (x, z), (sx, sz) in walls:
-            parts.append(shape(name, box(sx, h, sz), look, tag="deadly",
-                               position=(x, h * 0.5, z), extra=[comp("BoxCollider", size=[round(sx, 3), h, round(sz, 3)])]))
-        return node("Fence", children=parts)
-
-    def _buildings(self, bounds, rng):
-        """A row of blocks outside the fence: scenery, out of the car's reach."""
-        x0, z0, x1, z1 = bounds
-        parts = []
-        palette = self.theme.buildings
-        for side in range(4):
-            length = (x1 - x0) if side < 2 else (z1 - z0)
-            at = -6.0
-            while at < length + 6.0:
-                w = rng.uniform(7, 14)
-                depth = rng.uniform(7, 12)
-                h = rng.uniform(6, 26) if self.theme is not DESERT else rng.uniform(2, 7)
-                gap = 4 + depth * 0.5
-                if side == 0:
-                    x, z, sx, sz = x0 + at + w * 0.5, z1 + gap, w, depth
-                elif side == 1:
-                    x, z, sx, sz = x0 + at + w * 0.5, z0 - gap, w, depth
-                elif side == 2:
-                    x, z, sx, sz = x0 - gap, z0 + at + w * 0.5, depth, w
-                else:
-                    x, z, sx, sz = x1 + gap, z0 + at + w * 0.5, depth, w
-                col = palette[rng.randrange(len(palette))]
-                parts.append(shape("Building%03d" % (len(parts) + 1), box(sx, h, sz),
-                                   material("Diffuse", col), position=(x, h * 0.5, z)))
-                at += w + rng.uniform(1, 4)
-        return node("Buildings", children=parts)
+        return node("Fence", children=[deadly_wall(name, (sx, h, sz), centre, 0.0, self.theme, kind="fence")
+                                       for name, centre, (sx, sz) in walls])
 
     def routes_entry(self):
-        entry = {"win": [[n, k] for n, k in self.script], "pickups": len(self.coins) + len(self.crates)}
+        entry = {"win": [[n, k] for n, k in self.script], "keys": [[n, k] for n, k in self.key_script],
+                 "pickups": len(self.coins) + len(self.crates)}
         if self.crash_script:
             entry["crash"] = [[n, k] for n, k in self.crash_script]
         return entry
 
+
+def _up_to_last(points, targets):
+    last = 0
+    for i, p in enumerate(points):
+        if any(abs(p[0] - t[0]) < 0.5 and abs(p[1] - t[1]) < 0.5 for t in targets):
+            last = i
+    return points[: last + 1]

@@ -1,0 +1,58 @@
+"""The difficulty curve of the 80 named levels, as data: each parameter is a curve of
+(level index, value) anchors, read between anchors in a straight line. Tune the game here;
+levels.py turns one row per level into its stages. The generator's report
+(tools/content/difficulty_report.txt) shows what came of it.
+"""
+
+# Over the level index 0..79 (play order).
+CURVES = {
+    "stages": [(0, 1), (1, 2), (9, 2), (14, 3), (44, 3), (50, 4), (79, 4)],
+    "drifts": [(0, 1), (3, 1.6), (10, 2.2), (30, 3.0), (60, 3.8), (79, 4.4)],  # per stage
+    "hold_min": [(0, 150), (30, 140), (79, 120)],  # frames a drift is held
+    "hold_max": [(0, 230), (20, 300), (50, 360), (79, 420)],
+    "straight_min": [(0, 70), (30, 45), (79, 30)],  # frames between drifts
+    "straight_max": [(0, 100), (30, 75), (79, 55)],
+    "both_ways": [(0, 0.0), (2, 0.5), (15, 0.75), (79, 0.95)],  # a drift turns the other way than the last
+    "s_bend": [(0, 0.0), (24, 0.0), (40, 0.2), (79, 0.4)],  # ...straight into it, with no straight between
+    "walls": [(0, 0), (1, 1), (20, 2), (50, 3), (79, 4)],  # deadly walls across the way ahead
+    "cones": [(0, 1), (30, 4), (79, 7)],
+    "barrels": [(0, 0), (3, 1), (40, 2), (79, 4)],
+    "closeness": [(0, 1.25), (40, 1.0), (79, 0.85)],  # deadly walls' least distance, times 4.5 units
+    "crates": [(0, 0.0), (1, 0.3), (79, 0.35)],  # share of crate stages
+    "forklift": [(0, 0.0), (9, 0.4), (79, 0.6)],  # chance of a forklift in a stage
+}
+
+# A breather now and then: these levels get one stage fewer than the curve says.
+BREATHERS = {12, 27, 38, 52, 66}
+
+# Places change how a stage is made, not how hard it is.
+PLACE_RULES = {
+    "City": {"side_walls": True, "forklift_factor": 0.4},
+    "Port": {"side_walls": False, "forklift_factor": 1.5, "crate_factor": 1.5},
+    "Desert": {"side_walls": False, "forklift_factor": 0.0},
+    # A long bridge deck: the drifts swing left and right and the course keeps heading on.
+    "GoldenGate": {"side_walls": False, "forklift_factor": 0.0, "keep_heading": True},
+}
+
+# The endless templates play at this level of the curve, their variants spread around it.
+ENDLESS_LEVEL = 60
+
+
+def value(name, index):
+    points = CURVES[name]
+    if index <= points[0][0]:
+        return points[0][1]
+    for (a, va), (b, vb) in zip(points, points[1:]):
+        if index <= b:
+            return va + (vb - va) * (index - a) / float(b - a)
+    return points[-1][1]
+
+
+def row(index):
+    """The parameters of level `index`."""
+    r = {name: value(name, index) for name in CURVES}
+    stages = int(round(r["stages"]))
+    if index in BREATHERS:
+        stages -= 1
+    r["stages"] = max(1, min(4, stages))
+    return r
