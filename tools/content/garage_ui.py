@@ -6,6 +6,7 @@ places the root under its canvas; GarageLayout arranges the parts for the window
 """
 import cars
 from content_json import color, comp, node
+from ui_kit import rect, stretch
 
 # The screens' palette: amber for what to press, green for rewards, night blue panels
 # (see-through here, over the garage room).
@@ -22,16 +23,6 @@ MUTED = (0.72, 0.76, 0.85, 1)
 PICTURE_SCALE = 0.1
 
 
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
-    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-              "anchoredPosition": list(position), "sizeDelta": list(size)}
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return comp("UiRect", **fields)
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
 
 
 def image(col, texture=None, raycast=None, **extra):

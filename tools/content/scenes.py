@@ -7,6 +7,7 @@ import math
 
 import tutorial_ui
 import ui_kit
+from ui_kit import rect, stretch
 from content_json import box, color, comp, cylinder, material, node, particles, place, plane, shape
 
 SOUNDS = {
@@ -36,16 +37,6 @@ CAMERA_FIELD_OF_VIEW = 60
 CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 60
 
 
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
-    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-              "anchoredPosition": list(position), "sizeDelta": list(size)}
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return comp("UiRect", **fields)
-
-
-def stretch():
-    return rect((0, 0), (1, 1))
 
 
 def look_rotation(frm, to):
