@@ -17,6 +17,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/Registration.h"
 #include "bench/BareBullet.h"
+#include "bench/BenchGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,35 +29,7 @@
 #include "game/save/SaveCommand.h"
 
 namespace {
-struct Game {
-    std::unique_ptr<dl::AudioSystem> audio;
-    std::unique_ptr<dl::World> world;
-    std::unique_ptr<dl::PhysicsWorld> physics;
-
-    explicit Game(const std::string& dataDir) {
-        dl::Log::SetEchoToStderr(false);
-        dl::Platform::SetDataFolder(dataDir);
-        dl::Platform::SetContentFolder(DRIFTLINE_BENCH_CONTENT_DIR);
-        RegisterAllComponents();
-        dl::Services::Reset();
-        audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
-        audio->SetClipFolder(std::string(DRIFTLINE_BENCH_CONTENT_DIR) + "/sounds");
-        dl::AudioSystem::SetCurrent(audio.get());
-        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
-        physics = std::make_unique<dl::PhysicsWorld>(*world);
-        world->SetSceneTemplate(0, "scenes/LoadingScene");
-        world->SetSceneTemplate(1, "scenes/GameScene");
-        world->LoadScene(0);
-    }
-    ~Game() {
-        physics.reset();
-        world.reset();
-        dl::AudioSystem::SetCurrent(nullptr);
-        dl::Input::Get().ReleaseAll();
-        dl::Input::Get().BeginFrame();
-    }
-    void Frame(float dt) { RunFrame(*world, *audio, dt, true); }
-};
+using benchgame::Game;
 
 std::string FreshDataDir(int currentLevel) {
     const auto dir = std::filesystem::temp_directory_path() / ("dl_bench_game_" + std::to_string(::getpid()));

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/HeadlessLoop.h"
+#include "bench/BenchGame.h"
 #include "app/Registration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -25,35 +26,7 @@
 #include "game/tutorial/TutorialScript.h"
 
 namespace {
-struct Game {
-    std::unique_ptr<dl::AudioSystem> audio;
-    std::unique_ptr<dl::World> world;
-    std::unique_ptr<dl::PhysicsWorld> physics;
-
-    explicit Game(const std::string& dataDir) {
-        dl::Log::SetEchoToStderr(false);
-        dl::Platform::SetDataFolder(dataDir);
-        dl::Platform::SetContentFolder(DRIFTLINE_BENCH_CONTENT_DIR);
-        RegisterAllComponents();
-        dl::Services::Reset();
-        audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
-        audio->SetClipFolder(std::string(DRIFTLINE_BENCH_CONTENT_DIR) + "/sounds");
-        dl::AudioSystem::SetCurrent(audio.get());
-        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
-        physics = std::make_unique<dl::PhysicsWorld>(*world);
-        world->SetSceneTemplate(0, "scenes/LoadingScene");
-        world->SetSceneTemplate(1, "scenes/GameScene");
-        world->LoadScene(0);
-    }
-    ~Game() {
-        physics.reset();
-        world.reset();
-        dl::AudioSystem::SetCurrent(nullptr);
-        dl::Input::Get().ReleaseAll();
-        dl::Input::Get().BeginFrame();
-    }
-    void Frame() { RunFrame(*world, *audio, 1.0f / 60.0f, true); }
-};
+using benchgame::Game;
 
 // An empty data folder (a first run), or one whose save is past the tutorial.
 std::string DataDir(bool firstRun) {
