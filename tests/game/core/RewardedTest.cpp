@@ -6,19 +6,10 @@
 #include "engine/services/Services.h"
 #include "game/core/ScreenController.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/support/RecordingAds.h"
 
 namespace {
-// An ad network that records what is asked of it; the test raises its events.
-class RecordingAds : public dl::AdNetwork {
-public:
-    std::vector<std::string> shown;
-    void SetUserId(std::string_view) override {}
-    void Init(std::string_view, const std::vector<dl::AdUnit>&) override {}
-    void SetConsent(bool) override {}
-    bool IsRewardedVideoAvailable() const override { return true; }
-    void ShowRewardedVideo(std::string_view placement) override { shown.emplace_back(placement); }
-    void OnApplicationPause(bool) override {}
-};
+using dltest::RecordingAds;
 
 class RecordingAnalytics : public dl::AnalyticsService {
 public:

@@ -11,6 +11,7 @@
 #include "engine/services/Services.h"
 #include "game/save/StoredNumbers.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/support/RecordingAds.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ TEST(StoredNumbers, AddSaturatingStopsAtTheIntRange) {
     for (const auto& c : cases) EXPECT_EQ(AddSaturating(c.value, c.step), c.sum) << c.value << " + " << c.step;
 }
 
-class SilentAds : public dl::AdNetwork {
-public:
-    void SetUserId(std::string_view) override {}
-    void Init(std::string_view, const std::vector<dl::AdUnit>&) override {}
-    void SetConsent(bool) override {}
-    bool IsRewardedVideoAvailable() const override { return true; }
-    void ShowRewardedVideo(std::string_view) override {}
-    void OnApplicationPause(bool) override {}
-};
-
 class StoredLimitsTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -45,7 +36,7 @@ protected:
         GameFixture::TearDown();
         dl::Services::SetAds(nullptr);
     }
-    SilentAds ads;
+    dltest::RecordingAds ads;
 };
 
 TEST_F(StoredLimitsTest, CountersAndTheLevelFromTheFileSaturate) {

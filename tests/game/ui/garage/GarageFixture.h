@@ -22,17 +22,9 @@
 #include "app/Registration.h"
 #include "game/save/LocalDataManager.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/RecordingAds.h"
 
-class RecordingAds : public dl::AdNetwork {
-public:
-    std::vector<std::string> shown;
-    void SetUserId(std::string_view) override {}
-    void Init(std::string_view, const std::vector<dl::AdUnit>&) override {}
-    void SetConsent(bool) override {}
-    bool IsRewardedVideoAvailable() const override { return true; }
-    void ShowRewardedVideo(std::string_view placement) override { shown.emplace_back(placement); }
-    void OnApplicationPause(bool) override {}
-};
+using dltest::RecordingAds;
 
 class GarageFixture : public dltest::GameWorld {
 protected:
