@@ -195,29 +195,10 @@ def spinner(size=64):
     return rows
 
 
-def streaks(width=256, height=64):
-    """Horizontal speed streaks, bright on the left and trailing off: the stage fly-by."""
-    rows = []
-    lanes = [(0.12, 0.05, 0.9), (0.3, 0.09, 0.6), (0.47, 0.04, 1.0), (0.63, 0.08, 0.75), (0.82, 0.05, 0.85)]
-    for y in range(height):
-        row = []
-        v = (y + 0.5) / height
-        for x in range(width):
-            u = (x + 0.5) / width
-            a = 0.0
-            for centre, half, length in lanes:
-                across = max(0.0, 1 - abs(v - centre) / half)
-                along = max(0.0, 1 - u / length) if u < length else 0.0
-                a = max(a, across * along)
-            row.append((255, 255, 255, int(255 * min(1.0, a))))
-        rows.append(row)
-    return rows
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     images = (("coin", coin()), ("panel", white_round()), ("spinner", spinner()),
-              ("circle", white_round(64, 31.5)), ("streaks", streaks()),
+              ("circle", white_round(64, 31.5)),
               ("hazard", hazard()), ("wood", wood()), ("barrel", barrel_side()), ("barrel_lid", barrel_lid()))
     for name, image in images:
         write_png(os.path.join(OUT, name + ".png"), len(image[0]), len(image), image)
