@@ -49,10 +49,14 @@ std::string CheckContentFolder(const dl::ContentPlace& place) {
     }
     return {};
 }
-// A run asked to start at a level stores it as a player's progress would be; the
-// save store lives in the world, so this follows the world's creation.
-void ApplyStartLevel(const Options& options) {
+// A new world's first steps: a run asked to start at a level stores it as a
+// player's progress would be (the save store lives in the world, so this follows the
+// world's creation), then the two scenes are named and the loading scene loaded.
+void BeginWorld(dl::World& world, const Options& options) {
     if (options.startLevel) LocalDataManager::Instance().SetCurrentLevel(*options.startLevel - 1);
+    world.SetSceneTemplate(0, kSceneTemplates[0]);
+    world.SetSceneTemplate(1, kSceneTemplates[1]);
+    world.LoadScene(0);
 }
 }  // namespace
 
@@ -136,10 +140,7 @@ int RunGame(const Options& options) {
         BrowserRun run{options, std::move(audio), std::move(script), std::move(trace)};
         run.world = std::make_unique<dl::World>(dl::Platform::ContentFolder());
         run.physics = std::make_unique<dl::PhysicsWorld>(*run.world);
-        ApplyStartLevel(options);
-        run.world->SetSceneTemplate(0, kSceneTemplates[0]);
-        run.world->SetSceneTemplate(1, kSceneTemplates[1]);
-        run.world->LoadScene(0);
+        BeginWorld(*run.world, options);
         return StartInBrowser(std::move(run));
     }
 #endif
@@ -147,10 +148,7 @@ int RunGame(const Options& options) {
     {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
-        ApplyStartLevel(options);
-        world.SetSceneTemplate(0, kSceneTemplates[0]);
-        world.SetSceneTemplate(1, kSceneTemplates[1]);
-        world.LoadScene(0);
+        BeginWorld(world, options);
         if (options.autopilot) StartAutopilot(world, options);
         if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
