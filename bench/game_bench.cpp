@@ -18,6 +18,7 @@
 #include "app/Registration.h"
 #include "bench/BareBullet.h"
 #include "bench/BenchGame.h"
+#include "engine/render/ScreenDraw.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -55,6 +56,7 @@ void Report(benchmark::State& state) {
     state.counters["carHealth"] = g ? g->carHealth : -1;
     state.counters["playing"] = g && g->gameState == GameState::Playing;
     state.counters["objects"] = dl::World::Current().Objects().size();
+    state.counters["quads"] = dl::ScreenQuads::Frame().Size();
 }
 
 void BM_DriftingFrameOfAStarterLevel(benchmark::State& state) {

@@ -11,14 +11,28 @@ ScreenQuads& ScreenQuads::Frame() {
     return quads;
 }
 
-void ScreenQuads::Add(const ScreenQuad& quad) {
+void ScreenQuads::StartFrameIfNew() {
     World* world = World::CurrentOrNull();
     long long frame = world ? world->FrameCount() : 0;
     if (frame != frame_) {
         quads_.clear();
         frame_ = frame;
     }
+}
+
+void ScreenQuads::Add(const ScreenQuad& quad) {
+    StartFrameIfNew();
     quads_.push_back(quad);
+}
+
+void ScreenQuads::Append(const ScreenQuad* quads, std::size_t count) {
+    StartFrameIfNew();
+    quads_.insert(quads_.end(), quads, quads + count);
+}
+
+std::size_t ScreenQuads::Mark() {
+    StartFrameIfNew();
+    return quads_.size();
 }
 
 bool InRadialFill(Vec2 p, float amount, float startDegrees, bool clockwise) {

@@ -59,6 +59,12 @@ public:
         Add(ScreenQuad{rect, texture, color, uv, {}});
     }
 
+    // Many quads at once (a widget's remembered quads).
+    void Append(const ScreenQuad* quads, std::size_t count);
+    // Where the next quad of this frame goes: the size, once an earlier frame's quads
+    // are dropped.
+    std::size_t Mark();
+
     const std::vector<ScreenQuad>& Quads() const { return quads_; }
     ScreenQuad& Back() { return quads_.back(); }  // the quad added last; the list must not be empty
     std::size_t Size() const { return quads_.size(); }
@@ -66,6 +72,8 @@ public:
     void Clear() { quads_.clear(); }
 
 private:
+    void StartFrameIfNew();
+
     std::vector<ScreenQuad> quads_;
     long long frame_ = -1;  // World frame the quads belong to
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/ScreenDraw.h"
+#include "engine/ui/DrawMemo.h"
 #include "engine/ui/UiDraw.h"
 
 namespace dl {
@@ -30,10 +31,17 @@ public:
     virtual void Prepare(const UiDrawContext& ctx) {}
     // Emits the graphic in `drawColor`, displaced by `offset` local units (effects).
     virtual void Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) = 0;
+    // Writes what Emit's quads depend on besides the context, the colour and the
+    // offset, after Prepare. False: the quads cannot be remembered (drawn afresh).
+    virtual bool Stamp(const UiDrawContext& ctx, GraphicStamp& stamp) const = 0;
+
+    // Kept by the UI system: the quads of the last draw.
+    DrawMemo& Memo() { return memo_; }
 
 private:
     Color tint_{1, 1, 1, 1};
     bool shown_ = true;
+    DrawMemo memo_;
 };
 
 }  // namespace dl

@@ -88,6 +88,25 @@ void Image::Prepare(const UiDrawContext& ctx) {
     if (NeedsBake(ctx)) Bake(ctx);
 }
 
+bool Image::Stamp(const UiDrawContext& ctx, GraphicStamp& stamp) const {
+    if (NeedsBake(ctx)) return false;  // a resampled copy: drawn afresh
+    const Texture* t = CurrentTexture();
+    auto bits = [](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<std::uint64_t>(u);
+    };
+    stamp.words[0] = reinterpret_cast<std::uintptr_t>(t);
+    stamp.words[1] = t ? (static_cast<std::uint64_t>(t->Width()) << 32 | static_cast<std::uint32_t>(t->Height())) : 0;
+    stamp.words[2] = static_cast<std::uint64_t>(type) | static_cast<std::uint64_t>(fillMethod) << 8 |
+                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(fillOrigin)) << 16 |
+                     static_cast<std::uint64_t>(fillClockwise) << 48 | static_cast<std::uint64_t>(preserveAspect) << 56;
+    stamp.words[3] = bits(fillAmount);
+    stamp.words[4] = bits(sliceBorder) << 32 | bits(sliceScale);
+    stamp.words[5] = 0;
+    return true;
+}
+
 bool Image::NeedsBake(const UiDrawContext& ctx) const {
     // Turned and radially filled boxes are drawn by the GPU; only a sheared or
     // mirrored turn is resampled here.

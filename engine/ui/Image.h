@@ -46,6 +46,7 @@ public:
 
     void Prepare(const UiDrawContext& ctx) override;
     void Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) override;
+    bool Stamp(const UiDrawContext& ctx, GraphicStamp& stamp) const override;
 
 private:
     struct Baked;

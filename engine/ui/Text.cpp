@@ -54,10 +54,22 @@ bool Text::Relayout(const UiDrawContext& ctx) {
     k.font = f;
     k.generation = f->Generation();
     k.valid = true;
+    ++layoutRevision_;
     return true;
 }
 
 void Text::Prepare(const UiDrawContext& ctx) { Relayout(ctx); }
+
+bool Text::Stamp(const UiDrawContext&, GraphicStamp& stamp) const {
+    const Texture* atlas = font_ ? font_->Atlas() : nullptr;
+    stamp.words[0] = layoutRevision_;
+    stamp.words[1] = reinterpret_cast<std::uintptr_t>(font_.get());
+    stamp.words[2] = reinterpret_cast<std::uintptr_t>(atlas);
+    stamp.words[3] = atlas ? (static_cast<std::uint64_t>(atlas->Width()) << 32 | static_cast<std::uint32_t>(atlas->Height())) : 0;
+    stamp.words[4] = font_ ? font_->Generation() : 0;
+    stamp.words[5] = key_.valid;
+    return true;
+}
 
 void Text::Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) {
     if (drawColor.a <= 0 || !font_ || !key_.valid) return;

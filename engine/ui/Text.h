@@ -4,6 +4,7 @@
 // text, a style field, the box, the canvas scale, the font atlas), so a text that
 // stays the same costs no allocation from frame to frame.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ public:
 
     void Prepare(const UiDrawContext& ctx) override;
     void Emit(const UiDrawContext& ctx, ScreenQuads& out, Color drawColor, Vec2 offset) override;
+    bool Stamp(const UiDrawContext& ctx, GraphicStamp& stamp) const override;
 
 private:
     friend void RegisterUiComponents();
@@ -50,6 +52,7 @@ private:
     bool fontTried_ = false;
     TextLayout layout_;
     int shownSize_ = 0;
+    std::uint64_t layoutRevision_ = 0;  // moves on with every new layout
 
     struct Key {
         std::string text;

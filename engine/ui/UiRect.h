@@ -18,6 +18,8 @@ class CanvasGroup;
 class Selectable;
 class Slider;
 class Canvas;
+class Toggle;
+class UiEffect;
 
 // The UI parts of one object, found once by the UI system instead of casting every
 // component every frame; `key` tells when the object's components have changed.
@@ -27,7 +29,13 @@ struct UiRoles {
     Selectable* selectable = nullptr;
     Slider* slider = nullptr;
     Canvas* canvas = nullptr;
-    bool hasEffects = false;
+    Toggle* toggle = nullptr;
+    // Shadows and outlines in the order they sit on the object; more than fit here
+    // are looked up each draw.
+    static constexpr int kEffects = 4;
+    UiEffect* effects[kEffects] = {};
+    int effectCount = 0;
+    bool moreEffects = false;
     std::size_t count = 0;
     std::uintptr_t key = 0;
     bool valid = false;

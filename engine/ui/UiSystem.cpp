@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/AdVideoOverlay.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawMemo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -108,8 +109,10 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     UiRect* rect = nullptr;
     const auto& components = o.Components();
     // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
+    // UiRect's type information is emitted once (with its first virtual function), so
+    // its address names the type.
     for (const auto& c : components)
-        if (typeid(*c) == typeid(UiRect)) {
+        if (&typeid(*c) == &typeid(UiRect)) {
             rect = static_cast<UiRect*>(c.get());
             break;
         }
@@ -129,8 +132,14 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
             if (!roles.selectable) roles.selectable = dynamic_cast<Selectable*>(comp);
             if (!roles.slider) roles.slider = dynamic_cast<Slider*>(comp);
             if (!roles.canvas) roles.canvas = dynamic_cast<Canvas*>(comp);
-            if (!roles.hasEffects && dynamic_cast<UiEffect*>(comp)) roles.hasEffects = true;
+            if (auto* effect = dynamic_cast<UiEffect*>(comp)) {
+                if (roles.effectCount < UiRoles::kEffects)
+                    roles.effects[roles.effectCount++] = effect;
+                else
+                    roles.moreEffects = true;
+            }
         }
+        roles.toggle = dynamic_cast<Toggle*>(roles.selectable);
         roles.count = components.size();
         roles.key = key;
         roles.valid = true;
@@ -140,7 +149,6 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     Selectable* selectable = roles.selectable;
     Slider* slider = roles.slider;
     Canvas* canvas = roles.canvas;
-    const bool hasEffects = roles.hasEffects;
 
     Frame f = parent;
     bool isCanvasRoot = canvas && canvas->IsRoot();
@@ -150,7 +158,9 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     } else {
         if (rect) rect->Place(parent.frame);
         const Transform& t = o.transform;
-        f.toScreen = parent.toScreen * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        // The parent's matrix times this local pose: the transform's own world matrix,
+        // which it keeps until it or an ancestor moves.
+        f.toScreen = t.LocalToWorld();
         if (rect) {
             f.frame = {rect->Size(), rect->pivot};
             box = rect->LocalBox();
@@ -167,25 +177,10 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
 
     if (mode == Mode::Draw) {
         if (selectable && selectable->Enabled()) {
-            if (auto* toggle = dynamic_cast<Toggle*>(selectable)) toggle->SetIsOnWithoutNotify(toggle->IsOn());
+            if (Toggle* toggle = roles.toggle) toggle->SetIsOnWithoutNotify(toggle->IsOn());
             selectable->UpdateLook(f.interact);
         }
-        if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown()) {
-            UiDrawContext ctx{f.toScreen, f.pixelsPerUnit, f.alpha, box};
-            graphic->Prepare(ctx);
-            Color drawColor = graphic->DrawColor(ctx);
-            if (hasEffects) {
-                Vec2 offsets[4];
-                for (const auto& c : o.Components()) {
-                    auto* effect = dynamic_cast<UiEffect*>(c.get());
-                    if (!effect || !effect->Enabled()) continue;
-                    int n = effect->Offsets(offsets);
-                    Color copy = effect->CopyColor(drawColor);
-                    for (int i = 0; i < n; ++i) graphic->Emit(ctx, *out, copy, offsets[i]);
-                }
-            }
-            graphic->Emit(ctx, *out, drawColor, {0, 0});
-        }
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown()) DrawGraphic(o, roles, *graphic, f, box, *out);
     } else if (mode == Mode::Hit) {
         if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown() && graphic->raycastTarget && f.blocks &&
             HitsBox(f.toScreen, box, point)) {
@@ -196,6 +191,51 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     }
 
     for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], f, mode, out, point, hit);
+}
+
+namespace {
+// Calls `copy(offset, colour)` for each copy the object's enabled effects draw, in order.
+template <class F>
+void ForEachEffectCopy(const SceneObject& o, const UiRoles& roles, Color drawColor, F&& copy) {
+    Vec2 offsets[4];
+    auto each = [&](const UiEffect& effect) {
+        if (!effect.Enabled()) return;
+        const int n = effect.Offsets(offsets);
+        const Color c = effect.CopyColor(drawColor);
+        for (int i = 0; i < n; ++i) copy(offsets[i], c);
+    };
+    if (!roles.moreEffects) {
+        for (int i = 0; i < roles.effectCount; ++i) each(*roles.effects[i]);
+        return;
+    }
+    for (const auto& c : o.Components())
+        if (auto* effect = dynamic_cast<UiEffect*>(c.get())) each(*effect);
+}
+}  // namespace
+
+void UiSystem::DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphic, const Frame& f, UiBox box,
+                           ScreenQuads& out) {
+    UiDrawContext ctx{f.toScreen, f.pixelsPerUnit, f.alpha, box};
+    graphic.Prepare(ctx);
+    const Color drawColor = graphic.DrawColor(ctx);
+    bool memorable = true;
+    DrawInputs inputs;
+    inputs.Set(ctx, drawColor);
+    if (roles.moreEffects) {
+        memorable = false;
+    } else {
+        for (int i = 0; i < roles.effectCount; ++i) inputs.AddEffect(*roles.effects[i]);
+    }
+    memorable = memorable && graphic.Stamp(ctx, inputs.content);
+    DrawMemo& memo = graphic.Memo();
+    if (memorable && memo.Replay(inputs, out)) return;
+    const std::size_t from = out.Mark();
+    ForEachEffectCopy(o, roles, drawColor, [&](Vec2 offset, Color color) { graphic.Emit(ctx, out, color, offset); });
+    graphic.Emit(ctx, out, drawColor, {0, 0});
+    if (memorable)
+        memo.Record(inputs, out, from);
+    else
+        memo.Forget();
 }
 
 Selectable* UiSystem::Pressed() const { return pressed_.Get(); }

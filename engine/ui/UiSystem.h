@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ScreenDraw.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/ScreenOverlay.h"
 
 namespace dl {
@@ -59,6 +60,8 @@ private:
     void Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
     void Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
     void SortCanvases();
+    void DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphic, const Frame& f, UiBox box,
+                     ScreenQuads& out);
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
