@@ -112,6 +112,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     c->object_ = this;
     c->typeInfo_ = ComponentRegistry::Find(std::type_index(typeid(*c)));
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_.Register(c);
     if (activeInHierarchy_ && world_.constructing_ == 0) {
         c->woken_ = true;

@@ -4,6 +4,7 @@
 // every ancestor are active; hiding an object disables its components and ends
 // their timed sequences.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ public:
         for (SceneObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Moves on whenever a component is added to or removed from the object.
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
     // Adds a component built elsewhere (the template loader's factories).
     Component* Attach(std::unique_ptr<Component> component);
 
@@ -109,6 +112,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace dl

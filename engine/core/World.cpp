@@ -273,8 +273,9 @@ void World::FlushDestroys() {
             if (Component* c = r.Get()) {
                 if (c->object_->removed_) continue;
                 DestroyComponentNow(c);
-                auto& list = c->object_->components_;
-                std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                SceneObject* owner = c->object_;
+                std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                ++owner->componentsVersion_;
             }
         std::vector<Ref<SceneObject>> objs = std::move(spareObjectQueue_);
         objs.clear();

@@ -1,5 +1,6 @@
 #include "engine/render/ScreenDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -11,28 +12,52 @@ ScreenQuads& ScreenQuads::Frame() {
     return quads;
 }
 
+void ScreenQuads::Clear() {
+    // A new filling only when something was written since the last: emptying an
+    // empty list keeps the quads beyond its end where the last filling left them.
+    if (size_ != 0) ++epoch_;
+    size_ = 0;
+}
+
 void ScreenQuads::StartFrameIfNew() {
     World* world = World::CurrentOrNull();
     long long frame = world ? world->FrameCount() : 0;
     if (frame != frame_) {
-        quads_.clear();
+        Clear();
         frame_ = frame;
     }
 }
 
 void ScreenQuads::Add(const ScreenQuad& quad) {
     StartFrameIfNew();
-    quads_.push_back(quad);
+    if (size_ < storage_.size())
+        storage_[size_] = quad;
+    else
+        storage_.push_back(quad);
+    ++size_;
 }
 
 void ScreenQuads::Append(const ScreenQuad* quads, std::size_t count) {
     StartFrameIfNew();
-    quads_.insert(quads_.end(), quads, quads + count);
+    const std::size_t end = size_ + count;
+    if (end > storage_.size()) storage_.resize(end);
+    std::copy(quads, quads + count, storage_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ = end;
 }
 
 std::size_t ScreenQuads::Mark() {
     StartFrameIfNew();
-    return quads_.size();
+    return size_;
+}
+
+ScreenQuads::Place ScreenQuads::Reuse(const ScreenQuad* quads, std::size_t count, Place last) {
+    StartFrameIfNew();
+    const Place here{epoch_, size_};
+    if (last.epoch + 1 == epoch_ && last.at == size_ && size_ + count <= storage_.size())
+        size_ += count;
+    else
+        Append(quads, count);
+    return here;
 }
 
 bool InRadialFill(Vec2 p, float amount, float startDegrees, bool clockwise) {

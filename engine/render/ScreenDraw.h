@@ -5,6 +5,8 @@
 // the frames before, so the list never grows. Texture pointers live one frame.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -58,23 +60,41 @@ public:
     void AddImage(ScreenRect rect, const Texture* texture, Color color = {1, 1, 1, 1}, UvRect uv = {}) {
         Add(ScreenQuad{rect, texture, color, uv, {}});
     }
-
-    // Many quads at once (a widget's remembered quads).
+    // Many quads at once.
     void Append(const ScreenQuad* quads, std::size_t count);
     // Where the next quad of this frame goes: the size, once an earlier frame's quads
     // are dropped.
     std::size_t Mark();
 
-    const std::vector<ScreenQuad>& Quads() const { return quads_; }
-    ScreenQuad& Back() { return quads_.back(); }  // the quad added last; the list must not be empty
-    std::size_t Size() const { return quads_.size(); }
-    // Keeps the capacity so a steady HUD allocates nothing frame to frame.
-    void Clear() { quads_.clear(); }
+    // Where a run of quads was written: the list's epoch (one per filling, from empty)
+    // and the index. A widget that draws the same quads at the same index as in the
+    // list before finds them still there, as nothing writes below the end of a list
+    // after emptying it; Reuse then only moves the end past them.
+    struct Place {
+        std::uint64_t epoch = 0;
+        std::size_t at = 0;
+    };
+    // The `count` quads at `quads` at the end of the list: kept where they are when
+    // `last` says they were written at this very index of the previous filling,
+    // copied otherwise. Returns where they are now.
+    Place Reuse(const ScreenQuad* quads, std::size_t count, Place last);
+    // The place of quads written from index `from` on in this filling.
+    Place PlaceOf(std::size_t from) const { return {epoch_, from}; }
+
+    std::span<const ScreenQuad> Quads() const { return {storage_.data(), size_}; }
+    ScreenQuad& Back() { return storage_[size_ - 1]; }  // the quad added last; the list must not be empty
+    std::size_t Size() const { return size_; }
+    // Empties the list; its storage (and what it held) stays, so a steady HUD
+    // allocates nothing frame to frame.
+    void Clear();
 
 private:
     void StartFrameIfNew();
 
-    std::vector<ScreenQuad> quads_;
+    // [0, size_) is this filling; what lies beyond is what earlier fillings left.
+    std::vector<ScreenQuad> storage_;
+    std::size_t size_ = 0;
+    std::uint64_t epoch_ = 1;
     long long frame_ = -1;  // World frame the quads belong to
 };
 

@@ -51,9 +51,9 @@ void DrawInputs::AddEffect(const UiEffect& e) {
 
 std::size_t DrawInputs::Bytes() const { return offsetof(DrawInputs, effect) + effects * sizeof(Effect); }
 
-bool DrawMemo::Replay(const DrawInputs& inputs, ScreenQuads& out) const {
+bool DrawMemo::Replay(const DrawInputs& inputs, ScreenQuads& out) {
     if (!valid_ || inputs.effects != inputs_.effects || std::memcmp(&inputs, &inputs_, inputs.Bytes()) != 0) return false;
-    out.Append(quads_.data(), quads_.size());
+    place_ = out.Reuse(quads_.data(), quads_.size(), place_);
     return true;
 }
 
@@ -62,6 +62,7 @@ void DrawMemo::Record(const DrawInputs& inputs, const ScreenQuads& out, std::siz
     const auto& all = out.Quads();
     if (from > all.size()) from = all.size();
     quads_.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    place_ = out.PlaceOf(from);
     valid_ = true;
 }
 

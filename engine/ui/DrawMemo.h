@@ -47,8 +47,9 @@ struct DrawInputs {
 
 class DrawMemo {
 public:
-    // Appends the remembered quads when `inputs` equal the last recorded ones.
-    bool Replay(const DrawInputs& inputs, ScreenQuads& out) const;
+    // Appends the remembered quads when `inputs` equal the last recorded ones (where
+    // they still lie at the end of the list from the last frame, they stay).
+    bool Replay(const DrawInputs& inputs, ScreenQuads& out);
     // Remembers the quads `out` received from index `from` on for these inputs.
     void Record(const DrawInputs& inputs, const ScreenQuads& out, std::size_t from);
     void Forget() { valid_ = false; }
@@ -56,6 +57,7 @@ public:
 private:
     DrawInputs inputs_{};
     std::vector<ScreenQuad> quads_;
+    ScreenQuads::Place place_;  // where they were last put
     bool valid_ = false;
 };
 

@@ -5,9 +5,9 @@
 
 namespace dl {
 
-void Selectable::UpdateLook(bool groupsAllow) {
+void Selectable::UpdateLook(bool groupsAllow, Graphic* own) {
     Graphic* g = targetGraphic.Get();
-    if (!g) g = Object().GetComponent<Graphic>();
+    if (!g) g = own ? own : Object().GetComponent<Graphic>();
     if (!g) return;
     if (!interactable || !groupsAllow) g->SetTint(disabledColor);
     else if (pressed_ && over_) g->SetTint(pressedColor);

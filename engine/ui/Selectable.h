@@ -22,7 +22,8 @@ public:
     bool IsPressed() const { return pressed_; }
     // Lays the tint of the current state on the target graphic; `groupsAllow` is false
     // when a canvas group above switches interaction off.
-    void UpdateLook(bool groupsAllow);
+    // `own`: the graphic on the widget's object, when the caller knows it already.
+    void UpdateLook(bool groupsAllow, Graphic* own = nullptr);
 
     virtual void HandlePress() {}
     virtual void HandleRelease() {}

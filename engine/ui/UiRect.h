@@ -22,7 +22,7 @@ class Toggle;
 class UiEffect;
 
 // The UI parts of one object, found once by the UI system instead of casting every
-// component every frame; `key` tells when the object's components have changed.
+// component every frame, until the object's components change.
 struct UiRoles {
     Graphic* graphic = nullptr;
     CanvasGroup* group = nullptr;
@@ -36,8 +36,7 @@ struct UiRoles {
     UiEffect* effects[kEffects] = {};
     int effectCount = 0;
     bool moreEffects = false;
-    std::size_t count = 0;
-    std::uintptr_t key = 0;
+    std::uint32_t version = 0;  // the object's components version they were found for
     bool valid = false;
 };
 

@@ -120,10 +120,8 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     // components change (casting each of them every frame was most of a frame's cost).
     UiRoles scratch;
     UiRoles& roles = rect ? rect->Roles() : scratch;
-    std::uintptr_t key = 0;
-    // Slot and generation name a component for its whole life, unlike its address.
-    for (const auto& c : components) key = (key * 31 + c->SlotIndex()) * 31 + c->SlotGeneration();
-    if (!roles.valid || roles.count != components.size() || roles.key != key) {
+    const std::uint32_t version = o.ComponentsVersion();
+    if (!roles.valid || !rect || roles.version != version) {
         roles = UiRoles{};
         for (const auto& c : components) {
             Component* comp = c.get();
@@ -140,8 +138,7 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
             }
         }
         roles.toggle = dynamic_cast<Toggle*>(roles.selectable);
-        roles.count = components.size();
-        roles.key = key;
+        roles.version = version;
         roles.valid = true;
     }
     Graphic* graphic = roles.graphic;
@@ -178,7 +175,7 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     if (mode == Mode::Draw) {
         if (selectable && selectable->Enabled()) {
             if (Toggle* toggle = roles.toggle) toggle->SetIsOnWithoutNotify(toggle->IsOn());
-            selectable->UpdateLook(f.interact);
+            selectable->UpdateLook(f.interact, graphic);
         }
         if (graphic && graphic->IsActiveAndEnabled() && graphic->Shown()) DrawGraphic(o, roles, *graphic, f, box, *out);
     } else if (mode == Mode::Hit) {

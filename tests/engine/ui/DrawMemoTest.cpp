@@ -131,9 +131,11 @@ TEST_F(DrawMemoScene, AChangedWidgetDrawsWhatAFreshOneDraws) {
 
 TEST_F(DrawMemoScene, AScreenSizeChangeRedrawsAtTheNewScale) {
     Panel p = MakePanel();
-    const std::vector<ScreenQuad> before = DrawFrame();
+    const auto drawn = DrawFrame();
+    const std::vector<ScreenQuad> before(drawn.begin(), drawn.end());
     SetScreen(1600, 1200);
-    std::vector<ScreenQuad> after = DrawFrame();
+    const auto redrawn = DrawFrame();
+    const std::vector<ScreenQuad> after(redrawn.begin(), redrawn.end());
     ASSERT_EQ(after.size(), before.size());
     // Twice the screen, twice every quad: the label's glyphs are laid out again at the
     // new pixel size, the rest is scaled.

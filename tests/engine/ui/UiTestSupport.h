@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ protected:
 
     // Steps a frame and draws it into an empty list (the renderer empties the real one
     // after drawing it).
-    const std::vector<dl::ScreenQuad>& DrawFrame() {
+    std::span<const dl::ScreenQuad> DrawFrame() {
         world.Step(1.0f / 60);
         quads.Clear();
         dl::UiSystem::Get().Draw(quads);
