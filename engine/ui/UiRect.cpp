@@ -11,14 +11,25 @@ Vec2 UiRect::SizeIn(const UiParentFrame& parent) const {
 }
 
 void UiRect::Place(const UiParentFrame& parent) {
+    Transform& t = GetTransform();
+    Vec3 local = t.LocalPosition();
+    // Laid out from the same frame and fields with the transform where the last
+    // layout left it: nothing would change.
+    if (placed_ && parent.size == placedIn_.size && parent.pivot == placedIn_.pivot && anchoredPosition == lastAnchored_ &&
+        local.x == written_.x && local.y == written_.y && anchorMin == placedFields_[0] && anchorMax == placedFields_[1] &&
+        pivot == placedFields_[2] && sizeDelta == placedFields_[3])
+        return;
+    placedIn_ = parent;
+    placedFields_[0] = anchorMin;
+    placedFields_[1] = anchorMax;
+    placedFields_[2] = pivot;
+    placedFields_[3] = sizeDelta;
     size_ = SizeIn(parent);
     Vec2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
     Vec2 aMin{parentMin.x + anchorMin.x * parent.size.x, parentMin.y + anchorMin.y * parent.size.y};
     Vec2 aMax{parentMin.x + anchorMax.x * parent.size.x, parentMin.y + anchorMax.y * parent.size.y};
     Vec2 reference{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
 
-    Transform& t = GetTransform();
-    Vec3 local = t.LocalPosition();
     if (placed_) {
         if (anchoredPosition != lastAnchored_) {
             // written by code: the field wins

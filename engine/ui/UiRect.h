@@ -92,6 +92,8 @@ private:
     Vec2 offset_{};       // anchor reference point minus the parent's pivot point
     Vec2 written_{};      // local x, y as last written
     Vec2 lastAnchored_{}; // anchoredPosition as last applied
+    UiParentFrame placedIn_;  // the parent frame and fields of the last layout
+    Vec2 placedFields_[4];    // anchorMin, anchorMax, pivot, sizeDelta
     bool placed_ = false;
 };
 

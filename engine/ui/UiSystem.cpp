@@ -118,7 +118,9 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
         }
     // The object's parts are looked up once and kept on its rectangle until its
     // components change (casting each of them every frame was most of a frame's cost).
-    UiRoles scratch;
+    // An object without a rectangle has nowhere to keep them: found again each time
+    // (such objects are rare in a canvas). Nothing reads them after the children.
+    static UiRoles scratch;
     UiRoles& roles = rect ? rect->Roles() : scratch;
     const std::uint32_t version = o.ComponentsVersion();
     if (!roles.valid || !rect || roles.version != version) {
