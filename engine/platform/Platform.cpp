@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/platform/FileRead.h"
+#include "engine/platform/PlayerSettings.h"
 #include "engine/platform/StoredFiles.h"
 
 namespace dl {
@@ -74,9 +76,12 @@ std::string Platform::DeviceId() {
     namespace fs = std::filesystem;
     const std::string path = DataFolder() + "/device_id";
     {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && id.size() == 32) return id;
+        // Outside input like any stored file: a regular file of a few bytes, or a new id.
+        std::string bytes, error;
+        if (ReadRegularFile(path, 4096, bytes, error)) {
+            const std::string id = bytes.substr(0, bytes.find('\n'));
+            if (id.size() == 32) return id;
+        }
     }
     std::random_device rd;
     std::ostringstream out;
@@ -88,10 +93,11 @@ std::string Platform::DeviceId() {
     std::string id = out.str();
     std::error_code ec;
     fs::create_directories(DataFolder(), ec);
-    {
-        std::ofstream o(path);
-        if (o) o << id << "\n";  // a folder we cannot write just gives a new id next run
-    }
+    // Written beside and renamed over, so that whatever stood there (a FIFO would
+    // block a plain write) is replaced; a folder we cannot write just gives a new id
+    // next run.
+    std::string error;
+    WriteFileAtomically(path, id + "\n", error);
     PersistStoredFiles();
     return id;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileRead.h"
 #include "engine/render/Texture.h"
 
 // The implementation comes from Debian's libstb.
@@ -64,9 +65,12 @@ bool ValidName(std::string_view name) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!ReadRegularFile(path, kMaxFileBytes, bytes, error)) {
+        Log::Error("font " + path + ": " + error);
+        return nullptr;
+    }
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     std::shared_ptr<Font> f(new Font());
     f->info_ = std::make_unique<Info>();
     f->data_ = std::move(data);

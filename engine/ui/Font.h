@@ -4,6 +4,7 @@
 // are rasterised once per pixel size and kept; a full atlas grows, and only when it
 // cannot grow is it cleared and its generation moved on so texts lay out again.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +28,9 @@ public:
     static std::shared_ptr<Font> Get(std::string_view name);
     // Searched before the default folders (tests, the app's content folder).
     static void AddSearchFolder(std::string folder);
-    static std::shared_ptr<Font> FromFile(const std::string& path);  // null when unreadable
+    // A regular file of at most kMaxFileBytes; null (and an error logged) otherwise.
+    static constexpr std::size_t kMaxFileBytes = 32 * 1024 * 1024;
+    static std::shared_ptr<Font> FromFile(const std::string& path);
 
     const std::string& Path() const { return path_; }
 

@@ -2,10 +2,16 @@
 // font fallback, and a layout that is kept while nothing changes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "UiTestSupport.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TestFolder.h"
 
 using namespace dl;
 
@@ -165,6 +171,30 @@ TEST_F(TextScene, UnknownFontFallsBackWithOneError) {
     int mentions = 0;
     for (const std::string& e : errors) mentions += e.find("NoSuchFontAnywhere") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+// A font file is outside input: a FIFO must not stall the start, a folder or a
+// broken file must not crash it; each is refused with its reason.
+TEST_F(TextScene, AFontFileThatCannotBeAFontIsRefusedWithItsReason) {
+    dltest::TestFolder folder("dl_fonts");
+    const std::string fifo = (folder / "Fifo.ttf").string(), dir = (folder / "Dir.ttf").string(),
+                      junk = (folder / "Junk.ttf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir);
+    std::ofstream(junk) << "not a font at all";
+    const struct {
+        const std::string& path;
+        const char* reason;
+    } cases[] = {{fifo, "is not a regular file"}, {dir, "is not a regular file"}, {junk, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        errors.clear();
+        EXPECT_EQ(Font::FromFile(c.path), nullptr);
+        if (c.reason) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.path + ": " + c.reason), std::string::npos) << errors[0];
+        }
+    }
 }
 
 TEST(TextUtf8, DecodesAndReplacesMalformedBytes) {
