@@ -37,6 +37,15 @@ void ScreenQuads::Add(const ScreenQuad& quad) {
     ++size_;
 }
 
+ScreenQuad& ScreenQuads::AddNew() {
+    StartFrameIfNew();
+    if (size_ < storage_.size())
+        storage_[size_] = ScreenQuad{};
+    else
+        storage_.emplace_back();
+    return storage_[size_++];
+}
+
 void ScreenQuads::Append(const ScreenQuad* quads, std::size_t count) {
     StartFrameIfNew();
     const std::size_t end = size_ + count;

@@ -56,6 +56,8 @@ public:
     static ScreenQuads& Frame();
 
     void Add(const ScreenQuad& quad);
+    // A new quad at the end, as default-constructed, to be filled in place.
+    ScreenQuad& AddNew();
     void AddRect(ScreenRect rect, Color color) { Add(ScreenQuad{rect, nullptr, color, {}, {}}); }
     void AddImage(ScreenRect rect, const Texture* texture, Color color = {1, 1, 1, 1}, UvRect uv = {}) {
         Add(ScreenQuad{rect, texture, color, uv, {}});

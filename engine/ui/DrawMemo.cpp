@@ -51,8 +51,21 @@ void DrawInputs::AddEffect(const UiEffect& e) {
 
 std::size_t DrawInputs::Bytes() const { return offsetof(DrawInputs, effect) + effects * sizeof(Effect); }
 
+namespace {
+// Word by word: the inputs are a few dozen aligned words, where a call to memcmp
+// costs more than the comparison.
+bool SameWords(const void* a, const void* b, std::size_t bytes) {
+    static_assert(alignof(DrawInputs) >= alignof(std::uint32_t) && sizeof(DrawInputs) % 4 == 0);
+    const auto* x = static_cast<const std::uint32_t*>(a);
+    const auto* y = static_cast<const std::uint32_t*>(b);
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0, n = bytes / 4; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+}  // namespace
+
 bool DrawMemo::Replay(const DrawInputs& inputs, ScreenQuads& out) {
-    if (!valid_ || inputs.effects != inputs_.effects || std::memcmp(&inputs, &inputs_, inputs.Bytes()) != 0) return false;
+    if (!valid_ || inputs.effects != inputs_.effects || !SameWords(&inputs, &inputs_, inputs.Bytes())) return false;
     place_ = out.Reuse(quads_.data(), quads_.size(), place_);
     return true;
 }

@@ -5,12 +5,6 @@
 
 namespace dl {
 
-bool IsAxisAligned(const Mat4& m) {
-    float sx = std::fabs(m.m[0]) + std::fabs(m.m[1]);
-    float sy = std::fabs(m.m[4]) + std::fabs(m.m[5]);
-    return std::fabs(m.m[1]) <= 1e-4f * sx && std::fabs(m.m[4]) <= 1e-4f * sy;
-}
-
 bool IsTurnedRectangle(const Mat4& m, float& degrees) {
     const float a = m.m[0], b = m.m[1], c = m.m[4], d = m.m[5];
     const float sx = std::sqrt(a * a + b * b), sy = std::sqrt(c * c + d * d);
@@ -43,13 +37,12 @@ void AddBox(ScreenQuads& out, const Mat4& m, UiBox local, const Texture* texture
     if (x1 < x0) { std::swap(x0, x1); std::swap(uv.u0, uv.u1); }
     if (y1 < y0) { std::swap(y0, y1); std::swap(uv.v0, uv.v1); }
     if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
-    ScreenQuad q;
+    ScreenQuad& q = out.AddNew();
     q.rect = {x0, y0, x1 - x0, y1 - y0};
     q.texture = texture;
     q.color = color;
     q.uv = uv;
     q.rotation = turn;
-    out.Add(q);
 }
 
 }  // namespace dl
