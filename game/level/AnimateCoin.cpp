@@ -12,7 +12,17 @@ void AnimateCoin::Start() {
 }
 
 void AnimateCoin::PhysicsStep() {
-    GetTransform().Rotate({0, 0, kSpinDegreesPerSecond * GetWorld().FixedDeltaTime()}, dl::Space::Self);
+    // Every coin turns by the same step: the turn is worked out once per step length,
+    // not once per coin (the same numbers Rotate would make from the angles).
+    static float stepSeconds = -1;
+    static dl::Quat stepTurn;
+    const float dt = GetWorld().FixedDeltaTime();
+    if (dt != stepSeconds) {
+        stepTurn = dl::Quat::Euler({0, 0, kSpinDegreesPerSecond * dt});
+        stepSeconds = dt;
+    }
+    dl::Transform& t = GetTransform();
+    t.SetLocalRotation(t.LocalRotation() * stepTurn);
 }
 
 void AnimateCoin::OnTriggerEntry(const dl::TriggerContact& trigger) {
