@@ -12,10 +12,18 @@ ScreenQuads& ScreenQuads::Frame() {
     return quads;
 }
 
+std::uint64_t ScreenQuads::NextEpoch() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void ScreenQuads::Clear() {
     // A new filling only when something was written since the last: emptying an
     // empty list keeps the quads beyond its end where the last filling left them.
-    if (size_ != 0) ++epoch_;
+    if (size_ != 0) {
+        previousEpoch_ = epoch_;
+        epoch_ = NextEpoch();
+    }
     size_ = 0;
 }
 
@@ -62,7 +70,7 @@ std::size_t ScreenQuads::Mark() {
 ScreenQuads::Place ScreenQuads::Reuse(const ScreenQuad* quads, std::size_t count, Place last) {
     StartFrameIfNew();
     const Place here{epoch_, size_};
-    if (last.epoch + 1 == epoch_ && last.at == size_ && size_ + count <= storage_.size())
+    if (last.epoch == previousEpoch_ && last.at == size_ && size_ + count <= storage_.size())
         size_ += count;
     else
         Append(quads, count);

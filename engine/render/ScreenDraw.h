@@ -68,8 +68,8 @@ public:
     // are dropped.
     std::size_t Mark();
 
-    // Where a run of quads was written: the list's epoch (one per filling, from empty)
-    // and the index. A widget that draws the same quads at the same index as in the
+    // Where a run of quads was written: the filling (numbered across all lists, one
+    // per emptying) and the index. A widget that draws the same quads at the same index as in the
     // list before finds them still there, as nothing writes below the end of a list
     // after emptying it; Reuse then only moves the end past them.
     struct Place {
@@ -96,7 +96,11 @@ private:
     // [0, size_) is this filling; what lies beyond is what earlier fillings left.
     std::vector<ScreenQuad> storage_;
     std::size_t size_ = 0;
-    std::uint64_t epoch_ = 1;
+    // Fillings are numbered across all lists, so that a list made where another one
+    // was never takes that one's quads for its own.
+    static std::uint64_t NextEpoch();
+    std::uint64_t epoch_ = NextEpoch();
+    std::uint64_t previousEpoch_ = 0;  // the filling before this one
     long long frame_ = -1;  // World frame the quads belong to
 };
 
