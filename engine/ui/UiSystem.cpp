@@ -111,11 +111,13 @@ void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads
     // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
     // UiRect's type information is emitted once (with its first virtual function), so
     // its address names the type.
-    for (const auto& c : components)
-        if (&typeid(*c) == &typeid(UiRect)) {
-            rect = static_cast<UiRect*>(c.get());
+    for (const auto& c : components) {
+        Component* comp = c.get();
+        if (&typeid(*comp) == &typeid(UiRect)) {
+            rect = static_cast<UiRect*>(comp);
             break;
         }
+    }
     // The object's parts are looked up once and kept on its rectangle until its
     // components change (casting each of them every frame was most of a frame's cost).
     // An object without a rectangle has nowhere to keep them: found again each time
