@@ -41,8 +41,29 @@ export class Browser {
     const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
     const page = list.find((t) => t.type === 'page');
     const b = new Browser(proc, profile);
+    b.port = port;
     await b.connect(page.webSocketDebuggerUrl);
     return b;
+  }
+
+  // Another page of the same browser (same profile, so the same stored files), in a
+  // window of its own so that both pages run their frames (a tab behind another one
+  // gets none); closing it leaves the browser running.
+  async newWindow() {
+    const version = await (await fetch(`http://127.0.0.1:${this.port}/json/version`)).json();
+    const browser = new Browser(null, null);
+    await new Promise((resolve, reject) => {
+      browser.ws = new WebSocket(version.webSocketDebuggerUrl);
+      browser.ws.onopen = resolve;
+      browser.ws.onerror = () => reject(new Error('devtools connection failed'));
+      browser.ws.onmessage = (m) => browser.onMessage(JSON.parse(m.data));
+    });
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank', newWindow: true });
+    browser.ws.close();
+    const list = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
+    const tab = new Browser(null, null);
+    await tab.connect(list.find((t) => t.id === targetId).webSocketDebuggerUrl);
+    return tab;
   }
 
   constructor(proc, profile) {
@@ -123,6 +144,7 @@ export class Browser {
 
   async close() {
     try { this.ws.close(); } catch {}
+    if (!this.proc) return;  // a tab: the browser goes with its first page
     this.proc.kill('SIGKILL');
     await sleep(100);
     rmSync(this.profile, { recursive: true, force: true });

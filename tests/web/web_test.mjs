@@ -118,6 +118,28 @@ async function tests(base) {
     await b.close();
   }
 
+  // Two pages of one browser start at once and each stores its own level: the stored
+  // files are shared, the later writer wins, and the save a third start reads is
+  // whole (no error about the save file anywhere).
+  const two = await Browser.launch();
+  try {
+    const tab = await two.newWindow();
+    await Promise.all([two.navigate(base + 'index.html?level=3'), tab.navigate(base + 'index.html?level=6')]);
+    await Promise.all([two.waitForLine(isState('MainMenu'), 60000, 0, 'the first page\'s main menu'),
+      tab.waitForLine(isState('MainMenu'), 60000, 0, 'the second page\'s main menu')]);
+    await sleep(1000);  // each page's save is copied to the stored files after it is written
+    await tab.close();
+    const m = two.console.length;
+    await two.navigate(base + 'index.html?frames=30');
+    const last = JSON.parse(await two.waitForLine((t) => t.includes('"event":"end"'), 60000, m, 'the end of the third start'));
+    const saveErrors = two.console.concat(tab.console).filter((t) => /save file|backup/i.test(t));
+    check(last.level === 2 || last.level === 5, `after two pages stored levels 3 and 6, a new start reads one of them (level index ${last.level})`);
+    check(two.console.some((t) => t.includes('Loading complete')), 'the game\'s log reaches the console (where a broken save would be reported)');
+    check(saveErrors.length === 0, 'no page found a broken save file' + (saveErrors.length ? ': ' + saveErrors[0] : ''));
+  } finally {
+    await two.close();
+  }
+
   const bad = await Browser.launch();
   try {
     await bad.navigate(base + 'index.html?frames=abc');
