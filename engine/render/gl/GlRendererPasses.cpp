@@ -221,6 +221,7 @@ bool GlRenderer::RenderSnapshot(const SnapshotRequest& req, Texture& out) {
         dl::gl::DrawBuffer(GL_COLOR_ATTACHMENT0);
         glViewport(0, 0, req.width, req.height);
         View v;
+        v.number = ++views_;
         v.proj = Mat4::Perspective(std::clamp(req.fieldOfView, 1.0f, 179.0f),
                                    static_cast<float>(req.width) / static_cast<float>(req.height), 0.01f, 1000.0f);
         v.viewProj = v.proj;  // the snapshot camera sits at the origin, unrotated
