@@ -4,15 +4,19 @@
 
 namespace dl {
 
-unsigned GlMeshPrograms::VariantOf(bool lit, bool specular, bool shadowed, bool worldUv) {
-    unsigned v = worldUv ? kWorldUv : 0;
+unsigned GlMeshPrograms::VariantOf(bool lit, bool specular, bool shadowed, bool textured, bool worldUv) {
+    unsigned v = textured ? kTextured | (worldUv ? kWorldUv : 0) : 0;
     if (lit) v |= kLit | (specular ? kSpecular : 0) | (shadowed ? kShadowed : 0);
     return v;
 }
 
+bool GlMeshPrograms::Valid(unsigned v) {
+    return v < kVariants && ((v & kLit) || !(v & (kSpecular | kShadowed))) && ((v & kTextured) || !(v & kWorldUv));
+}
+
 bool GlMeshPrograms::Build(std::string& error) {
     for (unsigned v = 0; v < kVariants; ++v) {
-        if (!(v & kLit) && (v & (kSpecular | kShadowed))) continue;  // never asked for
+        if (!Valid(v)) continue;  // never asked for
         std::string defines, name = "mesh";
         auto add = [&](unsigned bit, const char* define) {
             if (!(v & bit)) return;
@@ -22,6 +26,7 @@ bool GlMeshPrograms::Build(std::string& error) {
         add(kLit, "LIT");
         add(kSpecular, "SPECULAR");
         add(kShadowed, "SHADOWED");
+        add(kTextured, "TEXTURED");
         add(kWorldUv, "WORLD_UV");
         GlProgram& p = programs_[v];
         if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;

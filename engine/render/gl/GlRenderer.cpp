@@ -183,9 +183,10 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const Mat4& model, const Vie
         item.instance.flags[2] = shader.Specular() ? 1.0f : 0.0f;
         const float tile = m ? m->GetFloat("_WorldUvScale") : 0;  // world units per texture repeat
         item.instance.flags[3] = tile > 0 && std::isfinite(tile) ? tile : 0;
-        item.variant = GlMeshPrograms::VariantOf(item.instance.flags[1] > 0, shader.Specular(),
-                                                 view.shadows && r.receiveShadows, item.instance.flags[3] > 0);
         item.texture = textures_->Get(m && !error ? m->GetMainTexture().get() : nullptr);
+        item.variant = GlMeshPrograms::VariantOf(item.instance.flags[1] > 0, shader.Specular(),
+                                                 view.shadows && r.receiveShadows, item.texture != textures_->White(),
+                                                 item.instance.flags[3] > 0);
         item.doubleSided = shader.DoubleSided();
         item.additive = shader.Blend() == BlendMode::Additive;
         if (visible) {
@@ -252,10 +253,16 @@ void GlRenderer::DrawInstances(const GlMesh& mesh, std::size_t first, std::size_
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizei stride = sizeof(Instance);
     const std::size_t base = first * sizeof(Instance);
+    // The vertex array keeps which attributes are on and their divisors; only the
+    // offsets change from draw to draw (each call is dear through WebGL).
+    const bool setUp = !mesh.instanceLayout;
+    mesh.instanceLayout = true;
     auto attrib = [&](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
+        if (setUp) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
-        glVertexAttribDivisor(location, 1);
     };
     for (GLuint i = 0; i < 4; ++i) attrib(4 + i, 4, offsetof(Instance, model) + i * 4 * sizeof(float));
     for (GLuint i = 0; i < 3; ++i) attrib(8 + i, 3, offsetof(Instance, normal) + i * 3 * sizeof(float));

@@ -4,7 +4,8 @@ namespace dl::glsl {
 
 // The mesh programs come in variants chosen per batch, each a set of these
 // defines: LIT (lighting; without it the base colour as it is), SPECULAR,
-// SHADOWED (reads the shadow map), WORLD_UV (textured by world position). A
+// SHADOWED (reads the shadow map), TEXTURED (a material texture; without one the
+// colour alone, as a white texture would give), WORLD_UV (textured by world position). A
 // software rasteriser runs every branch of a shader for every fragment, so work
 // a material does not need is left out of its program rather than skipped.
 const char* const kMeshVertex = R"(#version 330 core
@@ -117,7 +118,11 @@ vec2 SurfaceUv(vec3 n) {
 void main() {
     float len = length(vNormal);
     vec3 n = len < 1e-6 ? vec3(0.0, 1.0, 0.0) : vNormal / len;
+#ifdef TEXTURED
     vec4 base = vColor * texture(uTexture, SurfaceUv(n));
+#else
+    vec4 base = vColor;
+#endif
 #ifndef LIT
     fragColor = base;
 #else
