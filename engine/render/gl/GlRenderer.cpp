@@ -63,8 +63,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 bool GlRenderer::Init(std::string& error) {
     if (!meshPrograms_.Build(error) || !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
         !particle_.Build("particle", glsl::kParticleVertex, glsl::kParticleFragment, error) ||
-        !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error) ||
-        !screen_.Build("screen", glsl::kScreenVertex, glsl::kScreenFragment, error))
+        !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error) || !BuildScreenPrograms(error))
         return false;
     textures_ = std::make_unique<GlTextureCache>();
     glGenBuffers(1, &instanceBuffer_);
@@ -105,8 +104,6 @@ bool GlRenderer::Init(std::string& error) {
 
     particle_.Use();
     particle_.Set("uTexture", 0);
-    screen_.Use();
-    screen_.Set("uTexture", 0);
     glUseProgram(0);
     return true;
 }

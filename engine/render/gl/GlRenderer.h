@@ -123,12 +123,14 @@ private:
     void DrawBlended(const View& view);
     void DrawParticles(World& world, const View& view);
     void DrawDebugLines(const View& view);
+    bool BuildScreenPrograms(std::string& error);
     void UseMeshProgram(const View& view, unsigned variant);
     // Draws `count` instances starting at `first` of the uploaded instance buffer.
     void DrawInstances(const GlMesh& mesh, std::size_t first, std::size_t count);
 
     GlMeshPrograms meshPrograms_;
-    GlProgram depth_, particle_, line_, screen_;
+    GlProgram depth_, particle_, line_;
+    GlProgram screen_[4];  // by ScreenVariant: bit 0 textured, bit 1 radial fill
     GlMeshCache meshes_;
     std::unique_ptr<GlTextureCache> textures_;
     GlShadowMap shadowMap_;

@@ -246,6 +246,8 @@ void main() {
 }
 )";
 
+// Built in variants as the mesh programs are: TEXTURED (else the colour alone, as
+// the white texture would give) and RADIAL (runs of quads with a radial fill).
 const char* const kScreenFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -254,6 +256,7 @@ flat in vec3 vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef RADIAL
     if (vFill.x < 1.0) {
         if (vFill.x <= 0.0) discard;
         float phi = degrees(atan(vBox.y, vBox.x));
@@ -261,7 +264,12 @@ void main() {
         swept = mod(swept, 360.0);
         if (swept > vFill.x * 360.0) discard;
     }
+#endif
+#ifdef TEXTURED
     fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
