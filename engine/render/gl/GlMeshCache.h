@@ -23,6 +23,9 @@ struct GlMesh {
     std::size_t vertexBytes = 0, indexBytes = 0;
     std::uint64_t revision = 0;
     std::weak_ptr<const Mesh> owner;
+    // The renderer's per-instance attributes are enabled on `vao` (it sets them up
+    // on first draw; the cache's own uploads leave them alone).
+    mutable bool instanceLayout = false;
 };
 
 class GlMeshCache {

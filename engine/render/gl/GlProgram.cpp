@@ -5,18 +5,19 @@
 
 namespace dl {
 namespace {
-// Every shader gets the prelude of the GL it runs on (desktop core or ES); a version
-// line the source carries itself is dropped in favour of it.
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
+// Every shader gets the prelude of the GL it runs on (desktop core or ES), then the
+// variant's defines; a version line the source carries itself is dropped in favour
+// of the prelude.
+GLuint Compile(GLenum kind, const char* source, std::string_view defines, std::string& log) {
     std::string_view body(source);
     if (body.starts_with("#version")) {
         size_t end = body.find('\n');
         body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
     }
-    const char* parts[2] = {gl::kShaderPrelude, body.data()};
-    const GLint lengths[2] = {-1, static_cast<GLint>(body.size())};
+    const char* parts[3] = {gl::kShaderPrelude, defines.empty() ? "" : defines.data(), body.data()};
+    const GLint lengths[3] = {-1, static_cast<GLint>(defines.size()), static_cast<GLint>(body.size())};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 2, parts, lengths);
+    glShaderSource(shader, 3, parts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,14 +36,15 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(std::string_view name, const char* vs, const char* fs, std::string& error) {
+bool GlProgram::Build(std::string_view name, const char* vs, const char* fs, std::string& error,
+                      std::string_view defines) {
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, log);
     if (!v) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, log);
     if (!f) {
         glDeleteShader(v);
         error = std::string(name) + " fragment shader: " + log;

@@ -19,7 +19,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    // `defines` ("#define NAME\n" lines) go before both sources' bodies.
+    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error,
+               std::string_view defines = {});
     void Use() const { glUseProgram(id_); }
     GLuint Id() const { return id_; }
 

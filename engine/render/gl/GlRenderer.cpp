@@ -61,11 +61,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!mesh_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, error) ||
-        !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
+    if (!meshPrograms_.Build(error) || !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
         !particle_.Build("particle", glsl::kParticleVertex, glsl::kParticleFragment, error) ||
-        !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error) ||
-        !screen_.Build("screen", glsl::kScreenVertex, glsl::kScreenFragment, error))
+        !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error) || !BuildScreenPrograms(error))
         return false;
     textures_ = std::make_unique<GlTextureCache>();
     glGenBuffers(1, &instanceBuffer_);
@@ -104,14 +102,8 @@ bool GlRenderer::Init(std::string& error) {
     }
     glBindVertexArray(0);
 
-    // Texture units are fixed: 0 the material's texture, 1 the shadow map.
-    mesh_.Use();
-    mesh_.Set("uTexture", 0);
-    mesh_.Set("uShadowMap", 1);
     particle_.Use();
     particle_.Set("uTexture", 0);
-    screen_.Use();
-    screen_.Set("uTexture", 0);
     glUseProgram(0);
     return true;
 }
@@ -189,6 +181,9 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const Mat4& model, const Vie
         const float tile = m ? m->GetFloat("_WorldUvScale") : 0;  // world units per texture repeat
         item.instance.flags[3] = tile > 0 && std::isfinite(tile) ? tile : 0;
         item.texture = textures_->Get(m && !error ? m->GetMainTexture().get() : nullptr);
+        item.variant = GlMeshPrograms::VariantOf(item.instance.flags[1] > 0, shader.Specular(),
+                                                 view.shadows && r.receiveShadows, item.texture != textures_->White(),
+                                                 item.instance.flags[3] > 0);
         item.doubleSided = shader.DoubleSided();
         item.additive = shader.Blend() == BlendMode::Additive;
         if (visible) {
@@ -221,11 +216,14 @@ void GlRenderer::CollectSubtree(const SceneObject& object, const Mat4& model, co
 namespace {
 template <class Item>
 bool BatchLess(const Item& a, const Item& b) {
-    return std::tie(a.doubleSided, a.texture, a.mesh) < std::tie(b.doubleSided, b.texture, b.mesh);
+    // The variant last: coplanar opaque faces of other meshes or textures keep the
+    // order they always had, and the pre-pass finds each mesh's instances together.
+    return std::tie(a.doubleSided, a.texture, a.mesh, a.variant) < std::tie(b.doubleSided, b.texture, b.mesh, b.variant);
 }
 template <class Item>
 bool BatchEqual(const Item& a, const Item& b) {
-    return a.doubleSided == b.doubleSided && a.texture == b.texture && a.mesh == b.mesh && a.additive == b.additive;
+    return a.variant == b.variant && a.doubleSided == b.doubleSided && a.texture == b.texture && a.mesh == b.mesh &&
+           a.additive == b.additive;
 }
 }  // namespace
 
@@ -252,10 +250,16 @@ void GlRenderer::DrawInstances(const GlMesh& mesh, std::size_t first, std::size_
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizei stride = sizeof(Instance);
     const std::size_t base = first * sizeof(Instance);
+    // The vertex array keeps which attributes are on and their divisors; only the
+    // offsets change from draw to draw (each call is dear through WebGL).
+    const bool setUp = !mesh.instanceLayout;
+    mesh.instanceLayout = true;
     auto attrib = [&](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
+        if (setUp) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
-        glVertexAttribDivisor(location, 1);
     };
     for (GLuint i = 0; i < 4; ++i) attrib(4 + i, 4, offsetof(Instance, model) + i * 4 * sizeof(float));
     for (GLuint i = 0; i < 3; ++i) attrib(8 + i, 3, offsetof(Instance, normal) + i * 3 * sizeof(float));
@@ -266,21 +270,18 @@ void GlRenderer::DrawInstances(const GlMesh& mesh, std::size_t first, std::size_
     ++stats_.drawCalls;
 }
 
-void GlRenderer::UseMeshProgram(const View& v) {
-    mesh_.Use();
-    mesh_.Set("uViewProj", v.viewProj);
-    mesh_.Set("uLightViewProj", v.shadow.viewProj);
-    mesh_.Set("uToLight", v.toLight);
-    mesh_.Set("uLightColor", Vec3{v.lightColor.r, v.lightColor.g, v.lightColor.b});
-    mesh_.Set("uAmbient", Vec3{v.ambient.r, v.ambient.g, v.ambient.b});
-    mesh_.Set("uGroundAmbient", Vec3{v.groundAmbient.r, v.groundAmbient.g, v.groundAmbient.b});
-    mesh_.Set("uCameraPos", v.position);
-    mesh_.Set("uShadows", v.shadows ? 1 : 0);
-    mesh_.Set("uShadowTexel", v.shadow.texel);
-    mesh_.Set("uShadowDistance", std::max(v.shadowDistance, 0.001f));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowMap_.Texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
+void GlRenderer::UseMeshProgram(const View& v, unsigned variant) {
+    if (!meshPrograms_.Use(variant, v.number)) return;
+    GlProgram& p = meshPrograms_.Program(variant);
+    p.Set("uViewProj", v.viewProj);
+    p.Set("uLightViewProj", v.shadow.viewProj);
+    p.Set("uToLight", v.toLight);
+    p.Set("uLightColor", Vec3{v.lightColor.r, v.lightColor.g, v.lightColor.b});
+    p.Set("uAmbient", Vec3{v.ambient.r, v.ambient.g, v.ambient.b});
+    p.Set("uGroundAmbient", Vec3{v.groundAmbient.r, v.groundAmbient.g, v.groundAmbient.b});
+    p.Set("uCameraPos", v.position);
+    p.Set("uShadowTexel", v.shadow.texel);
+    p.Set("uShadowDistance", std::max(v.shadowDistance, 0.001f));
 }
 
 void GlRenderer::DrawShadowPass(const View& v) {
@@ -304,31 +305,61 @@ void GlRenderer::DrawShadowPass(const View& v) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawOpaque(const View& v) {
-    if (opaque_.empty()) return;
-    UseMeshProgram(v);
-    glDisable(GL_BLEND);
+// Depth only, with the sidedness of the pass that follows; the order does not
+// change the depths, so runs of one mesh go in one draw whatever their shading.
+void GlRenderer::DrawDepthPrepass(const View& v) {
+    depth_.Use();
+    depth_.Set("uViewProj", v.viewProj);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
     for (std::size_t i = 0; i < opaque_.size();) {
         std::size_t j = i + 1;
+        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh &&
+               opaque_[j].doubleSided == opaque_[i].doubleSided)
+            ++j;
+        if (opaque_[i].doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        DrawInstances(*opaque_[i].mesh, i, j - i);
+        i = j;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::DrawOpaque(const View& v) {
+    if (opaque_.empty()) return;
+    glDisable(GL_BLEND);
+    // After the pre-pass the depths are final: each pixel passes LEQUAL only for
+    // the surfaces nearest there, the last of them drawn winning as without it.
+    const bool prepass = depthPrepass_;
+    if (prepass) DrawDepthPrepass(v);
+    glDepthMask(prepass ? GL_FALSE : GL_TRUE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowMap_.Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (std::size_t i = 0; i < opaque_.size();) {
+        std::size_t j = i + 1;
         while (j < opaque_.size() && BatchEqual(opaque_[j], opaque_[i])) ++j;
+        UseMeshProgram(v, opaque_[i].variant);
         if (opaque_[i].doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
         glBindTexture(GL_TEXTURE_2D, opaque_[i].texture);
         DrawInstances(*opaque_[i].mesh, i, j - i);
         i = j;
     }
+    glDepthMask(GL_TRUE);
     stats_.instances += static_cast<int>(opaque_.size());
 }
 
 void GlRenderer::DrawBlended(const View& v) {
     if (blended_.empty()) return;
-    UseMeshProgram(v);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowMap_.Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     const std::size_t base = opaque_.size();
     for (std::size_t i = 0; i < blended_.size();) {
         std::size_t j = i + 1;
         while (j < blended_.size() && BatchEqual(blended_[j], blended_[i])) ++j;
+        UseMeshProgram(v, blended_[i].variant);
         if (blended_[i].doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
         glBlendFunc(GL_SRC_ALPHA, blended_[i].additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, blended_[i].texture);
@@ -371,6 +402,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     }
 
     View v;
+    v.number = ++views_;
     const Transform& ct = camera->GetTransform();
     v.position = ct.Position();
     v.rotation = ct.Rotation();

@@ -1,11 +1,12 @@
 // The OpenGL 3.3 renderer: a World through its main camera (lit meshes with a
 // shadow map, blended geometry back to front, particles, dev-view lines), then the
-// frame's screen quads. Opaque meshes batch by mesh, texture and sidedness into
-// instanced draws carrying the material values. While it lives it is the
-// ObjectSnapshot backend. Needs a current GL 3.3 core context; main thread only.
+// frame's screen quads. Opaque meshes batch by shading variant, mesh, texture and
+// sidedness into instanced draws carrying the material values. While it lives it
+// is the ObjectSnapshot backend. Needs a current GL 3.3 core context; main thread only.
 #pragma once
 #include "engine/render/gl/GlApi.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/ObjectSnapshot.h"
 #include "engine/render/gl/GlFrustum.h"
 #include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlMeshPrograms.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -56,6 +58,13 @@ public:
     // The default framebuffer's pixels (bottom row first) into `out`, resized.
     bool ReadPixels(int width, int height, Texture& out);
 
+    // Lays down the opaque geometry's depth before shading it, so that each pixel
+    // is shaded once however much is drawn over it. Pays where fragments are dear
+    // and hidden ones are still shaded unless the depth test already rejects them
+    // (Mesa's llvmpipe); the picture is the same either way.
+    void SetDepthPrepass(bool on) { depthPrepass_ = on; }
+    bool DepthPrepass() const { return depthPrepass_; }
+
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
     const RenderStats& Stats() const { return stats_; }
@@ -76,6 +85,7 @@ private:
     bool Init(std::string& error);
 
     struct Item {
+        unsigned variant = 0;  // GlMeshPrograms bits
         const GlMesh* mesh = nullptr;
         GLuint texture = 0;
         bool doubleSided = false;
@@ -84,6 +94,7 @@ private:
         Instance instance;
     };
     struct View {
+        std::uint64_t number = 0;  // new for every view drawn, for the programs' uniforms
         Mat4 view, proj, viewProj;
         Vec3 position;
         Quat rotation;
@@ -107,15 +118,19 @@ private:
     void ResetState();
     void SortAndUpload();
     void DrawShadowPass(const View& view);
+    void DrawDepthPrepass(const View& view);
     void DrawOpaque(const View& view);
     void DrawBlended(const View& view);
     void DrawParticles(World& world, const View& view);
     void DrawDebugLines(const View& view);
-    void UseMeshProgram(const View& view);
+    bool BuildScreenPrograms(std::string& error);
+    void UseMeshProgram(const View& view, unsigned variant);
     // Draws `count` instances starting at `first` of the uploaded instance buffer.
     void DrawInstances(const GlMesh& mesh, std::size_t first, std::size_t count);
 
-    GlProgram mesh_, depth_, particle_, line_, screen_;
+    GlMeshPrograms meshPrograms_;
+    GlProgram depth_, particle_, line_;
+    GlProgram screen_[4];  // by ScreenVariant: bit 0 textured, bit 1 radial fill
     GlMeshCache meshes_;
     std::unique_ptr<GlTextureCache> textures_;
     GlShadowMap shadowMap_;
@@ -133,6 +148,8 @@ private:
     std::vector<float> scratch_;
     std::vector<DebugLine> lines_;
     std::vector<std::pair<float, const class ParticleSystem*>> systems_;
+    std::uint64_t views_ = 0;
+    bool depthPrepass_ = false;
     bool devView_ = false;
     RenderStats stats_;
 };

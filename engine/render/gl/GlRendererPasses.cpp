@@ -12,6 +12,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlShaderSources.h"
 
 namespace dl {
 namespace {
@@ -27,6 +28,10 @@ void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t 
 bool Finite(const ScreenRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
+
+// A quad the shader cuts by its radial fill; the others draw whole, as they would
+// with the fill's test.
+bool Radial(const ScreenQuad& q) { return std::isfinite(q.radialFill) && q.radialFill < 1; }
 
 }  // namespace
 
@@ -112,6 +117,16 @@ void GlRenderer::DrawDebugLines(const View& v) {
     glDisable(GL_BLEND);
 }
 
+bool GlRenderer::BuildScreenPrograms(std::string& error) {
+    const char* defines[4] = {"", "#define TEXTURED\n", "#define RADIAL\n", "#define TEXTURED\n#define RADIAL\n"};
+    for (int v = 0; v < 4; ++v) {
+        if (!screen_[v].Build("screen", glsl::kScreenVertex, glsl::kScreenFragment, error, defines[v])) return false;
+        screen_[v].Use();
+        screen_[v].Set("uTexture", 0);
+    }
+    return true;
+}
+
 void GlRenderer::RenderScreenQuads(int width, int height) {
     ScreenQuads& list = ScreenQuads::Frame();
     const auto& quads = list.Quads();
@@ -149,12 +164,19 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
     }
     std::size_t capacity = 0;
     Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
-    screen_.Use();
-    screen_.Set("uScreenSize", Vec2{static_cast<float>(width), static_cast<float>(height)});
+    const Vec2 screenSize{static_cast<float>(width), static_cast<float>(height)};
+    for (GlProgram& p : screen_) {
+        p.Use();
+        p.Set("uScreenSize", screenSize);
+    }
     glBindVertexArray(screenVao_);
+    // Runs of one texture, clip and kind of fill: flat quads and quads without a
+    // radial fill draw with programs that leave out the work they do not need.
     for (std::size_t i = 0; i < quads.size();) {
         std::size_t j = i + 1;
-        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) ++j;
+        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
+               Radial(quads[j]) == Radial(quads[i]))
+            ++j;
         const ScreenRect& clip = quads[i].clip;
         if (clip.width > 0 && clip.height > 0 && Finite(clip)) {
             glEnable(GL_SCISSOR_TEST);
@@ -163,7 +185,9 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, textures_->Get(quads[i].texture));
+        const GLuint texture = textures_->Get(quads[i].texture);
+        screen_[(texture != textures_->White() ? 1 : 0) | (Radial(quads[i]) ? 2 : 0)].Use();
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
         ++stats_.drawCalls;
         i = j;
@@ -221,6 +245,7 @@ bool GlRenderer::RenderSnapshot(const SnapshotRequest& req, Texture& out) {
         dl::gl::DrawBuffer(GL_COLOR_ATTACHMENT0);
         glViewport(0, 0, req.width, req.height);
         View v;
+        v.number = ++views_;
         v.proj = Mat4::Perspective(std::clamp(req.fieldOfView, 1.0f, 179.0f),
                                    static_cast<float>(req.width) / static_cast<float>(req.height), 0.01f, 1000.0f);
         v.viewProj = v.proj;  // the snapshot camera sits at the origin, unrotated

@@ -2,6 +2,12 @@
 
 namespace dl::glsl {
 
+// The mesh programs come in variants chosen per batch, each a set of these
+// defines: LIT (lighting; without it the base colour as it is), SPECULAR,
+// SHADOWED (reads the shadow map), TEXTURED (a material texture; without one the
+// colour alone, as a white texture would give), WORLD_UV (textured by world position). A
+// software rasteriser runs every branch of a shader for every fragment, so work
+// a material does not need is left out of its program rather than skipped.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,9 +29,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vSpecular;
-out vec4 vFlags;
-out vec4 vLightClip;
+flat out vec4 vSpecular;
+flat out float vTile;
+out vec3 vShadowCoord;
+// The depth pre-pass must find exactly the depths this pass draws at.
+invariant gl_Position;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -33,8 +41,14 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
     vSpecular = iSpecular;
-    vFlags = iFlags;
-    vLightClip = uLightViewProj * world;
+    vTile = iFlags.w;
+#ifdef SHADOWED
+    // The light's projection is orthographic (w stays 1), so the map coordinates
+    // are linear in the position and interpolate as they are.
+    vShadowCoord = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#else
+    vShadowCoord = vec3(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -44,9 +58,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vSpecular;
-in vec4 vFlags;
-in vec4 vLightClip;
+flat in vec4 vSpecular;
+flat in float vTile;
+in vec3 vShadowCoord;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -54,13 +68,13 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform float uShadowDistance;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float Shadow() {
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    vec3 p = vShadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = distance(vWorld, uCameraPos);
     if (d >= uShadowDistance) return 1.0;
@@ -80,6 +94,7 @@ float Shadow() {
     // Fade out towards the shadow distance instead of a hard edge.
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
 }
+#endif
 
 // Light from the sky above and bounced off the ground below: faces turned up
 // get the sky's colour, faces turned down the ground's, walls a mix.
@@ -87,38 +102,52 @@ vec3 Ambient(vec3 n) {
     return mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
 }
 
-// A material with a world tile size (flags.w, units) is textured by its world
-// position on the plane the face turns to, so stripes run on at the same scale
-// over walls of any length; fract() repeats the texture without its wrap mode.
+// A material with a world tile size (units) is textured by its world position
+// on the plane the face turns to, so stripes run on at the same scale over walls
+// of any length; fract() repeats the texture without its wrap mode.
 vec2 SurfaceUv(vec3 n) {
-    if (vFlags.w <= 0.0) return vUv;
+#ifdef WORLD_UV
     vec3 a = abs(n);
     vec2 uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
-    return fract(uv / vFlags.w);
+    return fract(uv / vTile);
+#else
+    return vUv;
+#endif
 }
 
 void main() {
     float len = length(vNormal);
     vec3 n = len < 1e-6 ? vec3(0.0, 1.0, 0.0) : vNormal / len;
+#ifdef TEXTURED
     vec4 base = vColor * texture(uTexture, SurfaceUv(n));
-    if (vFlags.y < 0.5) {
-        fragColor = base;
-        return;
-    }
+#else
+    vec4 base = vColor;
+#endif
+#ifndef LIT
+    fragColor = base;
+#else
     if (len < 1e-6) {
         fragColor = vec4(base.rgb * uAmbient, base.a);
         return;
     }
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, uToLight), 0.0);
-    float shadow = (uShadows == 1 && vFlags.x > 0.5 && ndl > 0.0) ? Shadow() : 1.0;
+#ifdef SHADOWED
+    float shadow = ndl > 0.0 ? Shadow() : 1.0;
+#else
+    float shadow = 1.0;
+#endif
+    vec3 c = base.rgb * (Ambient(n) + uLightColor * ndl * shadow);
+#ifdef SPECULAR
     float spec = 0.0;
-    if (vFlags.z > 0.5 && ndl > 0.0) {
+    if (ndl > 0.0) {
         vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
         spec = pow(max(dot(n, h), 0.0), max(vSpecular.a, 0.01) * 128.0);
     }
-    vec3 c = base.rgb * (Ambient(n) + uLightColor * ndl * shadow) + vSpecular.rgb * uLightColor * spec * shadow;
+    c += vSpecular.rgb * uLightColor * spec * shadow;
+#endif
     fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
@@ -129,8 +158,10 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 uniform mat4 uViewProj;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -215,6 +246,8 @@ void main() {
 }
 )";
 
+// Built in variants as the mesh programs are: TEXTURED (else the colour alone, as
+// the white texture would give) and RADIAL (runs of quads with a radial fill).
 const char* const kScreenFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -223,6 +256,7 @@ flat in vec3 vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef RADIAL
     if (vFill.x < 1.0) {
         if (vFill.x <= 0.0) discard;
         float phi = degrees(atan(vBox.y, vBox.x));
@@ -230,7 +264,12 @@ void main() {
         swept = mod(swept, 360.0);
         if (swept > vFill.x * 360.0) discard;
     }
+#endif
+#ifdef TEXTURED
     fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

@@ -8,9 +8,11 @@ namespace dl::glsl {
 // 3 colour. Per instance: 4-7 model matrix, 8-10 normal matrix, 11 colour,
 // 12 specular colour (rgb) and shininess (a), 13 flags (x receives shadows,
 // y lit, z specular, w world tile size of the texture in units, 0 for the mesh's uvs).
+// Built once per variant with the defines LIT, SPECULAR, SHADOWED, TEXTURED and WORLD_UV;
+// the flags' x, y and z pick the variant on the CPU and are not read here.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// Shadow casters: the same inputs, depth only.
+// Shadow casters and the depth pre-pass: the same inputs, depth only.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 // Billboards. Per vertex: 0 corner (-0.5..0.5). Per instance: 1 position and size, 2 colour.

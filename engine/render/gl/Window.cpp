@@ -155,6 +155,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = "the OpenGL renderer cannot start: " + error;
         return nullptr;  // the destructor releases the window and the context
     }
+    // A software rasteriser shades every fragment that passes the depth test so far;
+    // laying the depths down first has it shade each pixel once.
+    w->renderer_->SetDepthPrepass(IsSoftwareGl());
     w->pads_ = std::make_unique<Pads>();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);

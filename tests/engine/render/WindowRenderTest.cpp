@@ -135,10 +135,43 @@ TEST_F(WindowRender, ALevelOfManyBoxesIsAFewDrawCalls) {
     const RenderStats& s = window->Renderer().Stats();
     EXPECT_EQ(s.instances + s.culled, 300);
     EXPECT_GT(s.instances, 200);
-    // One instanced draw for the boxes and one for their shadows.
-    EXPECT_LE(s.drawCalls, 2);
+    // One instanced draw for each shading (specular, diffuse), one for all their
+    // shadows and, on a software GL, one for all their depths first.
+    EXPECT_LE(s.drawCalls, window->Renderer().DepthPrepass() ? 4 : 3);
     EXPECT_GT(s.shadowCasters, 0);
     EXPECT_EQ(s.meshUploads, 0);  // static: uploaded in the first frame only
+}
+
+// The pre-pass must leave every pixel as it was: the same depths in both passes,
+// the same faces culled, and where coplanar faces tie the one drawn last still wins.
+TEST_F(WindowRender, TheDepthPrepassLeavesThePictureAsItWas) {
+    CameraAt({0, 6, -9}, {30, 0, 0});
+    SunFrom({50, -30, 0});
+    Shape(Primitives::Plane(30, 30), {0, 0, 0}, Paint("Diffuse", {0.8f, 0.8f, 0.8f, 1}));
+    // Two patches of one mesh in one place: their depths tie at every pixel.
+    auto patch = Primitives::Plane(4, 4);
+    Shape(patch, {-2, 0.01f, 0}, Paint("Unlit", {0.1f, 0.9f, 0.2f, 1}));
+    Shape(patch, {-2, 0.01f, 0}, Paint("Diffuse", {0.9f, 0.9f, 0.1f, 1}));
+    Shape(Primitives::Box({1.5f, 1.5f, 1.5f}), {1.5f, 0.75f, 0}, Paint("Specular", {0.9f, 0.2f, 0.1f, 1}));
+    Shape(Primitives::Box({1, 3, 1}), {-1, 1.5f, 2}, Paint("Diffuse", {0.2f, 0.3f, 0.9f, 1}));
+    // A one-sided plane seen from behind hides nothing.
+    SceneObject* back = Shape(Primitives::Plane(3, 3), {1.5f, 1.5f, -2}, Paint("Diffuse", {1, 1, 0, 1}));
+    back->transform.SetEulerAngles({90, 0, 0});
+
+    window->Renderer().SetDepthPrepass(false);
+    const Texture without = Frame(2);
+    window->Renderer().SetDepthPrepass(true);
+    const Texture with = Frame(2);
+    ASSERT_EQ(with.Pixels().size(), without.Pixels().size());
+    int differing = 0;
+    for (std::size_t i = 0; i < with.Pixels().size(); ++i) {
+        const Rgba32 a = with.Pixels()[i], b = without.Pixels()[i];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    EXPECT_EQ(differing, 0);
+    int red = 0;
+    for (Rgba32 p : with.Pixels()) red += p.r > 2 * p.g + 40 && p.r > 2 * p.b + 40;
+    EXPECT_GT(red, 200);  // the scene is there, not only its background
 }
 
 TEST_F(WindowRender, DynamicMeshesUploadAgainWhenChangedAndBlendByVertexAlpha) {

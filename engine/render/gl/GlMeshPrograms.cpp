@@ -1,0 +1,50 @@
+#include "engine/render/gl/GlMeshPrograms.h"
+
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace dl {
+
+unsigned GlMeshPrograms::VariantOf(bool lit, bool specular, bool shadowed, bool textured, bool worldUv) {
+    unsigned v = textured ? kTextured | (worldUv ? kWorldUv : 0) : 0;
+    if (lit) v |= kLit | (specular ? kSpecular : 0) | (shadowed ? kShadowed : 0);
+    return v;
+}
+
+bool GlMeshPrograms::Valid(unsigned v) {
+    return v < kVariants && ((v & kLit) || !(v & (kSpecular | kShadowed))) && ((v & kTextured) || !(v & kWorldUv));
+}
+
+bool GlMeshPrograms::Build(std::string& error) {
+    for (unsigned v = 0; v < kVariants; ++v) {
+        if (!Valid(v)) continue;  // never asked for
+        std::string defines, name = "mesh";
+        auto add = [&](unsigned bit, const char* define) {
+            if (!(v & bit)) return;
+            defines += std::string("#define ") + define + "\n";
+            name += std::string(" ") + define;
+        };
+        add(kLit, "LIT");
+        add(kSpecular, "SPECULAR");
+        add(kShadowed, "SHADOWED");
+        add(kTextured, "TEXTURED");
+        add(kWorldUv, "WORLD_UV");
+        GlProgram& p = programs_[v];
+        if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;
+        // Texture units are fixed: 0 the material's texture, 1 the shadow map.
+        p.Use();
+        p.Set("uTexture", 0);
+        p.Set("uShadowMap", 1);
+        uniformsFor_[v] = 0;
+    }
+    glUseProgram(0);
+    return true;
+}
+
+bool GlMeshPrograms::Use(unsigned variant, std::uint64_t view) {
+    programs_[variant].Use();
+    if (uniformsFor_[variant] == view) return false;
+    uniformsFor_[variant] = view;
+    return true;
+}
+
+}  // namespace dl

@@ -1,0 +1,35 @@
+// The mesh programs, one per shading variant: lit or not, specular, reading the
+// shadow map, textured (by the mesh's uvs or by world position). The renderer sorts its batches by
+// variant and sets each program's view uniforms the first time it is used for a
+// view. All variants are built when the renderer starts, so a driver that refuses
+// one is found there and not in the middle of a frame.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/render/gl/GlProgram.h"
+
+namespace dl {
+
+class GlMeshPrograms {
+public:
+    static constexpr unsigned kLit = 1, kSpecular = 2, kShadowed = 4, kTextured = 8, kWorldUv = 16;
+    static constexpr unsigned kVariants = 32;
+
+    // The variant for a material: without lighting, specular and shadows mean
+    // nothing, and without a texture neither do its coordinates.
+    static unsigned VariantOf(bool lit, bool specular, bool shadowed, bool textured, bool worldUv);
+    static bool Valid(unsigned variant);
+
+    bool Build(std::string& error);
+    GlProgram& Program(unsigned variant) { return programs_[variant]; }
+    // Makes the variant's program current. True when its view uniforms still have
+    // to be set for the view numbered `view` (each view a new number).
+    bool Use(unsigned variant, std::uint64_t view);
+
+private:
+    GlProgram programs_[kVariants];
+    std::uint64_t uniformsFor_[kVariants] = {};
+};
+
+}  // namespace dl
