@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlMeshPrograms.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace dl {
@@ -14,33 +17,47 @@ bool GlMeshPrograms::Valid(unsigned v) {
     return v < kVariants && ((v & kLit) || !(v & (kSpecular | kShadowed))) && ((v & kTextured) || !(v & kWorldUv));
 }
 
-bool GlMeshPrograms::Build(std::string& error) {
-    for (unsigned v = 0; v < kVariants; ++v) {
-        if (!Valid(v)) continue;  // never asked for
-        std::string defines, name = "mesh";
-        auto add = [&](unsigned bit, const char* define) {
-            if (!(v & bit)) return;
-            defines += std::string("#define ") + define + "\n";
-            name += std::string(" ") + define;
-        };
-        add(kLit, "LIT");
-        add(kSpecular, "SPECULAR");
-        add(kShadowed, "SHADOWED");
-        add(kTextured, "TEXTURED");
-        add(kWorldUv, "WORLD_UV");
-        GlProgram& p = programs_[v];
-        if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;
-        // Texture units are fixed: 0 the material's texture, 1 the shadow map.
-        p.Use();
-        p.Set("uTexture", 0);
-        p.Set("uShadowMap", 1);
-        uniformsFor_[v] = 0;
-    }
-    glUseProgram(0);
+bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
+    std::string defines, name = "mesh";
+    auto add = [&](unsigned bit, const char* define) {
+        if (!(v & bit)) return;
+        defines += std::string("#define ") + define + "\n";
+        name += std::string(" ") + define;
+    };
+    add(kLit, "LIT");
+    add(kSpecular, "SPECULAR");
+    add(kShadowed, "SHADOWED");
+    add(kTextured, "TEXTURED");
+    add(kWorldUv, "WORLD_UV");
+    GlProgram& p = programs_[v];
+    if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;
+    // Texture units are fixed: 0 the material's texture, 1 the shadow map.
+    p.Use();
+    p.Set("uTexture", 0);
+    p.Set("uShadowMap", 1);
+    uniformsFor_[v] = 0;
+    built_[v] = true;
     return true;
 }
 
-bool GlMeshPrograms::Use(unsigned variant, std::uint64_t view) {
+bool GlMeshPrograms::Build(std::string& error) {
+    const bool ok = BuildVariant(kFullest, error);
+    glUseProgram(0);
+    return ok;
+}
+
+bool GlMeshPrograms::Use(unsigned& variant, std::uint64_t view) {
+    if (!built_[variant]) {
+        std::string error;
+        if (failed_[variant] || !Valid(variant) || !BuildVariant(variant, error)) {
+            if (!failed_[variant] && variant < kVariants) {
+                failed_[variant] = true;
+                Log::Error("the mesh shader variant " + std::to_string(variant) + " cannot be built (" + error +
+                           "); its meshes are drawn with the fullest one");
+            }
+            variant = kFullest;
+        }
+    }
     programs_[variant].Use();
     if (uniformsFor_[variant] == view) return false;
     uniformsFor_[variant] = view;

@@ -1,8 +1,10 @@
 // The mesh programs, one per shading variant: lit or not, specular, reading the
 // shadow map, textured (by the mesh's uvs or by world position). The renderer sorts its batches by
 // variant and sets each program's view uniforms the first time it is used for a
-// view. All variants are built when the renderer starts, so a driver that refuses
-// one is found there and not in the middle of a frame.
+// view. The fullest variant is built when the renderer starts, so a driver that
+// refuses the shader is found there; the others, subsets of it, are built the first
+// time a batch needs them (a scene uses a few of the fifteen, and each built program
+// costs a software rasteriser memory and start-up time).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,12 +25,19 @@ public:
 
     bool Build(std::string& error);
     GlProgram& Program(unsigned variant) { return programs_[variant]; }
-    // Makes the variant's program current. True when its view uniforms still have
-    // to be set for the view numbered `view` (each view a new number).
-    bool Use(unsigned variant, std::uint64_t view);
+    // Makes the variant's program current, building it on its first use (a variant
+    // that fails to build logs its error once and draws with the fullest one). True
+    // when its view uniforms still have to be set for the view numbered `view` (each
+    // view a new number).
+    bool Use(unsigned& variant, std::uint64_t view);
 
 private:
+    static constexpr unsigned kFullest = kLit | kSpecular | kShadowed | kTextured | kWorldUv;
+    bool BuildVariant(unsigned variant, std::string& error);
+
     GlProgram programs_[kVariants];
+    bool built_[kVariants] = {};
+    bool failed_[kVariants] = {};
     std::uint64_t uniformsFor_[kVariants] = {};
 };
 
