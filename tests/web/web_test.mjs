@@ -130,7 +130,7 @@ async function tests(base) {
     await sleep(1000);  // each page's save is copied to the stored files after it is written
     await tab.close();
     const m = two.console.length;
-    await two.navigate(base + 'index.html?frames=30');
+    await two.navigate(base + 'index.html?frames=150');  // past the loading, which takes real time
     const last = JSON.parse(await two.waitForLine((t) => t.includes('"event":"end"'), 60000, m, 'the end of the third start'));
     const saveErrors = two.console.concat(tab.console).filter((t) => /save file|backup/i.test(t));
     check(last.level === 2 || last.level === 5, `after two pages stored levels 3 and 6, a new start reads one of them (level index ${last.level})`);
