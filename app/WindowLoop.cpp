@@ -15,6 +15,12 @@
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Window.h"
+#include "game/core/GameData.h"
+
+namespace {
+// A start-up that has not reached the game by then is measured as it stands.
+constexpr int kMaxStartUpFrames = 3000;
+}  // namespace
 
 std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
                                const InputScript* script, const std::function<void(const std::string&)>& opened) {
@@ -77,9 +83,25 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         return 0;
     }
     if (options.benchFrames > 0) {
+        // The frames measured are the game's: the start-up screen's (cheap, and up to
+        // a third of a short run) are played first and left out.
+        window->SetFrameLimit(false);
+        int startup = 0;
+        bool loadingSeen = false;
+        auto started = [&loadingSeen] {
+            const bool loading = GameData::data && GameData::data->IsLoading();
+            loadingSeen = loadingSeen || loading;
+            return loadingSeen && !loading;
+        };
+        while (startup < kMaxStartUpFrames && !started() && !dl::RunControl::Failed() && window->PumpEvents(&world)) {
+            step();
+            window->DrawFrame(world);
+            ++startup;
+        }
         dl::FrameTimes t = dl::RunFrameBench(*window, world, step, static_cast<int>(options.benchFrames));
         if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
-        std::printf("frames %d  median %.2f ms  p95 %.2f ms\n", t.frames, t.medianMs, t.p95Ms);
+        std::printf("frames %d  median %.2f ms  p95 %.2f ms  (after %d start-up frames)\n", t.frames, t.medianMs,
+                    t.p95Ms, startup);
         return 0;
     }
     // The settings panel may switch full screen and vsync while the game runs.
