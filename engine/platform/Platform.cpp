@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/FileRead.h"
-#include "engine/platform/PlayerSettings.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/platform/StoredFiles.h"
 
 namespace dl {

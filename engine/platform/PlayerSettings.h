@@ -53,8 +53,4 @@ public:
     static void Reset();  // defaults, no file, no listeners (tests)
 };
 
-// Writes `text` to `path` through a temporary file in the same folder that is
-// synced and renamed over it, so a crash leaves the old file or the new one.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
-
 }  // namespace dl
