@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True
-from make_textures import OUT, coverage, write_png  # noqa: E402
+from make_textures import coverage, picture, write_pictures  # noqa: E402
 
 
 def capsule(px, py, ax, ay, bx, by, r):
@@ -43,35 +43,31 @@ def hand(size=128):
         d = min(d, rounded_box(x, y, 74 * s, 120 * s, 20 * s, 10 * s, 4 * s))  # cuff
         return d
 
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            d = shape(x + 0.5, y + 0.5)
-            fill = coverage(d + 3.5 * s)
-            edge = coverage(d)
-            # Outline dark, inside white, shaded a little toward the cuff.
-            shade = 1.0 - 0.12 * (y / size)
-            v = int(255 * shade * fill + 40 * (1 - fill))
-            row.append((v, v, min(255, v + 6), int(255 * edge)))
-        rows.append(row)
-    return rows
+
+    def pixel(x, y):
+        d = shape(x + 0.5, y + 0.5)
+        fill = coverage(d + 3.5 * s)
+        edge = coverage(d)
+        # Outline dark, inside white, shaded a little toward the cuff.
+        shade = 1.0 - 0.12 * (y / size)
+        v = int(255 * shade * fill + 40 * (1 - fill))
+        return (v, v, min(255, v + 6), int(255 * edge))
+
+    return picture(size, size, pixel)
 
 
 def ripple(size=128):
     """Two rings and a dot: where the finger touches."""
     c = (size - 1) / 2.0
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            d = math.hypot(x - c, y - c)
-            a = coverage(d - size * 0.12)
-            a = max(a, 0.8 * coverage(abs(d - size * 0.27) - size * 0.03))
-            a = max(a, 0.45 * coverage(abs(d - size * 0.42) - size * 0.025))
-            row.append((255, 255, 255, int(255 * a)))
-        rows.append(row)
-    return rows
+
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c)
+        a = coverage(d - size * 0.12)
+        a = max(a, 0.8 * coverage(abs(d - size * 0.27) - size * 0.03))
+        a = max(a, 0.45 * coverage(abs(d - size * 0.42) - size * 0.025))
+        return (255, 255, 255, int(255 * a))
+
+    return picture(size, size, pixel)
 
 
 def segment(px, py, ax, ay, bx, by):
@@ -96,22 +92,20 @@ def curved_arrow(size=128, left=True):
     radius, width = 50 * k, 9 * k
     cx, cy = 14 * k, 116 * k  # centre of the arc, for the left arrow (image rows grow down)
     head = ((-2 * k, 66 * k), (22 * k, 40 * k), (22 * k, 92 * k))  # apex to the left
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            px = x + 0.5 if left else size - (x + 0.5)  # the right arrow is the mirror image
-            py = y + 0.5
-            dx, dy = px - cx, cy - py
-            ang = math.atan2(dy, dx)
-            if 0 <= ang <= math.pi / 2:
-                d = abs(math.hypot(dx, dy) - radius) - width
-            else:
-                d = min(math.hypot(px - (cx + radius), py - cy), math.hypot(px - cx, py - (cy - radius))) - width
-            d = min(d, triangle(px, py, *head))
-            row.append((255, 255, 255, int(255 * coverage(d))))
-        rows.append(row)
-    return rows
+
+    def pixel(x, y):
+        px = x + 0.5 if left else size - (x + 0.5)  # the right arrow is the mirror image
+        py = y + 0.5
+        dx, dy = px - cx, cy - py
+        ang = math.atan2(dy, dx)
+        if 0 <= ang <= math.pi / 2:
+            d = abs(math.hypot(dx, dy) - radius) - width
+        else:
+            d = min(math.hypot(px - (cx + radius), py - cy), math.hypot(px - cx, py - (cy - radius))) - width
+        d = min(d, triangle(px, py, *head))
+        return (255, 255, 255, int(255 * coverage(d)))
+
+    return picture(size, size, pixel)
 
 
 def streaks(width=1024, height=256, period=512):
@@ -135,23 +129,17 @@ def streaks(width=1024, height=256, period=512):
                     a = body * coverage(abs(y + 0.5 - y0) - thick * 0.5)
                     if a > alpha[y][x]:
                         alpha[y][x] = a
-    rows = []
-    for y in range(height):
-        row = []
-        for x in range(width):
-            a = alpha[y][x]
-            row.append((235, 245, 255, int(255 * min(1.0, a))))
-        rows.append(row)
-    return rows
+
+    def pixel(x, y):
+        a = alpha[y][x]
+        return (235, 245, 255, int(255 * min(1.0, a)))
+
+    return picture(width, height, pixel)
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    images = (("hint_hand", hand()), ("hint_ripple", ripple()), ("hint_arrow_left", curved_arrow(left=True)),
-              ("hint_arrow_right", curved_arrow(left=False)), ("flyby_streaks", streaks()))
-    for name, image in images:
-        write_png(os.path.join(OUT, name + ".png"), len(image[0]), len(image), image)
-        print("wrote", name)
+    write_pictures((("hint_hand", hand()), ("hint_ripple", ripple()), ("hint_arrow_left", curved_arrow(left=True)),
+                    ("hint_arrow_right", curved_arrow(left=False)), ("flyby_streaks", streaks())))
 
 
 if __name__ == "__main__":
