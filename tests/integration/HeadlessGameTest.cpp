@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "game/save/SaveCommand.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TraceLines.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -48,17 +49,9 @@ protected:
             std::ofstream(o.inputScript) << script;
         }
         EXPECT_EQ(RunGame(o), expectedExit);
-        std::vector<json> lines;
-        std::ifstream in(o.traceFile);
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-        return lines;
+        return dltest::ReadTraceLines(o.traceFile);
     }
-    static std::vector<std::string> States(const std::vector<json>& trace) {
-        std::vector<std::string> states;
-        for (const json& l : trace)
-            if (l["event"] == "state") states.push_back(l["to"]);
-        return states;
-    }
+    static std::vector<std::string> States(const std::vector<json>& trace) { return dltest::StatesIn(trace); }
     static std::vector<std::string> Errors(const std::vector<json>& trace) {
         std::vector<std::string> errors;
         for (const json& l : trace)

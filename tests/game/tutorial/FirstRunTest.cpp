@@ -16,6 +16,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "game/save/SaveCommand.h"
+#include "tests/support/TraceLines.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -44,17 +45,9 @@ protected:
         o.inputScript = (dir / "input.txt").string();
         std::ofstream(o.inputScript) << script;
         EXPECT_EQ(RunGame(o), 0);
-        std::vector<json> lines;
-        std::ifstream in(o.traceFile);
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-        return lines;
+        return dltest::ReadTraceLines(o.traceFile);
     }
-    static std::vector<std::string> States(const std::vector<json>& trace) {
-        std::vector<std::string> states;
-        for (const json& l : trace)
-            if (l["event"] == "state") states.push_back(l["to"]);
-        return states;
-    }
+    static std::vector<std::string> States(const std::vector<json>& trace) { return dltest::StatesIn(trace); }
     static long long FrameOfLog(const std::vector<json>& trace, const std::string& text) {
         for (const json& l : trace)
             if (l["event"] == "log" && l["text"] == text) return l["frame"];
