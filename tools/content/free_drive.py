@@ -2,16 +2,9 @@
 are put aside while free driving) with a BACK button and a line on how to steer.
 """
 from content_json import color, comp, node
+from ui_kit import rect
 
 GOLD = (1, 0.78, 0.15, 1)
-
-
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
-    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-              "anchoredPosition": list(position), "sizeDelta": list(size)}
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return comp("UiRect", **fields)
 
 
 def label(value, size, col=(1, 1, 1, 1), bold=False, wrap=True):

@@ -11,6 +11,7 @@ script switches its parts by step:
   OKButton: after completion, on to the first level.
 """
 from content_json import color, comp, node
+from ui_kit import rect
 
 # The hold each drift step needs and the pause before the first hint (the script's values).
 HOLD_SECONDS = 2
@@ -22,14 +23,6 @@ WHITE = (1, 1, 1, 1)
 SOFT = (0.86, 0.9, 0.96, 1)
 OK_TEXT = "OK \u2014 ON TO LEVEL 1"
 DONE_BEFORE = "Two moves to learn:\ndrift left, then right."
-
-
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=None):
-    fields = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-              "anchoredPosition": list(position), "sizeDelta": list(size)}
-    if pivot is not None:
-        fields["pivot"] = list(pivot)
-    return comp("UiRect", **fields)
 
 
 def text(value, size, col=WHITE, bold=False, align="middleCenter", min_size=12, outline=True, wrap=True):
