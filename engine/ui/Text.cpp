@@ -12,7 +12,7 @@ void Text::SetText(std::string_view text) {
 }
 
 bool Text::Relayout(const UiDrawContext& ctx) {
-    if (!fontTried_ || font.size() != fontLoaded_.size() || font != fontLoaded_) {
+    if (!fontTried_ || font != fontLoaded_) {
         fontLoaded_ = font;
         fontTried_ = true;
         font_ = Font::Get(font);
