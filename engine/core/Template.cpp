@@ -170,7 +170,7 @@ std::unique_ptr<Template> TemplateLibrary::Parse(std::string_view name, const st
 const Template* TemplateLibrary::Load(std::string_view name) {
     std::lock_guard lock(mutex_);
     std::string key(name);
-    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.get();
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.tmpl.get();
     if (failed_.count(key)) return nullptr;
     std::string file = folder_ + "/" + key + ".json";
     auto fail = [&](const std::string& why) -> const Template* {
@@ -185,7 +185,7 @@ const Template* TemplateLibrary::Load(std::string_view name) {
     auto t = Parse(name, text, file, error);
     if (!t) return fail(error);
     const Template* raw = t.get();
-    loaded_[key] = std::move(t);
+    loaded_[key] = {std::move(t), true};
     return raw;
 }
 
@@ -203,7 +203,20 @@ void TemplateLibrary::Add(std::unique_ptr<Template> tmpl) {
     std::lock_guard lock(mutex_);
     failed_.erase(tmpl->name);
     std::string key = tmpl->name;
-    loaded_[key] = std::move(tmpl);
+    loaded_[key] = {std::move(tmpl), false};
+}
+
+bool TemplateLibrary::Release(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    auto it = loaded_.find(std::string(name));
+    if (it == loaded_.end() || !it->second.fromFile) return false;
+    loaded_.erase(it);
+    return true;
+}
+
+bool TemplateLibrary::Holds(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return loaded_.count(std::string(name)) > 0;
 }
 
 void TemplateLibrary::CollectIncludes(const TemplateNode& node, std::vector<std::string>& out) {

@@ -66,6 +66,13 @@ public:
                                            const std::string& file, std::string& error);
     // Registers a template built in code or parsed elsewhere under a name.
     void Add(std::unique_ptr<Template> tmpl);
+    // Forgets a template read from its file, so that its memory goes until it is
+    // asked for again (and read afresh then); the pointers Load gave for it no
+    // longer hold. Templates it places stay, as do templates added in code (they
+    // could not be read again). True when it was dropped.
+    bool Release(std::string_view name);
+    // Whether the template is parsed and kept.
+    bool Holds(std::string_view name) const;
     const std::string& Folder() const { return folder_; }
     // Names of templates a template places inside itself (for background loading).
     static void CollectIncludes(const TemplateNode& node, std::vector<std::string>& out);
@@ -73,7 +80,11 @@ public:
 private:
     std::string folder_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::unique_ptr<Template>> loaded_;
+    struct Kept {
+        std::unique_ptr<Template> tmpl;
+        bool fromFile = false;
+    };
+    std::unordered_map<std::string, Kept> loaded_;
     std::unordered_map<std::string, bool> failed_;
 };
 

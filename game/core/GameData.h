@@ -166,6 +166,11 @@ public:
 
 private:
     void BindOperations();
+    // A level's template is kept while its level is played (a restart builds it
+    // again at once) and dropped when another level replaces it, so that playing
+    // on through the levels does not keep every level read so far.
+    void KeepOnlyLevelTemplate(const std::string& name);
+    std::string levelTemplate_;
     bool isTheInstance_ = false;
     bool loading_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events

@@ -40,10 +40,12 @@ void GameData::CreateTheLevel() {
     if (endless) {
         const int count = static_cast<int>(endlessLevelTemplates.size());
         if (count == 0) return;
-        const dl::Template* t = endlessLevelTemplates[FloorMod(currentLevel, count)].Get();
+        const dl::TemplateRef& ref = endlessLevelTemplates[FloorMod(currentLevel, count)];
+        const dl::Template* t = ref.Get();
         dl::SceneObject* level = t ? world.Instantiate(*t, position, rotation) : nullptr;
         if (!level) return;
         replaceOld(level);
+        KeepOnlyLevelTemplate(ref.name);
         FindEternalStagesAndSetThem();
     } else if (currentLevel < 0) {
         // The tutorial is added beside the placeholder at its own position.
@@ -56,14 +58,21 @@ void GameData::CreateTheLevel() {
         CreateTheCar();
         return;
     } else {
-        dl::SceneObject* level = world.Instantiate(levelNames[currentLevel], position, rotation);
-        if (!level) level = world.Instantiate(kFallbackLevel, position, rotation);
+        std::string name = levelNames[currentLevel];
+        dl::SceneObject* level = world.Instantiate(name, position, rotation);
+        if (!level) level = world.Instantiate(name = kFallbackLevel, position, rotation);
         if (!level) return;
         replaceOld(level);
+        KeepOnlyLevelTemplate(name);
         FindNumberOfStagesAndSetThem();
     }
     SetCoinTargets();
     CreateTheCar();
+}
+
+void GameData::KeepOnlyLevelTemplate(const std::string& name) {
+    if (!levelTemplate_.empty() && levelTemplate_ != name) GetWorld().Templates().Release(levelTemplate_);
+    levelTemplate_ = name;
 }
 
 void GameData::FindNumberOfStagesAndSetThem() {

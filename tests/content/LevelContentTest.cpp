@@ -141,6 +141,11 @@ TEST_F(LevelContentTest, EveryNamedLevelLoadsInTheGameWithoutFallingBack) {
         EXPECT_GE(game->currentStages.size(), 1u) << game->levelNames[index];
         EXPECT_GT(game->currentStageCoinTarget, 0) << game->levelNames[index];
         EXPECT_TRUE(game->currentCar) << game->levelNames[index];
+        // Playing on keeps the level being played read, not every level before it.
+        EXPECT_TRUE(world->Templates().Holds(game->levelNames[index]));
+        if (index > 0) {
+            EXPECT_FALSE(world->Templates().Holds(game->levelNames[index - 1]));
+        }
     }
     EXPECT_EQ(TakeErrors(), "");
 }

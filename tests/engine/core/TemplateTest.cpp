@@ -222,6 +222,28 @@ TEST_F(TemplateTest, OnlyRegularFilesWithinTheCapLoad) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A released template is read again from its file when next asked for; what it
+// places, and templates added in code (which have no file), stay.
+TEST_F(TemplateTest, ReleasedTemplateIsReadAgainFromItsFile) {
+    Write("Garage", R"({"name": "Garage", "children": [{"template": "Car", "name": "parked"}]})");
+    ASSERT_NE(world->Instantiate("Garage", {}, Quat::Identity()), nullptr);
+    std::string error;
+    world->Templates().Add(TemplateLibrary::Parse("Built", R"({"name": "Built"})", "Built.json", error));
+    TemplateLibrary& library = world->Templates();
+    EXPECT_TRUE(library.Release("Garage"));
+    EXPECT_FALSE(library.Holds("Garage"));
+    EXPECT_TRUE(library.Holds("Car"));
+    EXPECT_FALSE(library.Release("Built"));
+    EXPECT_TRUE(library.Holds("Built"));
+    EXPECT_FALSE(library.Release("Garage"));
+
+    Write("Garage", R"({"name": "Workshop"})");
+    SceneObject* again = world->Instantiate("Garage", {}, Quat::Identity());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Name(), "Workshop");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TemplateTest, PathThatNamesNothingIsReportedAndLeftEmpty) {
     Write("Dangling", R"({"components": [{"type": "TestCarBody", "fields": {"body": "Nope/Nothing"}}]})");
     SceneObject* o = world->Instantiate("Dangling", {}, Quat::Identity());
