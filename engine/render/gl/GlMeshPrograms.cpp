@@ -29,6 +29,7 @@ bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
     add(kShadowed, "SHADOWED");
     add(kTextured, "TEXTURED");
     add(kWorldUv, "WORLD_UV");
+    if (v & kShadowed) defines += "#define SHADOW_TAPS " + std::to_string(shadowTaps_) + "\n";
     GlProgram& p = programs_[v];
     if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;
     // Texture units are fixed: 0 the material's texture, 1 the shadow map.
@@ -44,6 +45,26 @@ bool GlMeshPrograms::Build(std::string& error) {
     const bool ok = BuildVariant(kFullest, error);
     glUseProgram(0);
     return ok;
+}
+
+bool GlMeshPrograms::SetShadowTaps(int taps, std::string& error) {
+    if (taps != 1 && taps != 4) {
+        error = "a shadow lookup takes 1 or 4 comparisons, not " + std::to_string(taps);
+        return false;
+    }
+    if (taps == shadowTaps_) return true;
+    const int old = shadowTaps_;
+    shadowTaps_ = taps;
+    // The fullest is the one every failure falls back on: it must build.
+    if (!BuildVariant(kFullest, error)) {
+        shadowTaps_ = old;
+        return false;
+    }
+    for (unsigned v = 0; v < kVariants; ++v) {
+        if (v != kFullest && (v & kShadowed)) built_[v] = failed_[v] = false;
+    }
+    glUseProgram(0);
+    return true;
 }
 
 bool GlMeshPrograms::Use(unsigned& variant, std::uint64_t view) {

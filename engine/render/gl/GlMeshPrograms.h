@@ -24,6 +24,12 @@ public:
     static bool Valid(unsigned variant);
 
     bool Build(std::string& error);
+    // How many 2x2 comparisons a shadow lookup takes: 4 (the default) soften an
+    // edge over a few pixels; 1 costs a quarter of that where fragments are shaded
+    // on the CPU, its edge one texel wide. Programs built so far are built again;
+    // false with the reason (and the old count kept) when that fails.
+    bool SetShadowTaps(int taps, std::string& error);
+    int ShadowTaps() const { return shadowTaps_; }
     GlProgram& Program(unsigned variant) { return programs_[variant]; }
     // Makes the variant's program current, building it on its first use (a variant
     // that fails to build logs its error once and draws with the fullest one). True
@@ -39,6 +45,7 @@ private:
     bool built_[kVariants] = {};
     bool failed_[kVariants] = {};
     std::uint64_t uniformsFor_[kVariants] = {};
+    int shadowTaps_ = 4;
 };
 
 }  // namespace dl

@@ -291,7 +291,7 @@ void GlRenderer::DrawShadowPass(const View& v) {
     // Both faces cast, and a slope-scaled offset keeps lit faces from shadowing themselves.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(2.0f, kShadowOffsetUnits);
     depth_.Use();
     depth_.Set("uViewProj", v.shadow.viewProj);
     const std::size_t base = opaque_.size() + blended_.size();

@@ -65,6 +65,10 @@ public:
     void SetDepthPrepass(bool on) { depthPrepass_ = on; }
     bool DepthPrepass() const { return depthPrepass_; }
 
+    // How many 2x2 comparisons a shadow lookup takes (GlMeshPrograms::SetShadowTaps).
+    bool SetShadowTaps(int taps, std::string& error) { return meshPrograms_.SetShadowTaps(taps, error); }
+    int ShadowTaps() const { return meshPrograms_.ShadowTaps(); }
+
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
     const RenderStats& Stats() const { return stats_; }

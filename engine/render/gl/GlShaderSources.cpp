@@ -85,12 +85,18 @@ float Shadow() {
     // The taps read the map beside the point, where a surface sloped to the light
     // lies a little nearer it: a small depth allowance keeps lit ground from
     // speckling with its own shadow.
-    float s = 1.25 * uShadowTexel;
     float z = p.z - 0.0004;
+#if SHADOW_TAPS == 1
+    // One comparison where each costs a software rasteriser dear: an edge one
+    // texel wide.
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+#else
+    float s = 1.25 * uShadowTexel;
     float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-s, -s), z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(s, -s), z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(-s, s), z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(s, s), z)));
+#endif
     // Fade out towards the shadow distance instead of a hard edge.
     return mix(lit, 1.0, smoothstep(uShadowDistance * 0.85, uShadowDistance, d));
 }

@@ -18,6 +18,10 @@ struct ShadowFit {
 ShadowFit FitShadow(Vec3 cameraPos, Quat cameraRot, float fovY, float aspect, float nearPlane, float shadowDistance,
                     Vec3 lightDirection, int mapSize);
 
+// The caster offset's constant part is counted in steps of the map's depth
+// format: 4 steps of a 24-bit map, the same depth in the 16-bit map's steps.
+constexpr float kShadowOffsetUnits = 4.0f / 256.0f;
+
 class GlShadowMap {
 public:
     GlShadowMap() = default;

@@ -321,11 +321,20 @@ TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
 
     RenderSettings::SetQualityLevel(1);
     RenderSettings::SetShadowDistance(90);
-    Texture shadowed = Frame(2);
-    Rgba32 under = shadowed.GetPixel(kW / 2, shadowY);
-    Rgba32 open = shadowed.GetPixel(kW / 2, openY);
-    EXPECT_GT(open.r, 200);
-    EXPECT_LT(under.r, 110) << "open ground " << int(open.r);
+    // The soft lookup and the single comparison find the same shadow.
+    for (int taps : {4, 1}) {
+        SCOPED_TRACE(taps);
+        std::string error;
+        ASSERT_TRUE(window->Renderer().SetShadowTaps(taps, error)) << error;
+        Texture shadowed = Frame(2);
+        Rgba32 under = shadowed.GetPixel(kW / 2, shadowY);
+        Rgba32 open = shadowed.GetPixel(kW / 2, openY);
+        EXPECT_GT(open.r, 200);
+        EXPECT_LT(under.r, 110) << "open ground " << int(open.r);
+    }
+    std::string error;
+    EXPECT_FALSE(window->Renderer().SetShadowTaps(2, error));
+    EXPECT_EQ(window->Renderer().ShadowTaps(), 1);
 
     RenderSettings::SetQualityLevel(0);
     Texture flat = Frame(2);
