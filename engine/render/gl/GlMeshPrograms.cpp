@@ -41,7 +41,12 @@ bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
     return true;
 }
 
-bool GlMeshPrograms::Build(std::string& error) {
+bool GlMeshPrograms::Build(std::string& error, int shadowTaps) {
+    if (shadowTaps != 1 && shadowTaps != 4) {
+        error = "a shadow lookup takes 1 or 4 comparisons, not " + std::to_string(shadowTaps);
+        return false;
+    }
+    shadowTaps_ = shadowTaps;
     const bool ok = BuildVariant(kFullest, error);
     glUseProgram(0);
     return ok;

@@ -23,7 +23,8 @@ public:
     static unsigned VariantOf(bool lit, bool specular, bool shadowed, bool textured, bool worldUv);
     static bool Valid(unsigned variant);
 
-    bool Build(std::string& error);
+    // Builds the fullest variant, its shadow lookups taking `shadowTaps` comparisons.
+    bool Build(std::string& error, int shadowTaps = 4);
     // How many 2x2 comparisons a shadow lookup takes: 4 (the default) soften an
     // edge over a few pixels; 1 costs a quarter of that where fragments are shaded
     // on the CPU, its edge one texel wide. Programs built so far are built again;

@@ -53,17 +53,17 @@ void Put(float* dst, Color c) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, int shadowTaps) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
-    if (!r->Init(error)) return nullptr;
+    if (!r->Init(error, shadowTaps)) return nullptr;
     ObjectSnapshot::SetBackend(r.get());
     return r;
 }
 
-bool GlRenderer::Init(std::string& error) {
-    if (!meshPrograms_.Build(error) || !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
+bool GlRenderer::Init(std::string& error, int shadowTaps) {
+    if (!meshPrograms_.Build(error, shadowTaps) || !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
         !particle_.Build("particle", glsl::kParticleVertex, glsl::kParticleFragment, error) ||
-        !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error) || !BuildScreenPrograms(error))
+        !BuildScreenProgram(kScreenKinds - 1, error))
         return false;
     textures_ = std::make_unique<GlTextureCache>();
     glGenBuffers(1, &instanceBuffer_);

@@ -44,7 +44,8 @@ struct RenderStats {
 class GlRenderer final : public SnapshotBackend {
 public:
     // Null with the reason when a program does not build on this driver.
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    // `shadowTaps`: the comparisons a shadow lookup takes (see SetShadowTaps).
+    static std::unique_ptr<GlRenderer> Create(std::string& error, int shadowTaps = 4);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -86,7 +87,7 @@ public:
 
 private:
     GlRenderer() = default;
-    bool Init(std::string& error);
+    bool Init(std::string& error, int shadowTaps);
 
     struct Item {
         unsigned variant = 0;  // GlMeshPrograms bits
@@ -127,14 +128,19 @@ private:
     void DrawBlended(const View& view);
     void DrawParticles(World& world, const View& view);
     void DrawDebugLines(const View& view);
-    bool BuildScreenPrograms(std::string& error);
+    bool BuildScreenProgram(int kind, std::string& error);
+    GlProgram& UseScreenProgram(int kind, Vec2 screenSize);
     void UseMeshProgram(const View& view, unsigned variant);
     // Draws `count` instances starting at `first` of the uploaded instance buffer.
     void DrawInstances(const GlMesh& mesh, std::size_t first, std::size_t count);
 
     GlMeshPrograms meshPrograms_;
     GlProgram depth_, particle_, line_;
-    GlProgram screen_[4];  // by ScreenVariant: bit 0 textured, bit 1 radial fill
+    static constexpr int kScreenKinds = 4;
+    GlProgram screen_[kScreenKinds];  // bit 0 textured, bit 1 radial fill
+    bool screenBuilt_[kScreenKinds] = {}, screenFailed_[kScreenKinds] = {};
+    Vec2 screenSizeFor_[kScreenKinds];
+    bool lineBuilt_ = false, lineFailed_ = false;
     GlMeshCache meshes_;
     std::unique_ptr<GlTextureCache> textures_;
     GlShadowMap shadowMap_;

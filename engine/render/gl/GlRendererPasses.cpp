@@ -104,6 +104,16 @@ void GlRenderer::DrawDebugLines(const View& v) {
         scratch_.insert(scratch_.end(), {l.start.x, l.start.y, l.start.z, c.r, c.g, c.b, c.a});
         scratch_.insert(scratch_.end(), {l.end.x, l.end.y, l.end.z, c.r, c.g, c.b, c.a});
     }
+    // Built when the development view first draws lines.
+    if (!lineBuilt_) {
+        std::string error;
+        if (lineFailed_ || !line_.Build("line", glsl::kLineVertex, glsl::kLineFragment, error)) {
+            if (!lineFailed_) Log::Error("the line program cannot be built (" + error + "); no lines are drawn");
+            lineFailed_ = true;
+            return;
+        }
+        lineBuilt_ = true;
+    }
     std::size_t capacity = 0;
     Stream(lineVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
     line_.Use();
@@ -117,14 +127,35 @@ void GlRenderer::DrawDebugLines(const View& v) {
     glDisable(GL_BLEND);
 }
 
-bool GlRenderer::BuildScreenPrograms(std::string& error) {
-    const char* defines[4] = {"", "#define TEXTURED\n", "#define RADIAL\n", "#define TEXTURED\n#define RADIAL\n"};
-    for (int v = 0; v < 4; ++v) {
-        if (!screen_[v].Build("screen", glsl::kScreenVertex, glsl::kScreenFragment, error, defines[v])) return false;
-        screen_[v].Use();
-        screen_[v].Set("uTexture", 0);
-    }
+bool GlRenderer::BuildScreenProgram(int kind, std::string& error) {
+    const char* defines[kScreenKinds] = {"", "#define TEXTURED\n", "#define RADIAL\n",
+                                         "#define TEXTURED\n#define RADIAL\n"};
+    if (!screen_[kind].Build("screen", glsl::kScreenVertex, glsl::kScreenFragment, error, defines[kind])) return false;
+    screen_[kind].Use();
+    screen_[kind].Set("uTexture", 0);
+    screenBuilt_[kind] = true;
+    screenSizeFor_[kind] = {};
     return true;
+}
+
+// Built the first time a run of quads needs it, as the mesh programs are; the
+// fullest (built at start) draws any quad as the others would.
+GlProgram& GlRenderer::UseScreenProgram(int kind, Vec2 screenSize) {
+    if (!screenBuilt_[kind]) {
+        std::string error;
+        if (screenFailed_[kind] || !BuildScreenProgram(kind, error)) {
+            if (!screenFailed_[kind]) Log::Error("a screen program cannot be built (" + error + "); the fullest draws instead");
+            screenFailed_[kind] = true;
+            kind = kScreenKinds - 1;
+        }
+    }
+    GlProgram& p = screen_[kind];
+    p.Use();
+    if (screenSizeFor_[kind].x != screenSize.x || screenSizeFor_[kind].y != screenSize.y) {
+        p.Set("uScreenSize", screenSize);
+        screenSizeFor_[kind] = screenSize;
+    }
+    return p;
 }
 
 void GlRenderer::RenderScreenQuads(int width, int height) {
@@ -165,10 +196,6 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
     std::size_t capacity = 0;
     Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
     const Vec2 screenSize{static_cast<float>(width), static_cast<float>(height)};
-    for (GlProgram& p : screen_) {
-        p.Use();
-        p.Set("uScreenSize", screenSize);
-    }
     glBindVertexArray(screenVao_);
     // Runs of one texture, clip and kind of fill: flat quads and quads without a
     // radial fill draw with programs that leave out the work they do not need.
@@ -186,7 +213,7 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         const GLuint texture = textures_->Get(quads[i].texture);
-        screen_[(texture != textures_->White() ? 1 : 0) | (Radial(quads[i]) ? 2 : 0)].Use();
+        UseScreenProgram((texture != textures_->White() ? 1 : 0) | (Radial(quads[i]) ? 2 : 0), screenSize);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
         ++stats_.drawCalls;

@@ -150,7 +150,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->vsyncActive_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-    w->renderer_ = GlRenderer::Create(error);
+    // Where the GPU is the CPU the shadow lookups were a third of the frame at
+    // 1920x1080: one comparison each instead of four, an edge a texel wide, not soft.
+    w->renderer_ = GlRenderer::Create(error, IsSoftwareGl() ? 1 : 4);
     if (!w->renderer_) {
         error = "the OpenGL renderer cannot start: " + error;
         return nullptr;  // the destructor releases the window and the context
@@ -158,10 +160,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // A software rasteriser shades every fragment that passes the depth test so far;
     // laying the depths down first has it shade each pixel once.
     w->renderer_->SetDepthPrepass(IsSoftwareGl());
-    // There the shadow lookups were also a third of the frame at 1920x1080: one
-    // comparison each instead of four, for an edge a texel wide instead of soft.
-    if (std::string why; IsSoftwareGl() && !w->renderer_->SetShadowTaps(1, why))
-        Log::Error("shadows stay soft: " + why);
     w->pads_ = std::make_unique<Pads>();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);
