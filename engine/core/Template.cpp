@@ -14,13 +14,13 @@ using nlohmann::json;
 
 bool ReadVec3(const json& j, Vec3& out, std::string& err) { return field_detail::ReadFloats(j, &out.x, 3, err); }
 
-bool ParseComponents(const json& list, TemplateNode& node, const std::string& where, std::string& error) {
+bool ParseComponents(json& list, TemplateNode& node, const std::string& where, std::string& error) {
     if (!list.is_array()) {
         error = where + ".components: expected an array";
         return false;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& c = list[i];
+        json& c = list[i];
         std::string at = where + ".components[" + std::to_string(i) + "]";
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             error = at + ": expected an object with a \"type\"";
@@ -46,7 +46,7 @@ bool ParseComponents(const json& list, TemplateNode& node, const std::string& wh
                     error = at + ".fields: expected an object";
                     return false;
                 }
-                tc.fields = value;
+                tc.fields = std::move(value);  // the parsed document is dropped after
             } else {
                 error = at + ": unknown member \"" + key + "\"";
                 return false;
@@ -74,9 +74,9 @@ bool ParseComponents(const json& list, TemplateNode& node, const std::string& wh
 }
 
 // Iterative over the node tree so a deeply nested file cannot exhaust the stack.
-bool ParseTree(const json& rootJson, TemplateNode& rootNode, std::string& error) {
+bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
     struct Work {
-        const json* j;
+        json* j;
         TemplateNode* node;
         std::string where;
         int depth;
@@ -85,7 +85,7 @@ bool ParseTree(const json& rootJson, TemplateNode& rootNode, std::string& error)
     while (!work.empty()) {
         Work w = work.back();
         work.pop_back();
-        const json& j = *w.j;
+        json& j = *w.j;
         TemplateNode& node = *w.node;
         if (w.depth > 64) {
             error = w.where + ": nested more than 64 deep";

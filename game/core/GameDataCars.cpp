@@ -200,6 +200,9 @@ void GameData::PreloadGarageCars(int startIndex, int endIndex) {
         if (!car) continue;
         previewCarObjects[i] = car;
         if (dl::SceneObject* holder = previewCarsObject.Get()) car->SetParent(holder, true);
+        // Built, a car the player does not drive needs its template again only when
+        // picked (read afresh then): 24 parsed car templates are some 3 MB.
+        if (i != currentCarIndex) GetWorld().Templates().Release(carTemplates[i].name);
     }
 }
 

@@ -158,6 +158,10 @@ TEST_F(SceneContentTest, FirstRunTutorialHandsOverToTheFirstLevelWithOneStartMar
     EXPECT_EQ(Tagged("carmain"), std::vector<dl::SceneObject*>{game->currentCar.Get()});
     ASSERT_TRUE(game->previewCarsObject);
     EXPECT_EQ(game->previewCarsObject->Children().size(), 24u);
+    // Of the cars' templates only the driven one's is kept once the gallery stands.
+    for (int i = 0; i < static_cast<int>(game->carTemplates.size()); ++i) {
+        EXPECT_EQ(world->Templates().Holds(game->carTemplates[i].name), i == game->currentCarIndex) << i;
+    }
 
     game->currentLevel = 0;
     game->CreateTheLevel();
