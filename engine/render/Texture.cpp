@@ -39,7 +39,8 @@ Texture::Texture(int width, int height, Rgba32 fill) : serial_(NextSerial()) {
 }
 
 Texture::Texture(const Texture& o)
-    : width_(o.width_), height_(o.height_), name_(o.name_), pixels_(o.pixels_), serial_(NextSerial()) {}
+    : width_(o.width_), height_(o.height_), name_(o.name_), pixels_(o.pixels_), serial_(NextSerial()),
+      whiteWithAlpha_(o.whiteWithAlpha_) {}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -47,6 +48,7 @@ Texture& Texture::operator=(const Texture& o) {
     height_ = o.height_;
     name_ = o.name_;
     pixels_ = o.pixels_;
+    whiteWithAlpha_ = o.whiteWithAlpha_;
     ++revision_;
     return *this;
 }

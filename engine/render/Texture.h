@@ -53,6 +53,10 @@ public:
     void Apply() { ++revision_; }
     std::uint64_t Revision() const { return revision_; }
     std::uint64_t Serial() const { return serial_; }
+    // Every pixel white, only the alpha varying (a font's glyph atlas): a GPU copy
+    // may keep the alpha alone, a quarter of the memory.
+    void SetWhiteWithAlpha(bool on) { whiteWithAlpha_ = on; }
+    bool WhiteWithAlpha() const { return whiteWithAlpha_; }
 
     // Free for a backend's bookkeeping. The GL renderer keeps its own table keyed
     // by Serial() instead and leaves these at 0, so copies never alias a GPU name.
@@ -65,6 +69,7 @@ private:
     std::vector<Rgba32> pixels_;  // row 0 is the bottom row, as GL expects
     std::uint64_t revision_ = 1;
     std::uint64_t serial_;
+    bool whiteWithAlpha_ = false;
 };
 
 }  // namespace dl

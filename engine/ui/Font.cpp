@@ -117,6 +117,7 @@ void Font::ResetAtlas(int width, int height) {
     if (atlas_) Retire();
     atlas_ = std::make_shared<Texture>(width, height, Rgba32{255, 255, 255, 0});
     atlas_->SetName("font atlas " + path_);
+    atlas_->SetWhiteWithAlpha(true);
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
@@ -136,6 +137,7 @@ bool Font::Grow() {
     const std::vector<Rgba32>& from = atlas_->Pixels();
     std::copy(from.begin(), from.end(), to.begin());
     bigger->SetName(atlas_->Name());
+    bigger->SetWhiteWithAlpha(true);
     Retire();
     atlas_ = std::move(bigger);
     return true;

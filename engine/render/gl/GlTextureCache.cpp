@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 
 namespace dl {
@@ -26,18 +28,40 @@ GLuint GlTextureCache::Get(const Texture* texture) {
     bool fresh = !e.id;
     if (fresh) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#if defined(DRIFTLINE_GLES)
+    const bool alphaOnly = false;  // WebGL has no swizzle to read one channel as white with alpha
+#else
+    const bool alphaOnly = texture->WhiteWithAlpha();
+#endif
     const void* pixels = texture->Pixels().data();
-    if (fresh || e.width != texture->Width() || e.height != texture->Height()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels);
+    GLenum format = GL_RGBA;
+    std::vector<std::uint8_t> alpha;  // an atlas changes seldom: not kept between uploads
+    if (alphaOnly) {
+        alpha.resize(texture->Pixels().size());
+        std::transform(texture->Pixels().begin(), texture->Pixels().end(), alpha.begin(),
+                       [](const Rgba32& p) { return p.a; });
+        pixels = alpha.data();
+        format = GL_RED;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alphaOnly ? 1 : 4);
+    if (fresh || e.width != texture->Width() || e.height != texture->Height() || e.alphaOnly != alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0, format,
+                     GL_UNSIGNED_BYTE, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#if !defined(DRIFTLINE_GLES)
+        // The one channel kept is read as white with that alpha, as the full copy was.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        const GLint plain[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alphaOnly ? swizzle : plain);
+#endif
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), format, GL_UNSIGNED_BYTE, pixels);
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    e.alphaOnly = alphaOnly;
     e.width = texture->Width();
     e.height = texture->Height();
     e.revision = texture->Revision();

@@ -35,6 +35,7 @@ private:
         std::uint64_t revision = 0;
         int width = 0, height = 0;
         long long lastUsed = 0;
+        bool alphaOnly = false;  // one channel, read as white with that alpha
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::vector<std::uint64_t> doomed_;

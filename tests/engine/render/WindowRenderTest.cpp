@@ -401,6 +401,40 @@ TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
     EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
 }
 
+// A glyph atlas's GPU copy keeps only its alpha; drawn, it must look as the full
+// copy does, tinted like any image, and follow the atlas as glyphs are added.
+TEST_F(WindowRender, AnAtlasKeptAsAlphaAloneDrawsAsTheFullTexture) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});  // the same background under both
+    Texture full(3, 2, {255, 255, 255, 0}), alphaOnly(3, 2, {255, 255, 255, 0});
+    alphaOnly.SetWhiteWithAlpha(true);
+    const std::uint8_t alphas[6] = {0, 40, 90, 140, 200, 255};
+    auto paint = [&](int shift) {
+        for (Texture* t : {&full, &alphaOnly})
+            for (int i = 0; i < 6; ++i) t->SetPixel(i % 3, i / 3, {255, 255, 255, alphas[(i + shift) % 6]});
+    };
+    for (int shift : {0, 2}) {
+        SCOPED_TRACE(shift);
+        paint(shift);
+        world.Step(1.0f / 60);
+        ScreenQuads& q = ScreenQuads::Frame();
+        q.AddImage({0, 0, 150, 100}, &full, {1, 0.5f, 0.25f, 1});
+        q.AddImage({160, 0, 150, 100}, &alphaOnly, {1, 0.5f, 0.25f, 1});
+        window->RenderScene(world);
+        window->RenderOverlay();
+        Texture t;
+        ASSERT_TRUE(window->Capture(t));
+        window->Present();
+        int differing = 0, varied = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 150; ++x) {
+                differing += !(t.GetPixel(x, y) == t.GetPixel(x + 160, y));
+                varied += !(t.GetPixel(x, y) == t.GetPixel(0, 0));
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(varied, 5000);  // a picture, not one colour
+    }
+}
+
 TEST_F(WindowRender, ScreenQuadsTurnAndCutTheirRadialFillOnTheGpu) {
     CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     world.Step(1.0f / 60);
