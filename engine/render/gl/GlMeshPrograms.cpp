@@ -41,11 +41,16 @@ bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
     return true;
 }
 
+namespace {
+bool ValidTaps(int taps, std::string& error) {
+    if (taps == 1 || taps == 4) return true;
+    error = "a shadow lookup takes 1 or 4 comparisons, not " + std::to_string(taps);
+    return false;
+}
+}  // namespace
+
 bool GlMeshPrograms::Build(std::string& error, int shadowTaps) {
-    if (shadowTaps != 1 && shadowTaps != 4) {
-        error = "a shadow lookup takes 1 or 4 comparisons, not " + std::to_string(shadowTaps);
-        return false;
-    }
+    if (!ValidTaps(shadowTaps, error)) return false;
     shadowTaps_ = shadowTaps;
     const bool ok = BuildVariant(kFullest, error);
     glUseProgram(0);
@@ -53,10 +58,7 @@ bool GlMeshPrograms::Build(std::string& error, int shadowTaps) {
 }
 
 bool GlMeshPrograms::SetShadowTaps(int taps, std::string& error) {
-    if (taps != 1 && taps != 4) {
-        error = "a shadow lookup takes 1 or 4 comparisons, not " + std::to_string(taps);
-        return false;
-    }
+    if (!ValidTaps(taps, error)) return false;
     if (taps == shadowTaps_) return true;
     const int old = shadowTaps_;
     shadowTaps_ = taps;
