@@ -60,7 +60,10 @@ void GameData::CreateTheLevel() {
     } else {
         std::string name = levelNames[currentLevel];
         dl::SceneObject* level = world.Instantiate(name, position, rotation);
-        if (!level) level = world.Instantiate(name = kFallbackLevel, position, rotation);
+        if (!level) {
+            name = kFallbackLevel;
+            level = world.Instantiate(name, position, rotation);
+        }
         if (!level) return;
         replaceOld(level);
         KeepOnlyLevelTemplate(name);
