@@ -4,12 +4,18 @@
 // from the backup, by the store's own code.
 #include "game/save/SaveCommand.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <variant>
 
+#include "game/save/DataFolderLock.h"
 #include "game/save/ProgressRecord.h"
 #include "game/save/SaveFile.h"
 #include "game/save/SaveStore.h"
@@ -164,7 +170,7 @@ bool ParseStores(const std::vector<std::string>& words, std::size_t first, std::
 std::string WhyNotShown(const std::string& path, const SaveFileRead& file) {
     if (file.status != SaveFileRead::Status::Missing) return file.error;
     const std::string backupPath = path + ".bak";
-    SaveFileRead backup = ReadSaveFile(backupPath);
+    SaveFileRead backup = ReadCheckedSaveFile(backupPath, ReadSaveChecksums(path));
     switch (backup.status) {
         case SaveFileRead::Status::Missing:
             return "no such file";
@@ -178,9 +184,63 @@ std::string WhyNotShown(const std::string& path, const SaveFileRead& file) {
     return "no such file, and its backup " + backupPath + " cannot be read either: " + backup.error;
 }
 
+// Empty when `name` is a regular file or nothing. Writing replaces names, so a
+// device node, a FIFO or a link there would be replaced by a save file; reading
+// through a link would read a file outside the folder. Neither is done.
+std::string WhyNotAPlaceForASave(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : name + ": " + std::strerror(errno);
+    if (S_ISREG(st.st_mode)) return {};
+    const char* kind = S_ISLNK(st.st_mode)    ? "a symbolic link (the save tool works on the file itself, never through a link)"
+                       : S_ISDIR(st.st_mode)  ? "a folder"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "not a regular file";
+    return name + " is " + kind;
+}
+
+// A command that writes also replaces the names beside FILE: each must be a
+// regular file or missing too.
+std::string WhyNotWritable(const std::string& path) {
+    for (const std::string& name : {path, path + ".bak", path + ".spare", ChecksumPathFor(path)})
+        if (std::string why = WhyNotAPlaceForASave(name); !why.empty()) return why;
+    return {};
+}
+
+std::string FolderOf(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// The game holds its data folder's lock for a whole run and would write its own
+// table over this change at its next save; another save command holds it for a
+// few milliseconds, so a short wait lets both through.
+bool LockFolder(DataFolderLock& lock, const std::string& path, std::chrono::milliseconds wait, std::ostream& err) {
+    std::string detail;
+    switch (lock.Lock(FolderOf(path), wait, detail)) {
+        case DataFolderLock::Outcome::Locked:
+            return true;
+        case DataFolderLock::Outcome::HeldElsewhere:
+            err << "save: Driftline is running with the folder " << FolderOf(path)
+                << " (or another save command is writing there); nothing was changed: close the game first, since "
+                   "its next save would write over this change\n";
+            return false;
+        case DataFolderLock::Outcome::NotPossible:
+            // A folder that cannot be opened cannot be written either: writing says why.
+            return true;
+    }
+    return true;
+}
+
 // Read only: dumping never restores or moves anything.
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-    SaveFileRead file = ReadSaveFile(path);
+    if (std::string why = WhyNotAPlaceForASave(path); !why.empty()) {
+        err << "save: cannot read " << path << ": " << why << "\n";
+        return 1;
+    }
+    SaveFileRead file = ReadCheckedSaveFile(path, ReadSaveChecksums(path));
     if (file.status != SaveFileRead::Status::Loaded) {
         err << "save: cannot read " << path << ": " << WhyNotShown(path, file) << "\n";
         return 1;
@@ -192,7 +252,14 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int Set(const std::string& path, const std::vector<Store>& stores, std::ostream& err) {
+int Set(const std::string& path, const std::vector<Store>& stores, std::chrono::milliseconds lockWait,
+        std::ostream& err) {
+    if (std::string why = WhyNotWritable(path); !why.empty()) {
+        err << "save: cannot write " << path << ": " << why << "; nothing was changed\n";
+        return 1;
+    }
+    DataFolderLock lock;
+    if (!LockFolder(lock, path, lockWait, err)) return 1;
     SaveStore store(path);
     std::string refused;
     const auto loaded = store.LoadLeavingFilesInPlace(refused);
@@ -227,7 +294,13 @@ int Set(const std::string& path, const std::vector<Store>& stores, std::ostream&
     return 0;
 }
 
-int Clear(const std::string& path, std::ostream& err) {
+int Clear(const std::string& path, std::chrono::milliseconds lockWait, std::ostream& err) {
+    if (std::string why = WhyNotWritable(path); !why.empty()) {
+        err << "save: cannot write " << path << ": " << why << "; nothing was changed\n";
+        return 1;
+    }
+    DataFolderLock lock;
+    if (!LockFolder(lock, path, lockWait, err)) return 1;
     SaveStore store(path);
     if (!store.ClearData()) {
         err << "save: cannot write " << path << ": " << store.LastSaveError() << "\n";
@@ -238,7 +311,8 @@ int Clear(const std::string& path, std::ostream& err) {
 
 }  // namespace
 
-int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   std::chrono::milliseconds lockWait) {
     std::size_t at = !args.empty() && args[0] == "save" ? 1 : 0;
     if (args.size() > at && (args[at] == "--help" || args[at] == "-h" || args[at] == "help")) {
         PrintHelp(out);
@@ -250,14 +324,14 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (path.empty()) return Usage(err, "FILE is empty");
     if (command == "dump" || command == "clear") {
         if (args.size() != at + 2) return Usage(err, Quoted(command) + " takes only FILE");
-        return command == "dump" ? Dump(path, out, err) : Clear(path, err);
+        return command == "dump" ? Dump(path, out, err) : Clear(path, lockWait, err);
     }
     if (command == "set") {
         std::vector<Store> stores;
         std::string problem;
         if (!ParseStores(args, at + 2, stores, problem)) return Usage(err, problem);
         WarnAboutKeys(stores, err);
-        return Set(path, stores, err);
+        return Set(path, stores, lockWait, err);
     }
     return Usage(err, "unknown command " + Quoted(command));
 }

@@ -3,6 +3,7 @@
 // same store and setters as the game, but never moves an unreadable file aside.
 // A missing FILE beside a readable FILE.bak is restored from it, as the game does.
 #pragma once
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@
 //   save --help        usage and the keys the game reads, with their types
 // `set` warns on `err` for a key the game does not read, or reads as another
 // type, and writes it all the same. A leading "save" in `args` is optional.
-// Exit codes: 0 done; 1 FILE cannot be read (left exactly as it is) or written;
-// 2 bad arguments (usage on `err`, nothing done).
-int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// FILE (and, for set and clear, the backup, spare and checksum names beside it)
+// must be a regular file or missing: a link, FIFO, device or folder is refused.
+// set and clear hold the folder's lock while they write, waiting up to
+// `lockWait` for it: a running game keeps it, and they refuse.
+// Exit codes: 0 done; 1 FILE cannot be read (left exactly as it is) or written,
+// or the game holds the folder; 2 bad arguments (usage on `err`, nothing done).
+constexpr std::chrono::milliseconds kSaveCommandLockWait{2000};
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   std::chrono::milliseconds lockWait = kSaveCommandLockWait);

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "game/save/NrbfReader.h"
+#include "game/save/SaveChecksums.h"
 
 namespace {
 
@@ -154,6 +155,29 @@ bool WriteSpare(SaveFileSystem& fs, const std::string& spare, std::string_view b
     return true;
 }
 
+// Writes the checksum list in place when it is a plain file of its own (one
+// small write: a stop in it leaves a list that fails its own check, which reads as
+// no list), else as a new file renamed over the name.
+bool WriteChecksums(SaveFileSystem& fs, const std::string& path, const std::vector<SaveChecksum>& entries, bool sync,
+                    std::string& error) {
+    const std::string sumPath = ChecksumPathFor(path);
+    const std::string text = FormatSaveChecksums(entries);
+    std::string spareError;
+    if (WriteSpare(fs, sumPath, text, sync, spareError)) return true;
+    if (!spareError.empty()) return error = "cannot write the checksum file: " + spareError, false;
+    std::string temp;
+    if (!WriteTemp(fs, path, text, sync, temp, error)) return error = "cannot write the checksum file: " + error, false;
+    if (fs.Rename(temp, sumPath) != 0) {
+        error = Reason("cannot write the checksum file: cannot rename " + temp + " to " + sumPath, errno);
+        fs.Unlink(temp);
+        return false;
+    }
+    // The list's name must be on the disk before a save file's new name is.
+    if (sync && fs.SyncFolder(FolderOf(path)) != 0)
+        return error = Reason("cannot flush the folder " + FolderOf(path), errno), false;
+    return true;
+}
+
 bool SameFile(const struct stat& a, const std::string& other) {
     struct stat b {};
     return ::lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -185,11 +209,12 @@ bool WrittenByAnotherLiveProcess(std::string_view rest) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-}  // namespace
-
-SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs) {
+// Reads a whole file for the save path: Missing when there is none, Unreadable
+// when it is not a regular file or far too large, Inaccessible when the system
+// refuses or fails; Loaded with its bytes otherwise. Non-blocking, so a FIFO in
+// the file's place cannot stall the open.
+SaveFileRead ReadFileBytes(SaveFileSystem& fs, const std::string& path, std::string& bytes) {
     SaveFileRead result;
-    // Non-blocking, so a FIFO in the file's place cannot stall the open.
     Fd fd(fs, fs.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
     if (fd.get() < 0) {
         // No file at that path (also when a folder on the way is a plain file).
@@ -206,7 +231,7 @@ SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs) {
     if (st.st_size > kMaxSaveFileBytes)
         return result.error = "the file is " + std::to_string(st.st_size) + " bytes, far too large for a save file", result;
 
-    std::string bytes(std::size_t(st.st_size), '\0');
+    bytes.assign(std::size_t(st.st_size), '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
         long n = fs.Read(fd.get(), bytes.data() + got, bytes.size() - got);
@@ -219,12 +244,95 @@ SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs) {
         got += std::size_t(n);
     }
     bytes.resize(got);
+    result.status = SaveFileRead::Status::Loaded;
+    return result;
+}
 
+SaveFileRead ParseSaveBytes(std::string_view bytes, SaveFileRead result) {
     SaveGraphResult graph = ReadSaveGraph(bytes);
-    if (!graph.ok) return result.error = graph.error, result;
+    if (!graph.ok) {
+        result.status = SaveFileRead::Status::Unreadable;
+        result.error = graph.error;
+        return result;
+    }
     result.status = SaveFileRead::Status::Loaded;
     result.table = std::move(graph.table);
     return result;
+}
+
+// The checksum list as it must stand before a new file takes a name: the new
+// file's entry, then the entry of each file now under the save file's name or the
+// backup's that the old list vouches for (all of them when there is no usable old
+// list: an earlier version's folder). A file that cannot be read now keeps every
+// old entry, since which one is its cannot be told. Whatever a stop leaves on disk
+// is then listed: the old files, the new one, or a mix of the two.
+std::vector<SaveChecksum> NextChecksums(SaveFileSystem& fs, const std::string& path, std::string_view bytes) {
+    const SaveChecksums old = ReadSaveChecksums(path, fs);
+    std::vector<SaveChecksum> next = {ChecksumOf(bytes)};
+    auto add = [&next](const SaveChecksum& sum) {
+        for (const SaveChecksum& e : next)
+            if (e == sum) return;
+        if (next.size() < kMaxSaveChecksums) next.push_back(sum);
+    };
+    bool unknown = false;
+    for (const std::string& name : {path, path + ".bak"}) {
+        std::string current;
+        SaveFileRead read = ReadFileBytes(fs, name, current);
+        if (read.status == SaveFileRead::Status::Loaded) {
+            if (old.Vouches(current)) add(ChecksumOf(current));
+        } else if (read.status == SaveFileRead::Status::Inaccessible) {
+            unknown = true;
+        }
+    }
+    if (unknown)
+        for (const SaveChecksum& e : old.entries) add(e);
+    return next;
+}
+
+}  // namespace
+
+SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs) {
+    std::string bytes;
+    SaveFileRead result = ReadFileBytes(fs, path, bytes);
+    if (result.status != SaveFileRead::Status::Loaded) return result;
+    return ParseSaveBytes(bytes, std::move(result));
+}
+
+SaveFileRead ReadCheckedSaveFile(const std::string& path, const SaveChecksums& sums, SaveFileSystem& fs) {
+    std::string bytes;
+    SaveFileRead result = ReadFileBytes(fs, path, bytes);
+    if (result.status != SaveFileRead::Status::Loaded) return result;
+    if (!sums.Vouches(bytes)) {
+        result.status = SaveFileRead::Status::Unreadable;
+        result.error = "the file is damaged: it does not match its checksum in " +
+                       std::filesystem::path(ChecksumPathFor(path)).filename().string();
+        // The backup's checksum sits in the save file's list.
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bak") == 0)
+            result.error = "the file is damaged: it does not match its checksum in " +
+                           std::filesystem::path(ChecksumPathFor(path.substr(0, path.size() - 4))).filename().string();
+        return result;
+    }
+    return ParseSaveBytes(bytes, std::move(result));
+}
+
+SaveChecksums ReadSaveChecksums(const std::string& savePath, SaveFileSystem& fs) {
+    std::string bytes;
+    SaveFileRead read = ReadFileBytes(fs, ChecksumPathFor(savePath), bytes);
+    SaveChecksums sums;
+    switch (read.status) {
+        case SaveFileRead::Status::Missing:
+            return sums;
+        case SaveFileRead::Status::Loaded:
+            return ParseSaveChecksums(bytes);
+        case SaveFileRead::Status::Unreadable:
+            sums.state = SaveChecksums::State::Damaged;
+            break;
+        case SaveFileRead::Status::Inaccessible:
+            sums.state = SaveChecksums::State::Inaccessible;
+            break;
+    }
+    sums.error = read.error;
+    return sums;
 }
 
 SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string& bytes, bool sync, bool keepBackup,
@@ -252,7 +360,14 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
     else if (!WriteTemp(fs, path, bytes, sync, next, result.error))
         return result;
 
-    // 2. The current file becomes the backup. The old backup is replaced by one
+    // 2. The checksum list names the new file before it takes any name; until
+    // then the list also names what stands under each name now.
+    if (!WriteChecksums(fs, path, NextChecksums(fs, path, bytes), sync, result.error)) {
+        if (!nextIsSpare) fs.Unlink(next);
+        return result;
+    }
+
+    // 3. The current file becomes the backup. The old backup is replaced by one
     // rename, never removed first; when the backup already is the current file
     // (a save stopped between the two renames) there is nothing to do, and a
     // rename between two links of one file would leave the temporary name behind.
@@ -278,14 +393,14 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
         }
     }
 
-    // 3. The new file takes the main name.
+    // 4. The new file takes the main name.
     if (fs.Rename(next, path) != 0) {
         result.error = Reason("cannot replace " + path, errno);
         if (!nextIsSpare) fs.Unlink(next);
         if (!retired.empty()) fs.Unlink(retired);
         return result;
     }
-    // 4. The backup before last is kept for the next save to write into.
+    // 5. The backup before last is kept for the next save to write into.
     if (!retired.empty() && fs.Rename(retired, spare) != 0) fs.Unlink(retired);
 
     if (sync && fs.SyncFolder(folder) != 0)

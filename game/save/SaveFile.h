@@ -1,5 +1,6 @@
-// The save file on disk: reading it whole, replacing it atomically with a backup,
-// keeping unreadable files aside and clearing temporary files of earlier runs.
+// The save file on disk: reading it whole (checked against the checksum list
+// beside it), replacing it atomically with a backup, keeping unreadable files
+// aside and clearing temporary files of earlier runs.
 // Used by SaveStore and the save tool; every call that touches a file goes
 // through a SaveFileSystem. What holds at every instant, crashes included:
 // data.dat or data.dat.bak holds the last completed save or the one before it,
@@ -7,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "game/save/SaveChecksums.h"
 #include "game/save/SaveFileSystem.h"
 #include "game/save/SaveTable.h"
 
@@ -21,7 +23,14 @@ struct SaveFileRead {
     std::string error;  // Unreadable, Inaccessible: why
 };
 
+// The file as its format reads, whatever its checksum says (tests, inspection).
 SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs = SystemFileSystem());
+// The file as the game reads it: a file `sums` does not vouch for is Unreadable
+// (damaged) before its bytes are parsed.
+SaveFileRead ReadCheckedSaveFile(const std::string& path, const SaveChecksums& sums,
+                                 SaveFileSystem& fs = SystemFileSystem());
+// The checksum list kept beside `savePath` (see SaveChecksums.h).
+SaveChecksums ReadSaveChecksums(const std::string& savePath, SaveFileSystem& fs = SystemFileSystem());
 
 struct SaveFileWrite {
     bool ok = false;
@@ -29,7 +38,9 @@ struct SaveFileWrite {
     std::string warning;  // ok, but something short of complete (the backup was not refreshed)
 };
 // Writes `bytes` to a file beside `path` that no reader looks at (path + ".spare",
-// the backup before last, when there is one; else a new temporary file), makes
+// the backup before last, when there is one; else a new temporary file), writes
+// the checksum list (path + ".sum") naming the new file and those now under the
+// two names (a file the old list does not vouch for is left out of it), makes
 // the current file the backup path + ".bak" (one rename over the old backup, so a
 // backup is there at every instant), renames the new file over `path` and keeps
 // the old backup's file as the next spare. With `sync` the data and the folder

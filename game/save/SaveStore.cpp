@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "game/save/NrbfWriter.h"
+#include "game/save/SaveChecksums.h"
 #include "game/save/SaveFile.h"
 #include "game/save/ValueText.h"
 
@@ -52,6 +53,26 @@ void SaveStore::StopSaving(const std::string& path, const std::string& why) {
                    "); it is left as it is, and progress is not saved during this run");
 }
 
+// A list that cannot be used leaves the files unchecked, as an earlier version
+// read them; the next save writes a whole list again.
+void SaveStore::ReadChecksums() {
+    sums_ = ReadSaveChecksums(path_, fs_);
+    const std::string sumPath = ChecksumPathFor(path_);
+    switch (sums_.state) {
+        case SaveChecksums::State::Missing:
+        case SaveChecksums::State::Loaded:
+            break;
+        case SaveChecksums::State::Damaged:
+            dl::Log::Error("The checksum file " + sumPath + " is damaged (" + sums_.error +
+                           "); the save files are read without it, and the next save writes it again");
+            break;
+        case SaveChecksums::State::Inaccessible:
+            dl::Log::Error("The checksum file " + sumPath + " cannot be read (" + sums_.error +
+                           "); the save files are read without it");
+            break;
+    }
+}
+
 SaveStore::LoadOutcome SaveStore::Load() {
     notSavingBecause_.clear();
     backupCurrentFile_ = true;
@@ -61,7 +82,8 @@ SaveStore::LoadOutcome SaveStore::Load() {
                       " left by earlier runs");
     if (!tempError.empty()) dl::Log::Error("Cleaning up temporary save files: " + tempError);
 
-    SaveFileRead file = ReadSaveFile(path_, fs_);
+    ReadChecksums();
+    SaveFileRead file = ReadCheckedSaveFile(path_, sums_, fs_);
     switch (file.status) {
         case SaveFileRead::Status::Loaded: {
             data_ = std::move(file.table);
@@ -74,7 +96,7 @@ SaveStore::LoadOutcome SaveStore::Load() {
             // Not proof of damage: the file may hold the player's progress, so it is
             // neither moved nor written over. The backup, when it reads, is played on.
             StopSaving(path_, file.error);
-            SaveFileRead backup = ReadSaveFile(path_ + ".bak", fs_);
+            SaveFileRead backup = ReadCheckedSaveFile(path_ + ".bak", sums_, fs_);
             data_.Clear();
             if (backup.status == SaveFileRead::Status::Loaded) {
                 data_ = std::move(backup.table);
@@ -98,7 +120,7 @@ SaveStore::LoadOutcome SaveStore::Load() {
 // was being restored leaves only the backup), and only then nothing.
 SaveStore::LoadOutcome SaveStore::LoadFromBackup(bool mainMissing) {
     const std::string backupPath = path_ + ".bak";
-    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
+    SaveFileRead backup = ReadCheckedSaveFile(backupPath, sums_, fs_);
     data_.Clear();
     switch (backup.status) {
         case SaveFileRead::Status::Missing:
@@ -137,7 +159,8 @@ std::optional<SaveStore::LoadOutcome> SaveStore::LoadLeavingFilesInPlace(std::st
     notSavingBecause_.clear();
     backupCurrentFile_ = true;
     data_.Clear();
-    SaveFileRead file = ReadSaveFile(path_, fs_);
+    sums_ = ReadSaveChecksums(path_, fs_);
+    SaveFileRead file = ReadCheckedSaveFile(path_, sums_, fs_);
     if (file.status == SaveFileRead::Status::Loaded) {
         data_ = std::move(file.table);
         return LoadOutcome::Loaded;
@@ -147,7 +170,7 @@ std::optional<SaveStore::LoadOutcome> SaveStore::LoadLeavingFilesInPlace(std::st
         return std::nullopt;
     }
     const std::string backupPath = path_ + ".bak";
-    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
+    SaveFileRead backup = ReadCheckedSaveFile(backupPath, sums_, fs_);
     switch (backup.status) {
         case SaveFileRead::Status::Missing:
             return LoadOutcome::NoFile;
@@ -177,7 +200,7 @@ void SaveStore::RepairFromBackup(const std::vector<const KnownKey*>& bad) {
         dl::Log::Error("The save file " + path_ + " is suspect and no copy could be kept aside (" + keepError + ")");
 
     const std::string backupPath = path_ + ".bak";
-    SaveFileRead backup = ReadSaveFile(backupPath, fs_);
+    SaveFileRead backup = ReadCheckedSaveFile(backupPath, sums_, fs_);
     for (const KnownKey* known : bad) {
         const SaveText* text = backup.status == SaveFileRead::Status::Loaded ? backup.table.Find(known->key) : nullptr;
         if (text && TextReadsAs(known->kind, **text)) {
@@ -192,19 +215,29 @@ void SaveStore::RepairFromBackup(const std::vector<const KnownKey*>& bad) {
     Save();
 }
 
+// A save that keeps failing (a full or read-only disk) is said once, and once
+// more when saving works again, not at every store.
 bool SaveStore::Save() {
     if (!CanSave()) {
+        // Said once when the load stopped saving.
         lastSaveError_ = "not saving: " + notSavingBecause_;
-        dl::Log::Error("Cannot save progress to " + path_ + ": " + lastSaveError_ + "; the game keeps the values in memory");
         return false;
     }
     SaveFileWrite written = WriteSaveFileAtomically(path_, WriteSaveGraph(data_), sync_, backupCurrentFile_, fs_);
-    if (!written.warning.empty()) dl::Log::Error("Saving " + path_ + ": " + written.warning);
+    if (!written.warning.empty() && written.warning != lastSaveWarning_)
+        dl::Log::Error("Saving " + path_ + ": " + written.warning);
+    lastSaveWarning_ = written.warning;
     if (!written.ok) {
         lastSaveError_ = written.error;
-        dl::Log::Error("Cannot save progress to " + path_ + ": " + written.error + "; the game keeps the values in memory");
+        if (failedSaves_++ == 0)
+            dl::Log::Error("Cannot save progress to " + path_ + ": " + written.error +
+                           "; the game keeps the values in memory and says so again only when saving works");
         return false;
     }
+    if (failedSaves_ > 0)
+        dl::Log::Info("Saving to " + path_ + " works again; the values held in memory are saved (" +
+                      std::to_string(failedSaves_) + " save" + (failedSaves_ == 1 ? "" : "s") + " had failed)");
+    failedSaves_ = 0;
     backupCurrentFile_ = true;
     lastSaveError_.clear();
     return true;

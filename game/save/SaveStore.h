@@ -1,7 +1,8 @@
 // The save store: a table of text keys and text values holding everything the
 // game remembers, mirrored in one file. Every store rewrites the whole file at
 // once (atomically, see SaveFile.h); a failed write is logged and the table keeps
-// the new value. Loading never loses a readable copy: it falls back from the file
+// the new value. Every file is checked against the checksum list beside it, so a
+// changed bit reads as damage, not as other progress. Loading never loses a readable copy: it falls back from the file
 // to its backup, and a file it may not read is left alone and not written over.
 // LocalDataManager is this store on a scene object; the save tool, tests and
 // benchmarks use it directly on a file path.
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/save/SaveChecksums.h"
 #include "game/save/SaveFileSystem.h"
 #include "game/save/SaveTable.h"
 #include "game/save/ValueText.h"
@@ -54,8 +56,9 @@ public:
     // empty table (NoFile). Anything else is refused: nothing is moved or written,
     // the answer is empty and `refused` names the file and the reason.
     std::optional<LoadOutcome> LoadLeavingFilesInPlace(std::string& refused);
-    // Writes the whole table; false (logged as an error) when the file could not be
-    // replaced, which leaves the previous file whole, or when saving is off.
+    // Writes the whole table; false when the file could not be replaced, which
+    // leaves the previous file whole, or when saving is off. The first failure is
+    // logged as an error, the next save that works again as a note.
     bool Save();
     const std::string& LastSaveError() const { return lastSaveError_; }
     // False after a load found a save file it may not read; then why.
@@ -95,6 +98,7 @@ private:
     void RepairFromBackup(const std::vector<const KnownKey*>& bad);
     bool MoveAside(const std::string& path, const std::string& why);
     void StopSaving(const std::string& path, const std::string& why);
+    void ReadChecksums();
 
     std::string path_;
     SaveFileSystem& fs_;
@@ -105,5 +109,8 @@ private:
     // aside): writing then must not turn it into the backup.
     bool backupCurrentFile_ = true;
     SaveTable data_;
+    SaveChecksums sums_;  // the list beside the file, as the last load found it
     std::string lastSaveError_;
+    std::string lastSaveWarning_;
+    int failedSaves_ = 0;  // saves that failed since the last one that worked
 };

@@ -51,6 +51,16 @@ std::optional<int> DrillFolder::LoadCoins(std::string& outcome) const {
 
 bool DrillFolder::SaveFileExists() const { return fs::exists(save_); }
 
+int DrillFolder::GoodFilesReadAsDamaged() const {
+    const SaveChecksums sums = ReadSaveChecksums(save_);
+    int count = 0;
+    for (const std::string& name : {save_, save_ + ".bak"})
+        if (ReadSaveFile(name).status == SaveFileRead::Status::Loaded &&
+            ReadCheckedSaveFile(name, sums).status != SaveFileRead::Status::Loaded)
+            ++count;
+    return count;
+}
+
 bool DrillFolder::CutShort(unsigned seed) const {
     std::ifstream in(save_, std::ios::binary);
     if (!in) return false;

@@ -25,6 +25,9 @@ public:
     std::optional<int> LoadCoins(std::string& outcome) const;
 
     bool SaveFileExists() const;
+    // data.dat and data.dat.bak that read whole by their format but not by their
+    // checksum: a kill must never leave a good file that the game takes for damage.
+    int GoodFilesReadAsDamaged() const;
     // Damage: data.dat cut short at a point picked from `seed`, as a torn write
     // leaves it (a new file renamed over it, so the backup is untouched); false
     // when there is no data.dat. A changed byte would not do: a digit turned into

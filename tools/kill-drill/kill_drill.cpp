@@ -5,8 +5,9 @@
 // car cost the game rewrites while it loads), so its recovery is killed too.
 // After each run it loads the folder as the next start would and counts a loss
 // when "coins" is neither the newest completed save's nor the one before (nor
-// the value being saved when the kill landed). Prints the figures at the end;
-// exit status 1 when anything was lost or left behind after a restart.
+// the value being saved when the kill landed), and a good file that does not
+// match its checksum (it would read as damaged). Prints the figures at the end;
+// exit status 1 when anything was lost, misread or left behind after a restart.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
 
     int kills = 0, runs = 0, finished = 0, losses = 0, gameKills = 0, restores = 0, repairs = 0;
     int killsMidRestore = 0, killsLeavingTemp = 0, mostTemp = 0, tempAfterRestart = 0, keptAside = 0;
+    int goodReadAsDamaged = 0;
     while (kills < wanted) {
         ++runs;
         Coins underWay;
@@ -144,6 +146,11 @@ int main(int argc, char** argv) {
         // Killed after moving a damaged file aside, before writing it again.
         if (run.killed && !dir.SaveFileExists()) ++killsMidRestore;
         mostTemp = std::max(mostTemp, left.temporary);
+        if (int misread = dir.GoodFilesReadAsDamaged(); misread > 0) {
+            goodReadAsDamaged += misread;
+            std::printf("MISREAD in run %d (%s, %s): %d good file(s) do not match their checksum\n", runs,
+                        kind < 4 ? "save set" : "game", run.killed ? "killed" : "not killed", misread);
+        }
         const Coins loaded = dir.LoadCoins(outcome);
         if (outcome == "restored from the backup") ++restores;
         if (outcome == "repaired") ++repairs;
@@ -172,11 +179,12 @@ int main(int argc, char** argv) {
     std::printf("  runs %d: %d killed (%d of them the game), %d finished\n", runs, kills, gameKills, finished);
     std::printf("  median run when left alone: save set %.1f ms, game %.1f ms\n", setMs, gameMs);
     std::printf("  losses: %d\n", losses);
+    std::printf("  good files that would read as damaged: %d\n", goodReadAsDamaged);
     std::printf("  kills that left a temporary file: %d (at most %d at once); left after a restart: %d\n",
                 killsLeavingTemp, mostTemp, tempAfterRestart);
     std::printf("  kills that left no data.dat (in the middle of a restore): %d\n", killsMidRestore);
     std::printf("  restarts that restored from the backup: %d, repaired a value: %d; files kept aside: %d\n", restores,
                 repairs, keptAside);
     std::filesystem::remove_all(folder);
-    return losses == 0 && tempAfterRestart == 0 ? 0 : 1;
+    return losses == 0 && tempAfterRestart == 0 && goodReadAsDamaged == 0 ? 0 : 1;
 }

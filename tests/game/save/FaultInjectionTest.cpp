@@ -2,8 +2,9 @@
 // dead: for each N, a run of loads and saves in which call N fails (the others
 // work), and one in which calls stop at N (a kill: nothing after it happens),
 // after which a new store loads what is on disk. At every point data.dat or
-// data.dat.bak must hold the last completed save or the one before it, and the
-// reload must give one of those (or the save that was under way).
+// data.dat.bak must hold the last completed save or the one before it, read as
+// the game reads it (checksum included), no good file may fail its checksum, and
+// the reload must give one of those (or the save that was under way).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -78,9 +79,10 @@ private:
 
 using Coins = std::optional<int>;  // none: no "coins" key (or no file)
 
-// What a file on disk holds, read without any recovery; false when it does not read.
-bool FileCoins(const std::string& path, Coins& coins) {
-    SaveFileRead read = ReadSaveFile(path);
+// What a file on disk holds, read as the game reads it (its checksum included)
+// but without any recovery; false when it does not read.
+bool FileCoins(const std::string& path, const SaveChecksums& sums, Coins& coins) {
+    SaveFileRead read = ReadCheckedSaveFile(path, sums);
     if (read.status == SaveFileRead::Status::Missing) return coins = std::nullopt, true;
     if (read.status != SaveFileRead::Status::Loaded) return false;
     const SaveText* text = read.table.Find("coins");
@@ -92,6 +94,8 @@ struct Scenario {
     const char* name;
     std::optional<std::string> main, backup;  // files before the run
     Coins start;                              // what a load of them gives
+    std::optional<std::vector<std::string>> listed;  // a checksum list naming these files
+    std::string damaged = {};                          // a file the list calls damaged
 };
 
 struct Outcome {
@@ -111,8 +115,9 @@ protected:
             std::size_t n = completed.size();
             return c == completed[n - 1] || (n >= 2 && c == completed[n - 2]);
         };
+        const SaveChecksums sums = ReadSaveChecksums(path);
         Coins main, backup;
-        bool mainReads = FileCoins(path, main), backupReads = FileCoins(path + ".bak", backup);
+        bool mainReads = FileCoins(path, sums, main), backupReads = FileCoins(path + ".bak", sums, backup);
         bool mainOk = mainReads && acceptable(main);
         bool backupOk = backupReads && acceptable(backup);
         // The spare is written over by the next save: it must never be a name of either.
@@ -123,9 +128,26 @@ protected:
         return !mainOk && !backupOk;
     }
 
+    // A file that reads whole by its format but not by its checksum would be
+    // taken for damage at the next start, and a good save moved aside.
+    // `damage` is the scenario's own damaged file, which must read as damaged.
+    static bool GoodFileReadsAsDamaged(const std::string& path, const std::string& damage) {
+        const SaveChecksums sums = ReadSaveChecksums(path);
+        for (const std::string& name : {path, path + ".bak"})
+            if (ReadSaveFile(name).status == SaveFileRead::Status::Loaded && savetest::ReadBytes(name) != damage &&
+                ReadCheckedSaveFile(name, sums).status != SaveFileRead::Status::Loaded)
+                return true;
+        return false;
+    }
+
     Outcome Run(const Scenario& s, FaultyFileSystem::Mode mode, int at, const std::string& path) {
         if (s.main) WriteBytes(path, *s.main);
         if (s.backup) WriteBytes(path + ".bak", *s.backup);
+        if (s.listed) {
+            std::vector<SaveChecksum> sums;
+            for (const std::string& bytes : *s.listed) sums.push_back(ChecksumOf(bytes));
+            WriteBytes(ChecksumPathFor(path), FormatSaveChecksums(sums));
+        }
         FaultyFileSystem fs(mode, at);
         Outcome out;
         out.completed.push_back(s.start);
@@ -138,9 +160,11 @@ protected:
                 out.completed.push_back(i);
             else
                 out.underWay = i;
-            if (!fs.Stopped() && InvariantBroken(path, out.completed)) out.sawBadInstant = true;
+            if (!fs.Stopped() && (InvariantBroken(path, out.completed) || GoodFileReadsAsDamaged(path, s.damaged)))
+                out.sawBadInstant = true;
         }
-        if (fs.Stopped() && InvariantBroken(path, out.completed)) out.sawBadInstant = true;
+        if (fs.Stopped() && (InvariantBroken(path, out.completed) || GoodFileReadsAsDamaged(path, s.damaged)))
+            out.sawBadInstant = true;
         out.calls = fs.Calls();
         return out;
     }
@@ -149,7 +173,8 @@ protected:
         ScratchFolder folder;
         const std::string path = folder.File("data.dat");
         Outcome run = Run(s, mode, at, path);
-        EXPECT_FALSE(run.sawBadInstant) << "neither file held the last completed save or the one before";
+        EXPECT_FALSE(run.sawBadInstant)
+            << "neither file held the last completed save or the one before, or a good file read as damaged";
 
         ProgressRecord again(path);
         again.SetSyncWrites(false);
@@ -171,11 +196,14 @@ protected:
 TEST_F(FaultInjectionTest, EveryCallFailingOrStoppingDeadLosesNoCompletedSave) {
     LogRecorder quiet;
     const std::string older = StandardGraph({{"coins", "100"}});
+    const std::string newer = StandardGraph({{"coins", "200"}, {"car", "1"}});
     const Scenario scenarios[] = {
         {"from an empty folder", std::nullopt, std::nullopt, std::nullopt},
         {"from a damaged file and a good backup", std::string("not a save file"), older, 100},
         {"from a value of the wrong type", StandardGraph({{"coins", "1o0"}, {"car", "2"}}), older, 100},
         {"from a backup alone", std::nullopt, older, 100},
+        {"from a checked file and backup", newer, older, 200, std::vector<std::string>{newer, older}},
+        {"from a file its checksum calls damaged", newer, older, 100, std::vector<std::string>{older}, newer},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);

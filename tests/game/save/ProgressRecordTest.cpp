@@ -1,6 +1,8 @@
 // The typed progress record: defaults, the car array and the unlock tiers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <set>
 
@@ -142,6 +144,8 @@ TEST_F(ProgressRecordTest, CarCacheFollowsEveryChangeOfTheStoredArray) {
     EXPECT_FALSE(record.IsCarOpen(3));
     record.ClearData();
     EXPECT_EQ(record.NumberOfCarsOpen(), 1);
+    // A file from elsewhere, with no checksum list (as an earlier version left it).
+    std::filesystem::remove(ChecksumPathFor(record.FilePath()));
     WriteBytes(record.FilePath(), StandardGraph({{"cars", "{\"array\":[0,0,0,0,0]}"}}));
     record.Load();
     EXPECT_EQ(record.NumberOfCarsOpen(), 5);

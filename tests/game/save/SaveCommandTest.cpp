@@ -1,10 +1,15 @@
 // `driftline save dump|set|clear`: output, exit codes, and that a file it cannot
 // read, or a command it cannot parse, leaves everything as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
+#include "game/save/DataFolderLock.h"
 #include "game/save/SaveCommand.h"
 #include "game/save/SaveFile.h"
 #include "tests/game/save/GraphBuilder.h"
@@ -14,6 +19,8 @@ using savetest::ReadBytes;
 using savetest::ScratchFolder;
 using savetest::StandardGraph;
 using savetest::WriteBytes;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,6 +173,100 @@ TEST_F(SaveCommandTest, AMissingFileBesideItsBackupIsNamedOrRefused) {
         EXPECT_EQ(ReadBytes(File() + ".bak"), c.backup);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.dat.bak"});
     }
+}
+
+// A name that is no regular file is neither written over nor read through: as
+// root, `clear` once replaced a device node, and a link would let the tool read a
+// file outside the folder. Each command refuses, and the thing stays as it was.
+TEST_F(SaveCommandTest, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    const std::string outside = folder.File("elsewhere.dat");
+    const std::string good = StandardGraph({{"coins", "5"}});
+    struct Place {
+        const char* name;
+        const char* which;  // the name beside data.dat that is not a file ("" for data.dat itself)
+        std::function<void(const std::string&)> make;
+        const char* reason;
+        bool dumpRefuses;  // dump reads data.dat only
+    };
+    const Place places[] = {
+        {"a FIFO", "", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO", true},
+        {"a link out of the folder", "",
+         [&](const std::string& p) { fs::create_symlink(outside, p); }, "is a symbolic link", true},
+        {"a folder", "", [](const std::string& p) { fs::create_directory(p); }, "is a folder", true},
+        {"a backup that is a link", ".bak",
+         [&](const std::string& p) { fs::create_symlink(outside, p); }, "is a symbolic link", false},
+        {"a checksum list that is a FIFO", ".sum",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO", false},
+    };
+    for (const Place& place : places) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"clear", File()}, {"set", File(), "--int", "coins=1"}, {"dump", File()}}) {
+            SCOPED_TRACE(std::string(place.name) + ", " + args[0]);
+            for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+            WriteBytes(outside, good);
+            if (*place.which) WriteBytes(File(), good);
+            const std::string odd = File() + place.which;
+            place.make(odd);
+            const auto before = fs::symlink_status(odd).type();
+            const bool refuses = args[0] != "dump" || place.dumpRefuses;
+            EXPECT_EQ(Run(args), refuses ? 1 : 0) << err.str();
+            if (refuses) {
+                EXPECT_NE(err.str().find(odd + " " + place.reason), std::string::npos) << err.str();
+            }
+            EXPECT_EQ(fs::symlink_status(odd).type(), before) << "still what it was";
+            EXPECT_EQ(ReadBytes(outside), good);
+            if (*place.which) {
+                EXPECT_EQ(ReadBytes(File()), good);
+            }
+        }
+    }
+}
+
+// The running game holds its folder; `set` and `clear` wait a little for it and
+// then refuse, since the game's next save would write over their change. Two
+// save commands at once both get through.
+TEST_F(SaveCommandTest, SetAndClearWaitForTheFolderOrRefuseWhileTheGameHoldsIt) {
+    WriteBytes(File(), StandardGraph({{"coins", "5"}}));
+    const std::string before = ReadBytes(File());
+    {
+        DataFolderLock game;
+        std::string detail;
+        ASSERT_EQ(game.Lock(folder.Path().string(), std::chrono::milliseconds(0), detail), DataFolderLock::Outcome::Locked);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"set", File(), "--int", "coins=1"}, {"clear", File()}}) {
+            SCOPED_TRACE(args[0]);
+            out.str("");
+            err.str("");
+            EXPECT_EQ(RunSaveCommand(args, out, err, std::chrono::milliseconds(50)), 1);
+            EXPECT_NE(err.str().find("Driftline is running with the folder " + folder.Path().string()),
+                      std::string::npos)
+                << err.str();
+            EXPECT_EQ(ReadBytes(File()), before);
+        }
+        EXPECT_EQ(Run({"dump", File()}), 0) << "reading needs no lock";
+    }
+    // Held for a moment only (another save command): the wait lets this one through.
+    DataFolderLock other;
+    std::string detail;
+    ASSERT_EQ(other.Lock(folder.Path().string(), std::chrono::milliseconds(0), detail), DataFolderLock::Outcome::Locked);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Release();
+    });
+    EXPECT_EQ(RunSaveCommand({"set", File(), "--int", "coins=9"}, out, err, std::chrono::seconds(5)), 0) << err.str();
+    release.join();
+    EXPECT_EQ(**ReadSaveFile(File()).table.Find("coins"), "9");
+}
+
+// Dump reads as the game does: a file its checksum calls damaged is refused.
+TEST_F(SaveCommandTest, DumpRefusesAFileItsChecksumCallsDamaged) {
+    ASSERT_EQ(Run({"set", File(), "--int", "coins=300"}), 0) << err.str();
+    std::string bytes = ReadBytes(File());
+    bytes[bytes.find("300")] = '9';
+    WriteBytes(File(), bytes);
+    EXPECT_EQ(Run({"dump", File()}), 1);
+    EXPECT_NE(err.str().find("does not match its checksum in data.dat.sum"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

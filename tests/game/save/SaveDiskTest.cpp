@@ -73,7 +73,7 @@ TEST_F(SmallDiskTest, OnAFullDiskSavesFailClearlyAndTheFilesStayWhole) {
     EXPECT_EQ(record.GetCarLevel(1999), 5);
     EXPECT_EQ(ReadBytes(DataPath()), main);
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), backup);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare", "filler"}))
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare", "data.dat.sum", "filler"}))
         << "no temporary file is left";
 
     // Space again: the next save writes everything held in memory.
@@ -123,7 +123,7 @@ TEST_F(SmallDiskTest, OnAReadOnlyDiskSavesFailClearlyAndNothingIsMovedOrLost) {
     EXPECT_EQ(record.Coins(), 30);
     EXPECT_EQ(ReadBytes(DataPath()), damaged);
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), backup);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.sum"}));
 }
 
 }  // namespace

@@ -246,10 +246,10 @@ TEST_F(SaveRecoveryTest, ABackupThatIsTheSaveFileItselfIsHandled) {
     record.SetSyncWrites(false);
     ASSERT_EQ(record.Load(), SaveStore::LoadOutcome::Loaded);
     ASSERT_TRUE(record.SaveIntToData("coins", 9));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.sum"}));
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), StandardGraph({{"coins", "8"}}));
     ASSERT_TRUE(record.SaveIntToData("coins", 10));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare", "data.dat.sum"}));
     ProgressRecord reread(DataPath());
     reread.Load();
     EXPECT_EQ(reread.Coins(), 10);

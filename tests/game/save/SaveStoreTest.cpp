@@ -124,13 +124,17 @@ TEST_F(SaveStoreTest, EachWriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     store.SaveIntToData("coins", 2);
     EXPECT_EQ(FilePairs(DataPath()), (Pairs{{"coins", "2"}}));
     EXPECT_EQ(FilePairs(DataPath() + ".bak"), (Pairs{{"coins", "1"}}));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak"})) << "no temporary file is left";
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.sum"}))
+        << "no temporary file is left";
+    // The checksum list is rewritten in place: no file is made or freed per save.
+    struct stat list {}, listLater {};
+    ASSERT_EQ(::stat(ChecksumPathFor(DataPath()).c_str(), &list), 0);
 
     store.SetSyncWrites(true);  // the durable path lands the same bytes
     ASSERT_TRUE(store.SaveArrayToData("cars", std::vector<int>(100, -1)));
     EXPECT_EQ(FilePairs(DataPath() + ".bak"), (Pairs{{"coins", "2"}}));
     // The backup before last is kept as the spare, and the next save writes into it.
-    const std::vector<std::string> three = {"data.dat", "data.dat.bak", "data.dat.spare"};
+    const std::vector<std::string> three = {"data.dat", "data.dat.bak", "data.dat.spare", "data.dat.sum"};
     EXPECT_EQ(folder.Names(), three);
     EXPECT_EQ(FilePairs(DataPath() + ".spare"), (Pairs{{"coins", "1"}}));
     struct stat spare {}, main {};
@@ -145,20 +149,44 @@ TEST_F(SaveStoreTest, EachWriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     EXPECT_EQ(ReadBytes(DataPath()), WriteSaveGraph(SaveTable{}));
     EXPECT_EQ(ReadBytes(DataPath() + ".bak"), WriteSaveGraph(SaveTable{}));
     EXPECT_EQ(folder.Names(), three);
+    ASSERT_EQ(::stat(ChecksumPathFor(DataPath()).c_str(), &listLater), 0);
+    EXPECT_EQ(listLater.st_ino, list.st_ino);
 }
 
+// A save that keeps failing is said once, not at every store, and once more when
+// saving works again; a new failure after that is said again.
 TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheValue) {
     WriteBytes(folder.File("plainfile"), "x");
     SaveStore store(folder.File("plainfile") + "/sub/data.dat");
     store.SetSyncWrites(false);
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& line : log.Lines()) n += line.isError && line.text.find("Cannot save progress to " + store.FilePath()) == 0;
+        return n;
+    };
+    auto recoveries = [&] {
+        int n = 0;
+        for (const auto& line : log.Lines()) n += line.text.find("Saving to " + store.FilePath() + " works again") == 0;
+        return n;
+    };
     EXPECT_FALSE(store.SaveIntToData("coins", 70));
-    EXPECT_EQ(store.GetIntFromData("coins", 0), 70);
+    for (int coins = 71; coins <= 75; ++coins) EXPECT_FALSE(store.SaveIntToData("coins", coins));
+    EXPECT_EQ(store.GetIntFromData("coins", 0), 75);
     EXPECT_FALSE(store.LastSaveError().empty());
-    EXPECT_TRUE(log.HasError("Cannot save progress to " + store.FilePath()));
+    EXPECT_EQ(failures(), 1);
     // The next write that can land writes everything held in memory.
     std::filesystem::remove(folder.File("plainfile"));
     ASSERT_TRUE(store.SaveBoolToData("sound_on", false));
-    EXPECT_EQ(FilePairs(store.FilePath()), (Pairs{{"coins", "70"}, {"sound_on", "False"}}));
+    ASSERT_TRUE(store.SaveBoolToData("music_on", false));
+    EXPECT_EQ(FilePairs(store.FilePath()), (Pairs{{"coins", "75"}, {"sound_on", "False"}, {"music_on", "False"}}));
+    EXPECT_EQ(recoveries(), 1);
+    EXPECT_TRUE(store.LastSaveError().empty());
+
+    std::filesystem::remove_all(folder.File("plainfile"));
+    WriteBytes(folder.File("plainfile"), "x");
+    EXPECT_FALSE(store.SaveIntToData("coins", 76));
+    EXPECT_FALSE(store.SaveIntToData("coins", 77));
+    EXPECT_EQ(failures(), 2);
 }
 
 TEST_F(SaveStoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousFileWhole) {
@@ -182,7 +210,7 @@ TEST_F(SaveStoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousFileWhole) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(DataPath()), before);
     EXPECT_EQ(ReadSaveFile(DataPath() + ".bak").status, SaveFileRead::Status::Loaded) << "a readable backup remains";
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.dat", "data.dat.bak", "data.dat.spare", "data.dat.sum"}));
     EXPECT_EQ(store.GetArrayFromData("cars").size(), 300u);
     EXPECT_TRUE(log.HasError("Cannot save progress"));
 }
