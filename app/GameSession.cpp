@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/BrowserLoop.h"
+#include "app/DataFolderRun.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/PlayerVolumes.h"
@@ -66,6 +67,9 @@ int RunGame(const Options& options) {
     if (!options.dataDir.empty()) dl::Platform::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) dl::Platform::SetContentFolder(options.contentDir);
     if (options.seed) dl::Random::Seed(*options.seed);
+
+    DataFolderLock folderLock;  // held for the whole run
+    if (!LockDataFolderForRun(folderLock, options)) return dl::RunControl::ExitCode();
 
     std::error_code ec;
     std::filesystem::create_directories(dl::Platform::StateFolder(), ec);

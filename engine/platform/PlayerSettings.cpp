@@ -1,16 +1,15 @@
 #include "engine/platform/PlayerSettings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <ctime>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileWrite.h"
@@ -55,8 +54,71 @@ void ReadVolume(const nlohmann::json& j, const char* key, float& out, const std:
     problems.push_back(source + ": \"" + key + "\" must be a number from 0 to 1, not " + it->dump());
 }
 
+enum class FileRead { Missing, Read, Broken, Unreadable };
+
+// Broken (with the problem in `problems`) when the file is no settings file by its
+// kind or size; Unreadable (the reason in `why`) when the system refuses or
+// fails to read it. Non-blocking, so a FIFO in its place cannot stall the start.
+FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vector<std::string>& problems,
+                          std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+        why = std::strerror(errno);
+        return FileRead::Unreadable;
+    }
+    struct stat st {};
+    FileRead result = FileRead::Read;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = FileRead::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        problems.push_back(path + ": not a regular file");
+        result = FileRead::Broken;
+    } else if (std::uintmax_t(st.st_size) > kMaxFileBytes) {
+        problems.push_back(path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        result = FileRead::Broken;
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::strerror(errno);
+                result = FileRead::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            text.append(buffer, std::size_t(n));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// settings.json.bad-<UTC time>, a name not yet taken: every broken file is kept.
+std::string MoveAside(const std::string& path, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".bad-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        error = std::strerror(errno);
+        return "";
+    }
+    error = "no free name beside it";
+    return "";
+}
+
 struct StoreState {
     std::string path;
+    bool leftAlone = false;  // the file is there but could not be read: never written over
     PlayerSettings settings;
     int nextToken = 1;
     std::vector<std::pair<int, std::function<void(const PlayerSettings&)>>> listeners;
@@ -120,27 +182,33 @@ std::string PlayerSettingsStore::DefaultPath() {
 void PlayerSettingsStore::Open(const std::string& path) {
     StoreState& s = State();
     s.path = path;
+    s.leftAlone = false;
     s.settings = {};
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
     std::vector<std::string> problems;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        problems.push_back(path + ": " + (ec ? ec.message() : "larger than " + std::to_string(kMaxFileBytes) + " bytes"));
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) problems.push_back(path + ": cannot be read");
-        else s.settings = PlayerSettings::Parse(text.str(), path, problems);
+    std::string text, unreadable;
+    switch (ReadSettingsFile(path, text, problems, unreadable)) {
+        case FileRead::Missing:
+            return;
+        case FileRead::Unreadable:
+            // Nothing says the file is wrong, only that it cannot be read now: it
+            // keeps what the player set, so it is neither moved nor written over.
+            s.leftAlone = true;
+            Log::Error("settings: " + path + " cannot be read (" + unreadable +
+                       "); it is left as it is, the defaults hold for this run and changes are not written to it");
+            return;
+        case FileRead::Read:
+            s.settings = PlayerSettings::Parse(text, path, problems);
+            break;
+        case FileRead::Broken:
+            break;
     }
     if (problems.empty()) return;
     for (const std::string& p : problems) Log::Error("settings: " + p);
-    const std::string aside = path + ".bad";
-    fs::rename(path, aside, ec);
-    Log::Error(ec ? "settings: the broken file could not be moved aside: " + ec.message()
-                  : "settings: the broken file is kept as " + aside + "; the defaults stand in for what it got wrong");
+    std::string error;
+    const std::string aside = MoveAside(path, error);
+    Log::Error(aside.empty() ? "settings: the broken file could not be moved aside: " + error
+                             : "settings: the broken file is kept as " + aside +
+                                   "; the defaults stand in for what it got wrong");
 }
 
 const std::string& PlayerSettingsStore::Path() { return State().path; }
@@ -152,6 +220,7 @@ bool PlayerSettingsStore::Set(const PlayerSettings& settings) {
     auto listeners = s.listeners;  // a listener may add or remove listeners
     for (auto& [token, listener] : listeners) listener(s.settings);
     if (s.path.empty()) return true;
+    if (s.leftAlone) return false;  // said once, when it was opened
     std::string error;
     if (WriteFileAtomically(s.path, s.settings.ToJson(), error)) return true;
     Log::Error("settings: cannot write " + s.path + ": " + error + "; the settings hold for this run");

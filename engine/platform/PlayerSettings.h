@@ -4,7 +4,8 @@
 // effects volumes. Read at start-up by the app; the in-game settings panel reads
 // Get() and changes them with Set(), which writes the file at once, atomically.
 // A broken file is reported in one line per problem, moved aside as
-// settings.json.bad, and what it could not say is taken from the defaults.
+// settings.json.bad-<UTC time>, and what it could not say is taken from the
+// defaults; one the system will not let us read is left alone and not written.
 // The command line overrides these for one run without writing them.
 #pragma once
 #include <functional>
@@ -40,7 +41,9 @@ public:
     static std::string DefaultPath();
 
     // Reads `path`: a missing file gives the defaults quietly; a broken one is
-    // logged, moved aside and replaced by the defaults where it was wrong.
+    // logged, moved aside and replaced by the defaults where it was wrong; one that
+    // cannot be read (permissions, a disk error) is logged and left as it is, and
+    // Set then writes nothing over it for the rest of the run.
     static void Open(const std::string& path);
     static const std::string& Path();
     static const PlayerSettings& Get();

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
+#include "game/save/DataFolderLock.h"
 #include "game/save/SaveCommand.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TraceLines.h"
@@ -186,6 +187,44 @@ TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) 
         ASSERT_EQ(errors.size(), 1u) << c.content;
         EXPECT_NE(errors[0].find(c.content.string()), std::string::npos) << errors[0];
     }
+}
+
+// A second copy on a folder a running game holds says so and ends (exit 1)
+// before it touches anything there: the first copy's save and log stay as they were.
+TEST_F(HeadlessGameTest, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+    StoreSave({"--int", "coins=40"});
+    const fs::path data = dir / "data";
+    std::ofstream(data / "driftline.log") << "the running copy's log\n";
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string save = bytes(data / "data.dat");
+    {
+        DataFolderLock running;
+        std::string detail;
+        ASSERT_EQ(running.Lock(data.string(), std::chrono::milliseconds(0), detail), DataFolderLock::Outcome::Locked);
+        std::vector<std::string> errors;
+        const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+            if (isError) errors.emplace_back(text);
+        });
+        Options o;
+        o.headless = true;
+        o.frames = 30;
+        o.dataDir = data.string();
+        o.contentDir = dltest::ContentDir();
+        o.startLevel = 5;  // would store a level at once
+        EXPECT_EQ(RunGame(o), 1);
+        dl::Log::RemoveListener(token);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "Driftline is already running with the data folder " + data.string() +
+                                 "; close that copy first, or give this one another folder with --data-dir");
+        EXPECT_EQ(bytes(data / "data.dat"), save);
+        EXPECT_EQ(bytes(data / "driftline.log"), "the running copy's log\n");
+        EXPECT_FALSE(fs::exists(data / "driftline.log.1")) << "the running copy's log is not rotated away";
+    }
+    Run(30);  // once the first copy is gone, the next one plays
+    EXPECT_EQ(Dump()["coins"], "40");
 }
 
 TEST_F(HeadlessGameTest, SteeringDuringLoadingChangesNothingAndTheFirstStartIsCounted) {

@@ -3,8 +3,13 @@
 // and a write that fails without losing the values in use.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -33,6 +38,13 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    std::vector<std::string> KeptAside() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            if (e.path().filename().string().rfind("settings.json.bad-", 0) == 0) out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
     }
     dltest::TestFolder folder{"dl_settings"};
     std::string path = (folder / "driftline" / "settings.json").string();
@@ -83,18 +95,28 @@ TEST_F(PlayerSettingsTest, ABrokenFileIsReportedKeptAsideAndItsBadPartsDefaulted
         {"a volume that is no number", R"({"windowWidth": 800, "musicVolume": "loud"})", "\"musicVolume\" must be a number from 0 to 1", 800, 1},
         {"too large", std::string(70000, ' ') + "{}", "larger than", 1280, 1},
     };
+    // Every broken file is kept, each under its own name with the time in it.
+    std::vector<std::string> keptBefore;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         errors.clear();
-        fs::remove(path + ".bad");
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << c.text;
         dl::PlayerSettingsStore::Open(path);
         ASSERT_GE(errors.size(), 2u);
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
-        EXPECT_NE(errors.back().find("kept as " + path + ".bad"), std::string::npos) << errors.back();
-        EXPECT_EQ(Read(path + ".bad"), c.text) << "the broken file is kept as it was";
+        const std::vector<std::string> kept = KeptAside();
+        ASSERT_EQ(kept.size(), keptBefore.size() + 1) << "an earlier broken file is never written over";
+        std::string added;
+        for (const std::string& name : kept)
+            if (std::find(keptBefore.begin(), keptBefore.end(), name) == keptBefore.end()) added = name;
+        keptBefore = kept;
+        EXPECT_TRUE(std::regex_match(fs::path(added).filename().string(),
+                                     std::regex(R"(settings\.json\.bad-\d{8}-\d{6}(-\d+)?)")))
+            << added;
+        EXPECT_NE(errors.back().find("kept as " + added), std::string::npos) << errors.back();
+        EXPECT_EQ(Read(added), c.text) << "the broken file is kept as it was";
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(dl::PlayerSettingsStore::Get().windowWidth, c.width);
         EXPECT_FLOAT_EQ(dl::PlayerSettingsStore::Get().musicVolume, c.music);
@@ -110,4 +132,39 @@ TEST_F(PlayerSettingsTest, AWriteThatFailsKeepsTheValuesInUse) {
     EXPECT_EQ(dl::PlayerSettingsStore::Get(), s);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("cannot write"), std::string::npos) << errors[0];
+}
+
+// A file the system will not let us read says nothing wrong about itself: it is
+// left where it is, unchanged, and not written over for the rest of the run.
+// Root reads everything, so the check runs in a child that drops to "nobody".
+TEST_F(PlayerSettingsTest, AFileThatCannotBeReadIsLeftAloneAndNotWrittenOver) {
+    const std::string settings = R"({"windowWidth": 1600})";
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << settings;
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(fs::path(path).parent_path(), fs::perms::all);
+    fs::permissions(folder.Path(), fs::perms::all);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        dl::PlayerSettingsStore::Open(path);
+        int failed = 0;
+        if (errors.size() != 1 || errors[0].find("cannot be read (Permission denied)") == std::string::npos ||
+            errors[0].find("left as it is") == std::string::npos)
+            failed |= 1;
+        if (dl::PlayerSettingsStore::Get().windowWidth != dl::PlayerSettings{}.windowWidth) failed |= 2;
+        dl::PlayerSettings changed;
+        changed.masterVolume = 0.5f;
+        if (dl::PlayerSettingsStore::Set(changed)) failed |= 4;
+        if (dl::PlayerSettingsStore::Get().masterVolume != 0.5f) failed |= 8;  // the run still uses it
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged as left alone, 2: values not defaulted, 4: written over, "
+                                         "8: the new values not used (10: could not drop to nobody)";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(path), settings) << "the file stays as it was";
+    EXPECT_TRUE(KeptAside().empty()) << "nothing renamed aside";
 }
