@@ -90,8 +90,10 @@ void PrintHelp(std::ostream& out) {
         out << left << k.meaning << "\n";
     }
     out << "\nOther keys are written as given, with a warning.\n"
-           "Exit codes: 0 done, 1 FILE cannot be read or written (it is left as it was),\n"
-           "2 bad arguments (nothing is done).\n";
+           "FILE must be a regular file or missing (no link, FIFO or device); set and\n"
+           "clear refuse while the game is running with FILE's folder.\n"
+           "Exit codes: 0 done, 1 FILE cannot be read or written, or the game holds its\n"
+           "folder (it is left as it was), 2 bad arguments (nothing is done).\n";
 }
 
 struct Store {

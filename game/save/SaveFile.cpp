@@ -264,11 +264,13 @@ SaveFileRead ParseSaveBytes(std::string_view bytes, SaveFileRead result) {
 // file's entry, then the entry of each file now under the save file's name or the
 // backup's that the old list vouches for (all of them when there is no usable old
 // list: an earlier version's folder). A file that cannot be read now keeps every
-// old entry, since which one is its cannot be told. Whatever a stop leaves on disk
-// is then listed: the old files, the new one, or a mix of the two.
-std::vector<SaveChecksum> NextChecksums(SaveFileSystem& fs, const std::string& path, std::string_view bytes) {
+// old entry, since which one is its cannot be told; without an old list that
+// cannot be made up for, and the save fails. Whatever a stop leaves on disk is
+// then listed: the old files, the new one, or a mix of the two.
+bool NextChecksums(SaveFileSystem& fs, const std::string& path, std::string_view bytes,
+                   std::vector<SaveChecksum>& next, std::string& error) {
     const SaveChecksums old = ReadSaveChecksums(path, fs);
-    std::vector<SaveChecksum> next = {ChecksumOf(bytes)};
+    next = {ChecksumOf(bytes)};
     auto add = [&next](const SaveChecksum& sum) {
         for (const SaveChecksum& e : next)
             if (e == sum) return;
@@ -281,12 +283,13 @@ std::vector<SaveChecksum> NextChecksums(SaveFileSystem& fs, const std::string& p
         if (read.status == SaveFileRead::Status::Loaded) {
             if (old.Vouches(current)) add(ChecksumOf(current));
         } else if (read.status == SaveFileRead::Status::Inaccessible) {
+            if (!old.Usable()) return error = "cannot list the checksum of " + name + ": " + read.error, false;
             unknown = true;
         }
     }
     if (unknown)
         for (const SaveChecksum& e : old.entries) add(e);
-    return next;
+    return true;
 }
 
 }  // namespace
@@ -303,13 +306,12 @@ SaveFileRead ReadCheckedSaveFile(const std::string& path, const SaveChecksums& s
     SaveFileRead result = ReadFileBytes(fs, path, bytes);
     if (result.status != SaveFileRead::Status::Loaded) return result;
     if (!sums.Vouches(bytes)) {
+        // The backup's checksum sits in the save file's list.
+        const bool backup = path.size() > 4 && path.compare(path.size() - 4, 4, ".bak") == 0;
+        const std::string list = ChecksumPathFor(backup ? path.substr(0, path.size() - 4) : path);
         result.status = SaveFileRead::Status::Unreadable;
         result.error = "the file is damaged: it does not match its checksum in " +
-                       std::filesystem::path(ChecksumPathFor(path)).filename().string();
-        // The backup's checksum sits in the save file's list.
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bak") == 0)
-            result.error = "the file is damaged: it does not match its checksum in " +
-                           std::filesystem::path(ChecksumPathFor(path.substr(0, path.size() - 4))).filename().string();
+                       std::filesystem::path(list).filename().string();
         return result;
     }
     return ParseSaveBytes(bytes, std::move(result));
@@ -362,7 +364,8 @@ SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string
 
     // 2. The checksum list names the new file before it takes any name; until
     // then the list also names what stands under each name now.
-    if (!WriteChecksums(fs, path, NextChecksums(fs, path, bytes), sync, result.error)) {
+    std::vector<SaveChecksum> sums;
+    if (!NextChecksums(fs, path, bytes, sums, result.error) || !WriteChecksums(fs, path, sums, sync, result.error)) {
         if (!nextIsSpare) fs.Unlink(next);
         return result;
     }

@@ -202,6 +202,7 @@ TEST_F(FaultInjectionTest, EveryCallFailingOrStoppingDeadLosesNoCompletedSave) {
         {"from a damaged file and a good backup", std::string("not a save file"), older, 100},
         {"from a value of the wrong type", StandardGraph({{"coins", "1o0"}, {"car", "2"}}), older, 100},
         {"from a backup alone", std::nullopt, older, 100},
+        {"from an earlier version's file and backup", newer, older, 200},
         {"from a checked file and backup", newer, older, 200, std::vector<std::string>{newer, older}},
         {"from a file its checksum calls damaged", newer, older, 100, std::vector<std::string>{older}, newer},
     };
