@@ -156,6 +156,7 @@ protected:
         for (int i = 1; i <= kSaves && !fs.Stopped(); ++i) {
             // Growing and shrinking files, so a torn write could show either way.
             store.SetCarLevel(i, i % 2 ? 5 : -1);
+            if (!fs.Stopped() && GoodFileReadsAsDamaged(path, s.damaged)) out.sawBadInstant = true;
             if (store.SaveIntToData("coins", i))
                 out.completed.push_back(i);
             else
