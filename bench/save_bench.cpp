@@ -1,8 +1,9 @@
 // Cost of the save store's whole-file write (every setter pays it) with and
 // without flushing to disk, and of loading the file (with its scan for stale
-// temporary files), for the game's own table of thirteen keys. Each write goes
-// into the spare file (no file created or freed), then two links and three
-// renames, so two copies exist at every instant.
+// temporary files and its checksum check), for the game's own table of thirteen
+// keys. Each write goes into the spare file (no file created or freed), reads the
+// checksum list and the two current files, rewrites the list in place, then two
+// links and three renames, so two copies exist at every instant.
 // Targets (median): write with flush <= 2 ms; without flush < 100 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
