@@ -6,6 +6,9 @@
 #include <iostream>
 
 #include "app/HeadlessLoop.h"
+#include "app/Version.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RunControl.h"
 #include "engine/render/gl/Window.h"
 
@@ -78,6 +81,8 @@ int StartInBrowser(BrowserRun run) {
             std::cerr << "Running headless: " << why << ".\n";
         }
     }
+    dl::Log::Info(RunHeadLine(dl::Platform::KindName(o.platform), r->window ? r->window->RendererName() : "none (headless)",
+                              std::string(r->run.audio->Backend().Name())));
     r->lastFrame = o.frames > 0 ? o.frames : (r->window || r->run.script ? 0 : kDefaultHeadlessFrames);
     // 0: at the display's rate; the callbacks never block.
     emscripten_set_main_loop_arg(Frame, r, 0, 0);

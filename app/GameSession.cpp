@@ -131,8 +131,12 @@ int RunGame(const Options& options) {
     // The player's kept settings: read by a player's windowed run only, so that
     // headless runs and captures are the same everywhere. The volumes scale the
     // two output groups; the save's sound and music switches still decide play.
-    if (UsesPlayerSettings(options)) dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
-    else dl::PlayerSettingsStore::Reset();
+    if (UsesPlayerSettings(options)) {
+        dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
+        dl::Log::Info("settings: " + VolumesText(dl::PlayerSettingsStore::Get()) + " (" + dl::PlayerSettingsStore::Path() + ")");
+    } else {
+        dl::PlayerSettingsStore::Reset();
+    }
     auto applyVolumes = [&audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
@@ -157,8 +161,7 @@ int RunGame(const Options& options) {
         if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
         auto header = [&](const std::string& renderer) {
-            dl::Log::Info("driftline " + VersionText() + ", platform " + dl::Platform::KindName(options.platform) +
-                          ", GL renderer " + renderer + ", audio " + std::string(audio->Backend().Name()));
+            dl::Log::Info(RunHeadLine(dl::Platform::KindName(options.platform), renderer, std::string(audio->Backend().Name())));
         };
         std::optional<int> windowed;
         if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get(), header);

@@ -7,3 +7,7 @@ std::string VersionText() {
     if (*DRIFTLINE_COMMIT) text += std::string(" (commit ") + DRIFTLINE_COMMIT + ")";
     return text;
 }
+
+std::string RunHeadLine(const std::string& platform, const std::string& renderer, const std::string& audio) {
+    return "driftline " + VersionText() + ", platform " + platform + ", GL renderer " + renderer + ", audio " + audio;
+}

@@ -5,3 +5,6 @@
 #include <string>
 
 std::string VersionText();
+
+// The first line of a run's log: the version and what the run draws and sounds with.
+std::string RunHeadLine(const std::string& platform, const std::string& renderer, const std::string& audio);

@@ -44,10 +44,7 @@ std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const O
         return std::nullopt;
     }
 
-    if (opened) {
-        const GLubyte* renderer = glGetString(GL_RENDERER);
-        opened(renderer ? reinterpret_cast<const char*>(renderer) : "unknown");
-    }
+    if (opened) opened(window->RendererName());
 
     // A fixed --dt makes captures repeatable; otherwise frames follow the clock,
     // with long stalls (a dragged window) cut to a tenth of a second.

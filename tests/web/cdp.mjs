@@ -31,7 +31,8 @@ export class Browser {
       '--disable-sync', '--mute-audio', '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'];
     // Chromium will not start as root with its sandbox; users are not root.
     if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-    const proc = spawn(exe, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // A group of its own, so that closing ends its helper processes too.
+    const proc = spawn(exe, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     let stderr = '';
     proc.stderr.on('data', (d) => { stderr += d; });
     const portFile = join(profile, 'DevToolsActivePort');
@@ -126,6 +127,13 @@ export class Browser {
   }
 
   async navigate(url) { await this.send('Page.navigate', { url }); }
+  // Runs `source` in every document this page opens from now on, before its own scripts.
+  async initScript(source) { await this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }
+  // Downloads at most `bytesPerSecond` (and a small latency), as on a slow connection.
+  async throttle(bytesPerSecond) {
+    await this.send('Network.enable');
+    await this.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+  }
   async reload() { await this.send('Page.reload', { ignoreCache: true }); }
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
@@ -145,8 +153,13 @@ export class Browser {
   async close() {
     try { this.ws.close(); } catch {}
     if (!this.proc) return;  // a tab: the browser goes with its first page
-    this.proc.kill('SIGKILL');
-    await sleep(100);
-    rmSync(this.profile, { recursive: true, force: true });
+    const exited = new Promise((r) => { if (this.proc.exitCode !== null) r(); else this.proc.once('exit', r); });
+    try { process.kill(-this.proc.pid, 'SIGKILL'); } catch { this.proc.kill('SIGKILL'); }
+    await Promise.race([exited, sleep(2000)]);
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      console.log('note: the browser profile ' + this.profile + ' was left behind: ' + e.message);
+    }
   }
 }

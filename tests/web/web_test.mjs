@@ -1,7 +1,10 @@
 // The browser build, tested in headless Chromium: the page reaches the main menu
 // and draws it, a stage is played by pointer presses on the canvas (the first
-// level's recorded route), the progress survives a reload, and a bad address shows
-// the game's own error on the page. With --bench it measures instead: page load to
+// level's recorded route), the progress survives a reload, one page keeps the
+// progress at a time, the game plays in memory (and says so) without storage, the
+// settings and ?level behave across reloads, the loading bar holds on a slow
+// connection, sound wakes at any input, and a bad address shows the game's own error
+// on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
 // the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
 // play, and the size of the wasm.
 //   node --experimental-websocket tests/web/web_test.mjs PAGE_DIR ROUTES_JSON [--bench]
@@ -30,10 +33,10 @@ async function serve() {
   return { server, base: address.replace(/index\.html$/, '') };
 }
 
-let failures = 0;
+let failures = 0, passes = 0;
 function check(ok, what) {
   console.log((ok ? 'ok    ' : 'FAIL  ') + what);
-  if (!ok) failures++;
+  if (ok) passes++; else failures++;
 }
 
 // Plays [frames, "L"|"R"|"-"] steps by pressing and holding the canvas's left or right
@@ -118,26 +121,135 @@ async function tests(base) {
     await b.close();
   }
 
-  // Two pages of one browser start at once and each stores its own level: the stored
-  // files are shared, the later writer wins, and the save a third start reads is
-  // whole (no error about the save file anywhere).
+  // One page keeps the progress at a time. A second page of the same browser waits
+  // and says so; taking over gives it what the first page stored, and the first
+  // page stops keeping anything, so no older page writes over newer progress.
   const two = await Browser.launch();
   try {
+    await two.navigate(base + 'index.html?level=3');
+    await two.waitForLine(isState('MainMenu'), 60000, 0, 'the first page\'s main menu');
+    await sleep(1000);  // its save is copied to the stored files after it is written
     const tab = await two.newWindow();
-    await Promise.all([two.navigate(base + 'index.html?level=3'), tab.navigate(base + 'index.html?level=6')]);
-    await Promise.all([two.waitForLine(isState('MainMenu'), 60000, 0, 'the first page\'s main menu'),
-      tab.waitForLine(isState('MainMenu'), 60000, 0, 'the second page\'s main menu')]);
-    await sleep(1000);  // each page's save is copied to the stored files after it is written
+    await tab.navigate(base + 'index.html?frames=120');
+    await tab.waitForLine((t) => t.includes('another page holds the progress'), 30000, 0, 'the second page waiting');
+    await sleep(1500);
+    const waited = tab.console.every((t) => !t.includes('"event":"state"'));
+    const dialog = await tab.evaluate("getComputedStyle(document.getElementById('other')).display + '|' + document.getElementById('other-text').textContent");
+    check(waited && dialog.startsWith('block|') && /another tab/.test(dialog), 'a second page does not start while another keeps the progress, and says so: ' + dialog.split('|')[1]);
+    const n = two.console.length;
+    await tab.evaluate("document.getElementById('other-button').click(), true");
+    const end = JSON.parse(await tab.waitForLine((t) => t.includes('"event":"end"'), 60000, 0, 'the end of the page that took over'));
+    check(end.level === 2, `the page that took over reads what the first page stored (level index ${end.level})`);
+    await two.waitForLine((t) => t.includes('progress taken over by another page'), 10000, n, 'the first page told');
+    const stopped = await two.evaluate("Module.dlStorageOff === true && getComputedStyle(document.getElementById('other')).display === 'block'");
+    check(stopped, 'the page taken over from stops keeping progress and says so');
     await tab.close();
-    const m = two.console.length;
-    await two.navigate(base + 'index.html?frames=150');  // past the loading, which takes real time
-    const last = JSON.parse(await two.waitForLine((t) => t.includes('"event":"end"'), 60000, m, 'the end of the third start'));
-    const saveErrors = two.console.concat(tab.console).filter((t) => /save file|backup/i.test(t));
-    check(last.level === 2 || last.level === 5, `after two pages stored levels 3 and 6, a new start reads one of them (level index ${last.level})`);
-    check(two.console.some((t) => t.includes('Loading complete')), 'the game\'s log reaches the console (where a broken save would be reported)');
-    check(saveErrors.length === 0, 'no page found a broken save file' + (saveErrors.length ? ': ' + saveErrors[0] : ''));
   } finally {
     await two.close();
+  }
+
+  // Without IndexedDB, or with the browser refusing it, the game plays in memory and
+  // says once, on the page, that progress will not be kept.
+  const noStore = [
+    ['no IndexedDB', "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });"],
+    ['storage blocked', "IDBFactory.prototype.open = function () { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };"],
+  ];
+  for (const [what, script] of noStore) {
+    const b = await Browser.launch();
+    try {
+      await b.viewport(1280, 720);
+      await b.initScript(script);
+      await b.navigate(base + 'index.html?frames=240');
+      const menu = await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu (' + what + ')').then(() => true, () => false);
+      const notice = await b.evaluate("getComputedStyle(document.getElementById('notice')).display + '|' + document.getElementById('notice').textContent");
+      check(menu && notice.startsWith('block|') && /will not be kept/.test(notice), `${what}: the game plays and the page says progress will not be kept: ${notice.split('|')[1]}`);
+      writeFileSync(join(outDir, 'web-no-storage-' + what.replace(/ /g, '-') + '.png'), await b.screenshot());
+      const said = b.console.filter((t) => t.includes('progress is not kept')).length;
+      check(said === 1, `${what}: said once (${said} times)`);
+    } finally {
+      await b.close();
+    }
+  }
+
+  // The player's settings (volumes) are kept with the saves, and ?level is taken
+  // once: the address loses it, so a reload does not put the player back.
+  const kept = await Browser.launch();
+  try {
+    await kept.navigate(base + 'index.html?level=4');
+    await kept.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    check(!(await kept.evaluate('location.search')).includes('level'), '?level leaves the address once it is taken');
+    await kept.evaluate(`(() => {
+      const dir = '/home/web_user/.config/driftline';
+      try { FS.mkdir(dir); } catch (e) {}
+      FS.writeFile(dir + '/settings.json', JSON.stringify({ masterVolume: 0.8 }));
+      return new Promise((r) => FS.syncfs(false, () => r(true)));
+    })()`);
+    const m = kept.console.length;
+    await kept.reload();
+    await kept.waitForLine(isState('MainMenu'), 60000, m, 'the reloaded main menu');
+    const volume = kept.console.slice(m).find((t) => t.startsWith('settings: '));
+    check(volume && volume.includes('volume 80%'), 'a volume set before a reload is there after it: ' + volume);
+    const lowered = kept.console.slice(m).some((t) => t.includes('"key":"currentlevel"'));
+    check(!lowered, 'a reload of a page opened with ?level does not store the level again');
+  } finally {
+    await kept.close();
+  }
+
+  // On a slow connection the bar stays up and moves on until the game itself runs;
+  // "Press to start" shows only once the game does.
+  const slow = await Browser.launch();
+  try {
+    await slow.viewport(1280, 720);
+    await slow.throttle(12e6);
+    await slow.initScript(`window.dlSamples = []; setInterval(() => {
+      const s = document.getElementById('status'), f = document.getElementById('fill'), p = document.getElementById('press');
+      if (s) window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
+    }, 50);`);
+    const t0 = Date.now();
+    await slow.navigate(base + 'index.html');
+    await slow.waitForLine(isState('MainMenu'), 120000, 0, 'the main menu on a slow connection');
+    const samples = await slow.evaluate('window.dlSamples');
+    let monotone = true, gap = false, pressEarly = false, lastFill = 0, fillAtEnd = 0;
+    for (const [bar, fillPct, pressShown, running] of samples) {
+      if (bar && fillPct + 0.01 < lastFill) monotone = false;
+      if (bar) { lastFill = fillPct; fillAtEnd = fillPct; }
+      if (!bar && !running) gap = true;
+      if (pressShown && (!running || bar)) pressEarly = true;
+    }
+    check(monotone && !gap && fillAtEnd >= 90, `the loading bar stays up and only moves on until the game runs (${((Date.now() - t0) / 1000).toFixed(1)} s to the menu, bar last at ${fillAtEnd.toFixed(0)}%)`);
+    check(!pressEarly, '"Press to start" shows only when the game runs');
+  } finally {
+    await slow.close();
+  }
+
+  // Sound wakes at any input the game answers: a first key of Escape (which browsers
+  // do not count as a gesture) leaves the next input to wake it, and a gamepad's
+  // button asks for it too.
+  const quiet = await Browser.launch();
+  try {
+    await quiet.viewport(1280, 720);
+    await quiet.initScript(`window.dlResumes = 0; const r = AudioContext.prototype.resume;
+      AudioContext.prototype.resume = function () { window.dlResumes++; return r.apply(this, arguments); };
+      let pressed = false; window.dlPressPad = () => { pressed = true; };
+      navigator.getGamepads = () => [{ id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: pressed && i === 0, touched: false, value: pressed && i === 0 ? 1 : 0 })) }];`);
+    await quiet.navigate(base + 'index.html');
+    await quiet.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    const state = "Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state).join(',')";
+    const before = await quiet.evaluate('window.dlResumes');
+    await quiet.evaluate('window.dlPressPad(), true');
+    await sleep(500);
+    check((await quiet.evaluate('window.dlResumes')) > before, 'a gamepad button asks the sound to wake');
+    await quiet.key('keyDown', 'Escape', 'Escape', 27);
+    await quiet.key('keyUp', 'Escape', 'Escape', 27);
+    await sleep(300);
+    await quiet.pointer('mousePressed', 640, 360);
+    await quiet.pointer('mouseReleased', 640, 360);
+    await sleep(500);
+    const after = await quiet.evaluate(state);
+    check(/^running(,running)*$/.test(after), 'after Escape first, the next input wakes the sound: ' + after);
+  } finally {
+    await quiet.close();
   }
 
   const bad = await Browser.launch();
@@ -193,4 +305,5 @@ try {
 } finally {
   server.kill();
 }
+if (mode !== '--bench') console.log(`web tests: ${failures ? 'FAILED' : 'passed'} (${passes} checks passed, ${failures} failed)`);
 process.exit(failures ? 1 : 0);

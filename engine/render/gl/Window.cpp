@@ -22,15 +22,25 @@ struct Window::Pads {
     bool arrows[4] = {};  // any pad's up, down, left, right, as last passed on
 };
 
-namespace {
-// The context current now rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast).
-bool IsSoftwareGl() {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) return false;
-    const std::string r(renderer);
-    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-           r.find("swrast") != std::string::npos;
+bool IsSoftwareRendererName(const std::string& r) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (r.find(software) != std::string::npos) return true;
+    return false;
 }
+
+namespace {
+// The renderer's name: the context's own, unless the environment names the real one
+// (a browser's WebGL answers with a generic name; its page passes the real one in
+// DRIFTLINE_GL_RENDERER).
+std::string ContextRendererName() {
+    if (const char* named = std::getenv("DRIFTLINE_GL_RENDERER"); named && *named) return named;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+// The context current now rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast;
+// SwiftShader under a browser's WebGL).
+bool IsSoftwareGl() { return IsSoftwareRendererName(ContextRendererName()); }
 
 // SDL's video subsystem is shared by every window of the process.
 int gVideoUsers = 0;
@@ -165,10 +175,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);
     w->RefreshSize();
     Log::Info(std::string("window: ") + std::to_string(w->drawableW_) + "x" + std::to_string(w->drawableH_) +
-              " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", driver " + driver +
+              " pixels, " + ContextRendererName() + ", driver " + driver +
               (w->vsyncActive_ ? ", vsync" : ", frame limit"));
     return w;
 }
+
+std::string Window::RendererName() const { return ContextRendererName(); }
 
 Window::~Window() {
     if (pads_)

@@ -17,6 +17,10 @@ namespace dl {
 class World;
 class Texture;
 
+// Whether a GL renderer's name is one that rasterises on the CPU (Mesa's llvmpipe,
+// softpipe, swrast; SwiftShader, which browsers use without a usable GPU).
+bool IsSoftwareRendererName(const std::string& name);
+
 struct WindowOptions {
     std::string title = "Driftline";
     int width = 1280;  // window size in points (HiDPI screens have more pixels)
@@ -83,6 +87,8 @@ public:
     void SetDevView(bool on) { renderer_->SetDevView(on); }
     const char* VideoDriver() const;
     GlRenderer& Renderer() { return *renderer_; }
+    // The GL renderer's name (for a browser's WebGL, the real one its page passed).
+    std::string RendererName() const;
 
 private:
     Window() = default;

@@ -1,12 +1,13 @@
 // What the window does with SDL's input and the clock, without a display: keys,
 // HiDPI pointer positions with the origin moved to the bottom-left, touches, the
 // gamepad dead zone and buttons, the frame limiter's schedule, and the frame-time
-// figures of the benchmark mode.
+// figures of the benchmark mode, and which renderers it takes for software ones.
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/FrameLimiter.h"
 #include "engine/render/gl/SdlInput.h"
+#include "engine/render/gl/Window.h"
 
 using namespace dl;
 
@@ -77,4 +78,19 @@ TEST(FrameTimeFigures, MedianAndNinetyFifthPercentile) {
     EXPECT_DOUBLE_EQ(odd.medianMs, 2);
     EXPECT_DOUBLE_EQ(odd.p95Ms, 3);
     EXPECT_EQ(SummarizeFrameTimes({}).frames, 0);
+}
+
+// The cheaper software-GL path is chosen by the renderer's name; a browser's page
+// passes the real name, since WebGL itself answers "WebKit WebGL".
+TEST(SoftwareGl, KnownByTheRenderersName) {
+    struct Case { const char* name; bool software; };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"WebKit WebGL", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRendererName(c.name), c.software) << c.name;
 }
