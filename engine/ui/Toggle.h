@@ -1,8 +1,8 @@
 // An on/off widget. Only a click changes it on its own: it flips and calls its
 // `onValueChanged` operations with the new value. Setting the shown state from code
 // (SetIsOn, SetIsOnWithoutNotify) never calls them, so a settings screen can show the
-// stored values without flipping them again. The `graphic` (a check mark) is drawn
-// only while on.
+// stored values without flipping them again. The `graphic` (a check mark) and every
+// graphic below its object are drawn only while on.
 #pragma once
 #include <string>
 #include <vector>
