@@ -18,6 +18,7 @@ void ShowSubtree(SceneObject& o, bool shown) {
 void Toggle::SetIsOnWithoutNotify(bool on) {
     isOn_ = on;
     if (Graphic* g = graphic.Get()) ShowSubtree(g->Object(), on);
+    if (Graphic* g = offGraphic.Get()) ShowSubtree(g->Object(), !on);
 }
 
 void Toggle::HandleClick() {

@@ -175,10 +175,15 @@ TEST_F(Widgets, ToggleShownStateFromCodeNeverCallsItsHandler) {
 }
 
 TEST_F(Widgets, AToggleHidesItsMarkWithEverythingUnderIt) {
-    // A switch: the track, an "OFF" caption, and the knob with its own "ON" label.
+    // A switch: the track, an "OFF" caption, and the knob with its own "ON" label;
+    // only one of the two words shows.
     SceneObject* o = MakeWidget(canvas, "Switch", {0, 0}, {100, 40});
     o->AddComponent<Image>();
     auto* toggle = o->AddComponent<Toggle>();
+    SceneObject* off = MakeWidget(o, "Off", {0, 0}, {100, 40});
+    auto* offText = off->AddComponent<Text>();
+    offText->SetText("OFF");
+    toggle->offGraphic = offText;
     SceneObject* knob = MakeWidget(o, "On", {0, 0}, {100, 40});
     toggle->graphic = knob->AddComponent<Image>();
     SceneObject* label = MakeWidget(knob, "Label", {0, 0}, {100, 40});
@@ -189,7 +194,8 @@ TEST_F(Widgets, AToggleHidesItsMarkWithEverythingUnderIt) {
         toggle->SetIsOnWithoutNotify(on);
         const std::size_t drawn = DrawFrame().size();
         EXPECT_EQ(onText->Shown(), on);
-        EXPECT_EQ(drawn, on ? 2u + 2u : 1u) << "track, knob and the two letters; off only the track";
+        EXPECT_EQ(offText->Shown(), !on);
+        EXPECT_EQ(drawn, on ? 1u + 1u + 2u : 1u + 3u) << "the track, then the knob and its two letters or the three of OFF";
     }
 }
 
