@@ -36,7 +36,9 @@ void RegisterGarageComponents() {
     dl::ComponentRegistry::Register<UpdateCarPurchaseCost>("UpdateCarPurchaseCost")
         .Field("carCostText", &UpdateCarPurchaseCost::carCostText);
     dl::ComponentRegistry::Register<UpdateLevelText>("UpdateLevelText")
-        .Field("upgradeLevelText", &UpdateLevelText::upgradeLevelText);
+        .Field("upgradeLevelText", &UpdateLevelText::upgradeLevelText)
+        .Field("lockedView", &UpdateLevelText::lockedView)
+        .Field("levelStars", &UpdateLevelText::levelStars);
     dl::ComponentRegistry::Register<GarageCoinsText>("GarageCoinsText").Field("coinsText", &GarageCoinsText::coinsText);
     dl::ComponentRegistry::Register<GarageActionButtons>("GarageActionButtons")
         .Field("buyButton", &GarageActionButtons::buyButton)
