@@ -22,7 +22,9 @@ void RegisterGarageComponents() {
         .Field("camScript", &GarageUI::camScript)
         .Field("camMain", &GarageUI::camMain)
         .Field("randomBtnIndex", &GarageUI::randomBtnIndex)
-        .Field("standTurnSpeed", &GarageUI::standTurnSpeed);
+        .Field("standTurnSpeed", &GarageUI::standTurnSpeed)
+        .Field("newCarReveal", &GarageUI::newCarReveal)
+        .Field("revealSeconds", &GarageUI::revealSeconds);
     dl::ComponentRegistry::Register<CarPreviewBtn>("CarPreviewBtn")
         .Field("objectToSnapshot", &CarPreviewBtn::objectToSnapshot)
         .Field("backgroundColor", &CarPreviewBtn::backgroundColor)

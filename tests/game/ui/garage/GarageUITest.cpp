@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/ui/garage/GarageLayout.h"
 #include "tests/game/ui/garage/GarageFixture.h"
 
 namespace {
@@ -212,6 +213,13 @@ TEST_F(Garage, TheRouletteHighlightsLockedCarsThenBuysAboutASecondLater) {
     EXPECT_FALSE(ShownBlack(bought));
     EXPECT_EQ(game->coins, 0);
     EXPECT_EQ(game->carCost, 500);
+    // It ends on the reveal of the car won, named over the stand for a moment.
+    dl::SceneObject* reveal = root->FindChild("StandArea/NewCar");
+    EXPECT_TRUE(reveal->ActiveSelf());
+    EXPECT_EQ(reveal->FindChild("Text")->GetComponent<dl::Text>()->GetText(), GarageUI::RevealText(bought));
+    EXPECT_TRUE(root->GetComponent<GarageLayout>()->InView(bought)) << "its button in view";
+    Step(static_cast<int>(garage->revealSeconds * 60) + 2);
+    EXPECT_FALSE(reveal->ActiveSelf()) << "and goes";
     Step();
     EXPECT_EQ(root->FindChild("ActionRow/BuyButton/Price/PriceText")->GetComponent<dl::Text>()->GetText(), "500");
     EXPECT_EQ(LocalDataManager::Instance().CurrentCar(), bought);
