@@ -102,6 +102,14 @@ def level_stars():
                 children=stars)
 
 
+def new_car_reveal():
+    """What the roulette ends on: the car won named over the stand for a moment."""
+    return node("NewCar", active=False, components=[
+        rect((0.5, 1), (0.5, 1), position=(0, -64), size=(330, 60), pivot=(0.5, 1)),
+        image((0.02, 0.03, 0.05, 0.85), texture="panel", raycast=False)], children=[
+        label("Text", "NEW CAR!", 34, stretch(6), ACCENT)])
+
+
 def stand_area():
     # "CAR LOCKED" for a locked car; an owned one shows its stars instead.
     level = node("LevelText", components=[
@@ -113,7 +121,7 @@ def stand_area():
     return node("StandArea", components=[rect((0, 0), (1, 1)), comp("UpdateCarLocked", carLockImg="StandArea/LockIcon"),
                                          comp("UpdateLevelText", upgradeLevelText="StandArea/LevelText/Text",
                                               lockedView="StandArea/LevelText", levelStars="StandArea/LevelStars")],
-                children=[level, level_stars(), lock_icon(), note])
+                children=[level, level_stars(), lock_icon(), note, new_car_reveal()])
 
 
 def action_row():
@@ -201,7 +209,7 @@ def focus_frame():
 def garage_screen():
     return node("GarageScreen", active=False, components=[
         rect((0, 0), (1, 1)),
-        comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote"),
+        comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote", newCarReveal="StandArea/NewCar"),
         comp("GarageLayout", topBar="TopBar", standArea="StandArea", actionRow="ActionRow", grid="Grid",
              scrollUpButton="Grid/ScrollUp", scrollDownButton="Grid/ScrollDown"),
         comp("GarageNavigation", garage=".", layout=".", backButton="TopBar/BackButton", focusFrame="FocusFrame",
