@@ -48,6 +48,8 @@ const std::vector<std::string> kKnownElsewhere = {
     // The objective text lies on the coin line, the level number on the road.
     "road GameUI/ObjectiveText",
     "road LevelInfo/LevelNumber",
+    // The objective text stays over a crash or a win that comes within its first seconds.
+    "overlap GameUI/ObjectiveText",
 };
 
 struct Size {
@@ -163,6 +165,20 @@ public:
         Frames(5);
         Audit("crashed, continue offer");
         game->currentStage = 0;
+
+        // Ended moments after the start: the result screens over what the HUD still shows.
+        to(GameState::MainMenu);
+        game->ReadyTheGame();
+        Frames(2);
+        to(GameState::Failed);
+        Frames(5);
+        Audit("crashed at once");
+        to(GameState::MainMenu);
+        game->ReadyTheGame();
+        Frames(2);
+        to(GameState::Success);
+        Frames(5);
+        Audit("level won at once");
 
         to(GameState::MainMenu);
         to(GameState::StageSuccess);
