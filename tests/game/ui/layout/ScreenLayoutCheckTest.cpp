@@ -242,6 +242,14 @@ public:
         Audit("garage after a purchase");
         scene_.CloseGarage();
         Frames(2);
+
+        dl::UiActions::Invoke("FreeDrive.Start");
+        Seconds(1);
+        Audit("free drive", Driving());
+        dl::UiActions::Invoke("FreeDrive.Stop");
+        Seconds(0.5f);
+        to(GameState::MainMenu);
+        Frames(2);
     }
 
 private:
