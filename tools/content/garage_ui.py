@@ -103,9 +103,10 @@ def level_stars():
 
 
 def new_car_reveal():
-    """What the roulette ends on: the car won named over the stand for a moment."""
+    """What the roulette ends on: the car won named for a moment, low over the stand,
+    just above the car's stars (clear of the car and of the monster-car note)."""
     return node("NewCar", active=False, components=[
-        rect((0.5, 1), (0.5, 1), position=(0, -64), size=(330, 60), pivot=(0.5, 1)),
+        rect((0.5, 0), (0.5, 0), position=(0, 97), size=(330, 60)),
         image((0.02, 0.03, 0.05, 0.85), texture="panel", raycast=False)], children=[
         label("Text", "NEW CAR!", 34, stretch(6), ACCENT)])
 
@@ -157,7 +158,7 @@ def action_row():
 
 # The monster cars stand taller on their big wheels: a smaller scale keeps them inside
 # their buttons like the others.
-MONSTER_PICTURE_SCALE = 0.082
+MONSTER_PICTURE_SCALE = 0.072
 
 
 def picture_scale(index):
