@@ -1,7 +1,8 @@
 // The layout check over every screen of the game: the real game scene, loaded as the
 // game loads it, is walked through each state of each screen (menus, dialogs,
 // settings with their switches either way, driving, the crash and result screens and
-// their offers, the garage browsing, scrolled, buying) at four screen sizes, and
+// their offers, the garage browsing, scrolled, buying, free driving, the first run's
+// tutorial step by step) at four screen sizes, and
 // each frame is audited (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
@@ -50,6 +51,10 @@ const std::vector<std::string> kKnownElsewhere = {
     "road LevelInfo/LevelNumber",
     // The objective text stays over a crash or a win that comes within its first seconds.
     "overlap GameUI/ObjectiveText",
+    // The tutorial's small key lines and its seconds count are too faint on their backdrop.
+    "contrast TutorialUI/TurnLeftHint/Words/Keys",
+    "contrast TutorialUI/TurnRightHint/Words/Keys",
+    "contrast TutorialUI/ProgressBar/Seconds",
 };
 
 struct Size {
@@ -96,6 +101,8 @@ public:
             }
         return o;
     }
+
+    void SetSize(const Size& size) { size_ = size.Name(); }
 
     void AllScreens(const Size& size) {
         size_ = size.Name();
@@ -258,6 +265,46 @@ private:
     std::string size_;
 };
 
+// The first run's tutorial, from a save that holds only the seen consent notice: its
+// welcome, the held left drift, the held right drift and its end.
+void WalkTheTutorial(const Size& size, std::map<std::string, std::set<std::string>>& found) {
+    const fs::path dir = fs::temp_directory_path() / ("dl_layout_tutorial_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream sink, err;
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true"}, sink, err), 0);
+    dl::Input::Get().SetScreenSize(size.width, size.height);
+    {
+        GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
+        Walk walk(scene, found);
+        walk.SetSize(size);
+        auto ready = [] {
+            const GameData* game = GameData::data;
+            const UIHandler* ui = UIHandler::Instance;
+            return game && game->Started() && game->RunningSequenceCount() == 0 && ui && ui->mTutorialUI &&
+                   ui->mTutorialUI->ActiveInHierarchy() && !ui->mFadeOutScreen;
+        };
+        for (int i = 0; i < 1500 && !ready(); ++i) walk.Frames(1);
+        ASSERT_TRUE(ready()) << "the tutorial never came up";
+        walk.Seconds(1);
+        // On its open ground there is no course to keep clear: the hints may lie over it.
+        walk.Audit("tutorial, welcome");
+        for (dl::Key side : {dl::Key::Left, dl::Key::Right}) {
+            const std::string name = side == dl::Key::Left ? "left" : "right";
+            walk.Seconds(1.5f);
+            walk.Audit("tutorial, asking for " + name);
+            dl::Input::Get().SetKey(side, true);
+            walk.Seconds(1);
+            walk.Audit("tutorial, holding " + name);
+            walk.Seconds(1.5f);
+            dl::Input::Get().SetKey(side, false);
+        }
+        walk.Seconds(2.5f);
+        walk.Audit("tutorial, done");
+    }
+    fs::remove_all(dir);
+}
+
 std::string Listed(const std::set<std::string>& where) {
     std::ostringstream out;
     int shown = 0;
@@ -302,6 +349,7 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
         EXPECT_FALSE(UIHandler::Instance->mFadeOutScreen) << "the start-up screen never went";
         for (const Size& size : kSizes) walk.AllScreens(size);
     }
+    for (const Size& size : kSizes) WalkTheTutorial(size, found);
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 
