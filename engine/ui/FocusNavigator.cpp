@@ -1,3 +1,5 @@
+// FocusNavigator: which widgets a screen's keys can reach (in drawing order, not
+// under a dialog's shade), the move to the nearest one in a direction, and the frame.
 #include "engine/ui/FocusNavigator.h"
 
 #include <cmath>
