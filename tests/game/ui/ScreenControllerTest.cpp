@@ -183,6 +183,28 @@ TEST_F(ScreenControllerTest, TheSettingsPanelIsWorkedWithTheKeysAndShowsWhereThe
     EXPECT_FALSE(frame->ActiveInHierarchy()) << "reopened: no focus until a key";
 }
 
+TEST_F(ScreenControllerTest, TheFirstKeyFramesTheMainButtonOfTheMenuAndOfTheConsentNotice) {
+    struct Case {
+        const char* screen;
+        const char* button;  // the frame rides on it once framed
+    } cases[] = {{"ui/MainMenu", "Play"}, {"ui/ConsentDialog", "Panel/Accept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        dl::SceneObject* root = Place(c.screen);
+        Step();
+        EXPECT_FALSE(root->FindChild("FocusFrame")->ActiveSelf()) << "no frame before a key";
+        dl::Input::Get().SetKey(dl::Key::Down, true);
+        Step();
+        dl::Input::Get().SetKey(dl::Key::Down, false);
+        Step();
+        dl::SceneObject* frame = root->FindChild(std::string(c.button) + "/FocusFrame");
+        ASSERT_NE(frame, nullptr) << "the frame is not on " << c.button;
+        EXPECT_TRUE(frame->ActiveInHierarchy());
+        world->Destroy(root);
+        Step();
+    }
+}
+
 TEST_F(ScreenControllerTest, ShadowsChangeTheGraphicsOnlyOnAndroid) {
     dl::SceneObject* row = Place("ui/SettingsView")->FindChild("Panel/ShadowsRow");
     handler->shadowsAndroidSetting = row;
