@@ -1,8 +1,9 @@
 // An on/off widget. Only a click changes it on its own: it flips and calls its
 // `onValueChanged` operations with the new value. Setting the shown state from code
 // (SetIsOn, SetIsOnWithoutNotify) never calls them, so a settings screen can show the
-// stored values without flipping them again. The `graphic` (a check mark) is drawn
-// only while on.
+// stored values without flipping them again. The `graphic` (a check mark) and every
+// graphic below its object are drawn only while on; `offGraphic` (an "OFF" caption),
+// with what lies below it, only while off.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Toggle : public Selectable {
 public:
     std::vector<std::string> onValueChanged;
     Ref<Graphic> graphic;
+    Ref<Graphic> offGraphic;
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { SetIsOnWithoutNotify(on); }

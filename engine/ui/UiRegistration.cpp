@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -100,7 +101,13 @@ void RegisterUiComponents() {
 
     auto toggle = ComponentRegistry::Register<Toggle>("Toggle");
     SelectableFields(toggle);
-    toggle.Field("isOn", &Toggle::isOn_).Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic);
+    toggle.Field("isOn", &Toggle::isOn_).Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic)
+        .Field("offGraphic", &Toggle::offGraphic);
+
+    ComponentRegistry::Register<FocusNavigator>("FocusNavigator")
+        .Field("frame", &FocusNavigator::frame)
+        .Field("firstFocus", &FocusNavigator::firstFocus)
+        .Field("margin", &FocusNavigator::margin);
 
     ComponentRegistry::Register<Slider>("Slider")
         .Field("minValue", &Slider::minValue)

@@ -227,12 +227,14 @@ void UiSystem::DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphi
     } else {
         for (int i = 0; i < roles.effectCount; ++i) inputs.AddEffect(*roles.effects[i]);
     }
-    memorable = memorable && graphic.Stamp(ctx, inputs.content);
+    memorable = memorable && graphic.Stamp(ctx, inputs.content) && !recorder_;
     DrawMemo& memo = graphic.Memo();
     if (memorable && memo.Replay(inputs, out)) return;
     const std::size_t from = out.Mark();
     ForEachEffectCopy(o, roles, drawColor, [&](Vec2 offset, Color color) { graphic.Emit(ctx, out, color, offset); });
+    const std::size_t own = out.Size();
     graphic.Emit(ctx, out, drawColor, {0, 0});
+    if (recorder_) recorder_->push_back({&graphic, from, own, out.Size()});
     if (memorable)
         memo.Record(inputs, out, from);
     else

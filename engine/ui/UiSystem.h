@@ -4,6 +4,7 @@
 // HandlePointer() after reading input and before the world steps, and Draw() before
 // the world's GUI pass so that GUI quads land on top. Steady frames allocate nothing.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,14 @@ class Graphic;
 class Input;
 class Selectable;
 class SceneObject;
+
+// What one graphic added to a drawn frame: quads [effectsBegin, ownBegin) are its
+// shadow and outline copies, [ownBegin, end) the graphic itself. Kept only while a
+// recorder is set (checks and tools that read a frame back).
+struct UiDrawRecord {
+    Graphic* graphic = nullptr;
+    std::size_t effectsBegin = 0, ownBegin = 0, end = 0;
+};
 
 class UiSystem {
     UiSystem();
@@ -51,6 +60,10 @@ public:
     void SetOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
     bool OverlayShowing() const { return overlay_ && overlay_->Showing(); }
 
+    // Every graphic drawn from now on is noted in `records` (null stops it); drawing
+    // then lays every graphic out afresh, so that its own quads can be told apart.
+    void SetDrawRecorder(std::vector<UiDrawRecord>* records) { recorder_ = records; }
+
     // Forgets canvases and the held widget (between tests).
     void Reset();
 
@@ -67,6 +80,7 @@ private:
     std::vector<Canvas*> sorted_;
     Ref<Selectable> pressed_;
     ScreenOverlay* overlay_ = nullptr;
+    std::vector<UiDrawRecord>* recorder_ = nullptr;
 };
 
 }  // namespace dl

@@ -7,6 +7,7 @@
 // mPosition always equals the last position this component wrote to the transform.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@
 #include "engine/core/Template.h"
 #include "game/car/InputState.h"
 
+namespace dl {
+class Material;
+class MeshRenderer;
+}  // namespace dl
 class SkidMarks;
 
 class CarController3 : public dl::Component {
@@ -82,6 +87,9 @@ public:
     float successTimer = 0;
     bool successCelebrationStarted = false;
     dl::Ref<dl::SceneObject> doubleBody;
+    // The silhouette's other parts (wheels, hubs, upgrade parts) with the materials
+    // they had before it; given back by SetOriginalColors.
+    std::vector<std::pair<dl::Ref<dl::MeshRenderer>, std::vector<std::shared_ptr<dl::Material>>>> blackedParts;
     bool amIOnFire = false;
     float driftTimer = 0;
     InputState prevState = InputState::None;

@@ -1,9 +1,12 @@
 // The garage's black silhouette of a locked car: a copy of the body drawn with
-// black specular materials while the real body is hidden, so the real materials
-// are never touched. Called by the garage on preview cars.
+// black specular materials while the real body is hidden, and the rest of the car
+// (wheels and their hubs, upgrade parts) drawn with one black material in place of
+// its own, so the real materials are never touched. Called by the garage on preview cars.
+#include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/car/CarController3.h"
@@ -33,6 +36,24 @@ void CarController3::SetShadersBlack() {
             material->SetFloat("_Shininess", 1);
         }
     }
+    if (!blackedParts.empty() || !specular) return;
+    auto shared = std::make_shared<dl::Material>(specular);
+    shared->SetName("Silhouette");
+    shared->SetColor("_Color", black);
+    shared->SetColor("SpecColor", black);
+    shared->SetFloat("_Shininess", 1);
+    std::vector<dl::MeshRenderer*> parts;
+    Object().GetComponentsInChildren(parts, true);  // hidden upgrade variants too
+    for (dl::MeshRenderer* renderer : parts) {
+        bool ofTheBody = false;
+        for (const dl::SceneObject* o = &renderer->Object(); o && !ofTheBody; o = o->Parent())
+            ofTheBody = o == body || o == doubleBody.Get();
+        if (ofTheBody) continue;
+        std::vector<std::shared_ptr<dl::Material>> own = renderer->SharedMaterials();
+        const std::size_t slots = own.empty() ? 1 : own.size();
+        blackedParts.emplace_back(renderer, std::move(own));
+        renderer->SetSharedMaterials(std::vector<std::shared_ptr<dl::Material>>(slots, shared));
+    }
 }
 
 void CarController3::SetOriginalColors() {
@@ -44,4 +65,7 @@ void CarController3::SetOriginalColors() {
     }
     doubleBody.Reset();
     body->SetActive(true);
+    for (auto& [renderer, materials] : blackedParts)
+        if (dl::MeshRenderer* r = renderer.Get()) r->SetSharedMaterials(std::move(materials));
+    blackedParts.clear();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -61,7 +62,9 @@ bool KeyShortcut::Trigger(ShortcutAction action) {
 
 void ScreenKeys::FrameStep() {
     const dl::Input& input = dl::Input::Get();
-    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA))
+    // A button focused with the arrow keys takes Enter itself (FocusNavigator).
+    if ((input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA)) &&
+        !dl::FocusNavigator::Focusing())
         KeyShortcut::Trigger(ShortcutAction::Submit);
     if (input.WentDown(dl::Key::Escape) || input.WentDown(dl::Key::GamepadB)) KeyShortcut::Trigger(ShortcutAction::Cancel);
 }

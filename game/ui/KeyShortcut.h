@@ -1,7 +1,8 @@
 // Keyboard and gamepad for the screens: a KeyShortcut on a button makes Enter, Space or
 // the gamepad's A ("submit") or Escape or B ("cancel") click it. When several are on
 // screen the one shown last wins, so a dialog opened over a screen takes the keys.
-// ScreenKeys, on the canvas, reads the keys each frame and clicks the winner.
+// ScreenKeys, on the canvas, reads the keys each frame and clicks the winner; Enter is
+// left to a button the arrow keys have focused.
 #pragma once
 #include <string>
 

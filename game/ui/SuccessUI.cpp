@@ -12,6 +12,10 @@
 namespace {
 constexpr float kDeclineDelay = 2.0f;
 constexpr float kUpgradedViewDelay = 2.5f;
+// The car's upgrade lasts as long as the view's delay and raises the level as it
+// ends, which can be a frame after the delay: the view waits for it this long at most.
+constexpr float kUpgradeLandingLimit = 1.0f;
+constexpr float kUpgradeLandingStep = 0.05f;
 
 void Show(const dl::Ref<dl::SceneObject>& o, bool shown) {
     if (dl::SceneObject* obj = o.Get()) obj->SetActive(shown);
@@ -92,7 +96,12 @@ void SuccessUI::UpgradeCarPressed() {
 }
 
 void SuccessUI::CallbackFromRewardedVideoSuccess() {
-    if (GameData* game = GameData::data) game->UpgradeTheCarWithEffects();
+    if (GameData* game = GameData::data) {
+        levelBeforeUpgrade_ = game->currentCarUpgradeStatus;
+        // Without a car nothing will raise the level: no point waiting for it.
+        upgradeComing_ = static_cast<bool>(game->currentCar);
+        game->UpgradeTheCarWithEffects();
+    }
     Show(upgradeCarButton, false);
     if (!carUpgradedView) return;
     Show(NoThanks_nextlevel, false);
@@ -101,6 +110,10 @@ void SuccessUI::CallbackFromRewardedVideoSuccess() {
 
 dl::Sequence SuccessUI::ShowUpgradedLater() {
     co_await dl::WaitSeconds(kUpgradedViewDelay);
+    for (float waited = 0; upgradeComing_ && waited < kUpgradeLandingLimit && GameData::data &&
+                           GameData::data->currentCarUpgradeStatus <= levelBeforeUpgrade_;
+         waited += kUpgradeLandingStep)
+        co_await dl::WaitSeconds(kUpgradeLandingStep);
     upgradeCarPressed = false;
     Show(carUpgradedView, true);
     if (dl::Text* text = carUpgradeLevelText.Get()) {

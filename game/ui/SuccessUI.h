@@ -1,7 +1,8 @@
 // The level-success screen: names the won level, stores the next level as reached the
 // moment it opens, offers the car upgrade for 100 coins from the third level on (or the
 // garage for a fully upgraded car), and now and then asks the player to rate the game.
-// Its timed steps belong to it and end when the screen is hidden.
+// Its timed steps belong to it and end when the screen is hidden. The upgraded view
+// names the level the car's own upgrade sequence has stored, once it has.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -38,4 +39,7 @@ public:
 private:
     dl::Sequence OfferDeclineLater();
     dl::Sequence ShowUpgradedLater();
+
+    int levelBeforeUpgrade_ = 0;  // the car's level when the upgrade was paid for
+    bool upgradeComing_ = false;  // a car is there to be upgraded
 };

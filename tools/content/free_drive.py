@@ -11,7 +11,8 @@ def label(value, size, col=(1, 1, 1, 1), bold=False, wrap=True):
     return [comp("Text", text=value, font="DejaVuSans-Bold" if bold else "DejaVuSans", fontSize=size,
                  alignment="middleCenter", color=color(*col), bestFit=True, minSize=10, maxSize=size,
                  wrap=wrap, raycastTarget=False),
-            comp("Outline", effectColor=color(0, 0, 0, 0.55), effectDistance=[1.5, -1.5])]
+            # Dark enough that the gold title reads over a bright sky when it shrinks to fit.
+            comp("Outline", effectColor=color(0, 0, 0, 0.85), effectDistance=[1.5, -1.5])]
 
 
 def overlay():

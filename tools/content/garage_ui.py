@@ -86,21 +86,50 @@ def lock_icon():
         rect((0.5, 0), (0.5, 0), position=(-150, 38), size=(52, 60))], children=bars)
 
 
+def level_stars():
+    """The selected car's upgrade level: five stars on a dark band, the reached ones
+    filled (EnableStar reads the selected car's level); shown for owned cars."""
+    stars = []
+    for k in range(1, 6):
+        stars.append(node("Star%d" % k, components=[
+            rect((0.5, 0.5), (0.5, 0.5), position=((k - 3) * 40, 0), size=(38, 38)), text("\u2606", 32, MUTED, bold=False),
+            comp("EnableStar", thisStarIndex=k, filledStar="StandArea/LevelStars/Star%d/Filled" % k)],
+            children=[node("Filled", components=[stretch(), text("\u2605", 32, ACCENT, bold=False),
+                                                 comp("Outline", effectColor=color(0, 0, 0, 0.85),
+                                                      effectDistance=[1.5, -1.5])])]))
+    return node("LevelStars", components=[rect((0.5, 0), (0.5, 0), position=(0, 36), size=(216, 46)),
+                                          image((0.02, 0.03, 0.05, 0.75), texture="panel", raycast=False)],
+                children=stars)
+
+
+def new_car_reveal():
+    """What the roulette ends on: the car won named for a moment, low over the stand,
+    just above the car's stars (clear of the car and of the monster-car note)."""
+    return node("NewCar", active=False, components=[
+        rect((0.5, 0), (0.5, 0), position=(0, 97), size=(330, 60)),
+        image((0.02, 0.03, 0.05, 0.85), texture="panel", raycast=False)], children=[
+        label("Text", "NEW CAR!", 34, stretch(6), ACCENT)])
+
+
 def stand_area():
-    level = label("LevelText", "LEVEL 0", 30, rect((0.5, 0), (0.5, 0), position=(0, 36), size=(240, 44)),
-                  WHITE, extra=[comp("UpdateLevelText"), comp("Shadow", effectColor=color(0, 0, 0, 0.7),
-                                                                       effectDistance=[2, -2])])
+    # "CAR LOCKED" for a locked car; an owned one shows its stars instead.
+    level = node("LevelText", components=[
+        rect((0.5, 0), (0.5, 0), position=(0, 36), size=(240, 44)), image((0.02, 0.03, 0.05, 0.75), raycast=False)],
+        children=[label("Text", "CAR LOCKED", 30, stretch(), WHITE)])
     note = node("MonsterNote", components=[rect((0, 1), (1, 1), position=(0, -8), size=(-20, 48), pivot=(0.5, 1)),
-                                           image((0, 0, 0, 0.45), raycast=False)], children=[
+                                           image((0, 0, 0, 0.75), raycast=False)], children=[
         label("Text", "MONSTER CARS JOIN THE DRAW ONCE YOU OWN 12 CARS", 18, stretch(4), MUTED)])
-    return node("StandArea", components=[rect((0, 0), (1, 1)), comp("UpdateCarLocked", carLockImg="StandArea/LockIcon")],
-                children=[level, lock_icon(), note])
+    return node("StandArea", components=[rect((0, 0), (1, 1)), comp("UpdateCarLocked", carLockImg="StandArea/LockIcon"),
+                                         comp("UpdateLevelText", upgradeLevelText="StandArea/LevelText/Text",
+                                              lockedView="StandArea/LevelText", levelStars="StandArea/LevelStars")],
+                children=[level, level_stars(), lock_icon(), note, new_car_reveal()])
 
 
 def action_row():
     buy = node("BuyButton", components=[
         rect((0, 0), (0.62, 1), size=(-6, 0), position=(-3, 0)), image(ACCENT),
-        comp("Button", onClick=["GarageUI.UnlockRandomCar"]),
+        # Dimmed, not faded, while it cannot be paid: the price on it must still read.
+        comp("Button", onClick=["GarageUI.UnlockRandomCar"], disabledColor=color(0.7, 0.7, 0.7, 1)),
     ], children=[
         label("Label", "BUY RANDOM CAR", 22, rect((0, 0.5), (1, 1), size=(-12, -4)), INK),
         node("Price", components=[rect((0, 0), (1, 0.5), size=(0, 0))], children=[
@@ -111,7 +140,7 @@ def action_row():
     ])
     video = node("VideoButton", components=[
         rect((0.62, 0), (1, 1), size=(-6, 0), position=(3, 0)), image(VIDEO),
-        comp("Button", onClick=["GarageUI.WatchAdForCoins"]),
+        comp("Button", onClick=["GarageUI.WatchAdForCoins"], disabledColor=color(0.8, 0.8, 0.8, 1)),
     ], children=[
         label("Label", "WATCH VIDEO", 20, rect((0, 0.5), (1, 1), size=(-12, -4)), REWARD_INK),
         node("Reward", components=[rect((0, 0), (1, 0.5))], children=[
@@ -129,7 +158,7 @@ def action_row():
 
 # The monster cars stand taller on their big wheels: a smaller scale keeps them inside
 # their buttons like the others.
-MONSTER_PICTURE_SCALE = 0.082
+MONSTER_PICTURE_SCALE = 0.072
 
 
 def picture_scale(index):
@@ -181,7 +210,7 @@ def focus_frame():
 def garage_screen():
     return node("GarageScreen", active=False, components=[
         rect((0, 0), (1, 1)),
-        comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote"),
+        comp("GarageUI", monsterCarsLockedText="StandArea/MonsterNote", newCarReveal="StandArea/NewCar"),
         comp("GarageLayout", topBar="TopBar", standArea="StandArea", actionRow="ActionRow", grid="Grid",
              scrollUpButton="Grid/ScrollUp", scrollDownButton="Grid/ScrollDown"),
         comp("GarageNavigation", garage=".", layout=".", backButton="TopBar/BackButton", focusFrame="FocusFrame",

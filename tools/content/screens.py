@@ -6,9 +6,9 @@ screen and on a portrait phone (the canvas is 800 units high on every screen).
 The game scene (scenes.py) places them under its canvas, whose UIHandler names them.
 """
 from content_json import color, comp, node, place
-from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, image,
-                    label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text, toggle_row,
-                    volume_row)
+from ui_kit import (AMBER, BOLD, GREEN, INK, MUTED, RED, WHITE, at, button, coin_counter, drop_shadow, focus_frame,
+                    focus_navigator, image, label, outline, panel, rect, scrim, screen_root, shortcut, stretch, text,
+                    toggle_row, volume_row)
 
 CENTER = (0.5, 0.5)
 TOP = (0.5, 1)
@@ -16,11 +16,13 @@ BOTTOM = (0.5, 0)
 
 
 def hint_text(value, y=40):
-    return label("KeyHint", value, at(BOTTOM, (0, y), (420, 30)), 16, MUTED)
+    """The keys of a screen, small, on a dark band of their own so they read over any place."""
+    return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel")],
+                children=[node("Text", components=[stretch(), text(value, 16, MUTED)])])
 
 
 def main_menu():
-    return screen_root("MainMenu", children=[
+    return screen_root("MainMenu", components=[focus_navigator("Play")], children=[
         # Not a pointer target: a tap on the open road starts the drive.
         scrim("Shade", (0.02, 0.03, 0.05, 0.35), raycast=False),
         label("Title", "DRIFTLINE", at(TOP, (0, -130), (420, 96)), 72, WHITE, bold=True, effects=[outline(3)]),
@@ -35,6 +37,7 @@ def main_menu():
         button("FreeDrive", "FREE DRIVE", at(BOTTOM, (0, 112), (300, 52)), "FreeDrive.Start", style="secondary",
                size=24),
         hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
+        focus_frame(),
     ])
 
 
@@ -166,11 +169,14 @@ def stars():
 
 def level_success():
     upgrade = node("UpgradeTheCarOption", active=False, components=[stretch()], children=[
-        label("Offer", "UPGRADE YOUR CAR", at(BOTTOM, (0, 330), (420, 40)), 26, WHITE, bold=True,
-              effects=[outline(2)]),
-        node("Stars", components=[at(BOTTOM, (0, 288), (230, 44))], children=stars()),
+        # The car's level: five stars on a dark band, the reached ones filled.
+        node("Stars", components=[at(BOTTOM, (0, 288), (236, 46)), image((0.02, 0.03, 0.05, 0.72), "panel")],
+             children=stars()),
         button("UpgradeButton", "UPGRADE", at(BOTTOM, (0, 200), (300, 84)), "SuccessUI.UpgradeCarPressed",
                size=32, keys=["submit"], caption_right=90, children=[
+                   # The offer goes with its button once the upgrade is paid for.
+                   label("Offer", "UPGRADE YOUR CAR", at(CENTER, (0, 130), (420, 40)), 26, WHITE, bold=True,
+                         effects=[outline(2)]),
                    node("Price", components=[rect((1, 0.5), (1, 0.5), position=(-50, 0), size=(80, 40))], children=[
                        node("Coin", components=[rect((0, 0.5), (0, 0.5), position=(12, 0), size=(24, 24)),
                                                 image(WHITE, "coin", preserveAspect=True)]),
@@ -178,22 +184,23 @@ def level_success():
                                                   text("100", 22, (0.16, 0.1, 0, 1), bold=True)]),
                    ])]),
         node("CarUpgradedView", active=False, components=[stretch()], children=[
-            label("Done", "CAR UPGRADED!", at(BOTTOM, (0, 290), (420, 50)), 34, GREEN, bold=True,
+            # Under the stars, where the upgrade button stood.
+            label("Done", "CAR UPGRADED!", at(BOTTOM, (0, 228), (420, 50)), 34, GREEN, bold=True,
                   effects=[outline(2)]),
-            label("UpgradeLevel", "UPGRADE LEVEL 1", at(BOTTOM, (0, 250), (420, 34)), 24, WHITE, bold=True,
+            label("UpgradeLevel", "UPGRADE LEVEL 1", at(BOTTOM, (0, 184), (420, 34)), 24, WHITE, bold=True,
                   effects=[outline(2)]),
-            button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 170), (300, 80)), "UIHandler.NextLevel", size=32,
+            button("NextLevel", "NEXT LEVEL", at(BOTTOM, (0, 110), (300, 80)), "UIHandler.NextLevel", size=32,
                    keys=["submit"]),
         ]),
     ])
-    return screen_root("SuccessUI", components=[comp(
+    return screen_root("SuccessUI", components=[focus_navigator(), comp(
         "SuccessUI", LevelSucceededText="Heading/LevelText", UpgradeTheCarOption="UpgradeTheCarOption",
         GetNewCarOption="GetNewCarOption", NextLevelOption="NextLevelOption", NoThanks_nextlevel="NoThanks",
         carUpgradedView="UpgradeTheCarOption/CarUpgradedView",
         upgradeCarButton="UpgradeTheCarOption/UpgradeButton", topicItem="Heading/Topic",
         rateMeDialog="RateMe", carUpgradeLevelText="UpgradeTheCarOption/CarUpgradedView/UpgradeLevel")], children=[
+        # The HUD's coin counter stays up over this screen: no second one here.
         scrim("Shade", (0.02, 0.03, 0.05, 0.25), raycast=True),
-        coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
         node("Heading", components=[at(TOP, (0, -250), (420, 170))], children=[
             label("Topic", "WELL DRIVEN!", at(TOP, (0, -20), (420, 40)), 28, AMBER, bold=True, effects=[outline(2)]),
             node("LevelText", components=[at(TOP, (0, -100), (420, 120)),
@@ -225,6 +232,7 @@ def level_success():
                        size=22, keys=["cancel"]),
             ]),
         ]),
+        focus_frame(),
     ])
 
 
@@ -237,7 +245,7 @@ def settings_view():
             volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
             volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
             toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -460, "Panel/ShadowsRow")]
-    return screen_root("SettingsView", children=[
+    return screen_root("SettingsView", components=[focus_navigator()], children=[
         scrim(),
         panel("Panel", at(CENTER, (0, 0), (400, 650)), [
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
@@ -249,13 +257,14 @@ def settings_view():
             button("Close", "DONE", at(BOTTOM, (0, 55), (240, 64)), "UIHandler.DismissSettingsView", size=28,
                    keys=["submit", "cancel"]),
         ]),
+        focus_frame(),
     ])
 
 
 def consent_dialog():
     body = ("Driftline shows rewarded videos from an ad network and counts a few anonymous game events. "
             "They use your device's identifier. By playing you agree to our terms of service and privacy policy.")
-    return screen_root("GDPRDialog", children=[
+    return screen_root("GDPRDialog", components=[focus_navigator("Panel/Accept")], children=[
         scrim(),
         panel("Panel", at(CENTER, (0, 0), (400, 440)), [
             label("Title", "BEFORE YOU DRIVE", at(TOP, (0, -44), (360, 50)), 30, WHITE, bold=True),
@@ -270,6 +279,7 @@ def consent_dialog():
             button("Accept", "OK, LET'S DRIVE", at(BOTTOM, (0, 55), (300, 64)), "UIHandler.DismissGDPRView",
                    size=26, keys=["submit", "cancel"]),
         ]),
+        focus_frame(),
     ])
 
 

@@ -28,7 +28,9 @@ BUTTON_STYLES = {
     "secondary": (SLATE, WHITE),
     "reward": (GREEN, (0.02, 0.12, 0.05, 1)),
     "danger": (RED, WHITE),
-    "quiet": ((1, 1, 1, 0.08), MUTED),
+    # A dark well rather than a faint wash: over a bright place a see-through fill
+    # left the caption at under 2:1.
+    "quiet": ((0.06, 0.07, 0.1, 0.88), MUTED),
 }
 
 
@@ -129,7 +131,7 @@ def toggle_row(name, caption, op, y, path, active=None):
     switch = node("Toggle", components=[
         rect((1, 0.5), (1, 0.5), position=(-58, 0), size=(96, 44)),
         image(SLATE, "panel", raycast=True),
-        comp("Toggle", onValueChanged=[op], graphic=path + "/Toggle/On", isOn=True,
+        comp("Toggle", onValueChanged=[op], graphic=path + "/Toggle/On", offGraphic=path + "/Toggle/Off", isOn=True,
              pressedColor=color(0.75, 0.75, 0.75, 1)),
     ], children=[
         node("Off", components=[stretch(), text("OFF", 18, MUTED, bold=True)]),
@@ -146,7 +148,8 @@ def toggle_row(name, caption, op, y, path, active=None):
 def coin_counter(name, placement):
     """The coin balance: a coin and the number, swelling when it changes."""
     return node(name, components=[placement, comp("CoinInfo")], children=[
-        node("Back", components=[stretch(), image((0, 0, 0, 0.35), "panel")]),
+        # Dark enough that the white number reads over the brightest sky.
+        node("Back", components=[stretch(), image((0, 0, 0, 0.62), "panel")]),
         node("Coin", components=[rect((0, 0.5), (0, 0.5), position=(22, 0), size=(30, 30)),
                                  image(WHITE, "coin", preserveAspect=True)]),
         # On its own dark backdrop: no outline needed (and four glyph copies fewer a frame).
@@ -176,3 +179,23 @@ def volume_row(name, caption, kind, y, path):
         button("Up", "+", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), op + ".Up",
                style="secondary", size=26),
     ])
+
+
+def focus_frame(name="FocusFrame", width=4):
+    """The keyboard focus frame: four white bars with a dark edge, hidden until a
+    screen's FocusNavigator puts it round the focused button."""
+    def bar(bar_name, a_min, a_max, size):
+        return node(bar_name, components=[rect(a_min, a_max, size=size), image(WHITE),
+                                          comp("Outline", effectColor=color(0, 0, 0, 0.6), effectDistance=[1, -1])])
+    return node(name, active=False, components=[rect((0, 0), (1, 1))], children=[
+        bar("Top", (0, 1), (1, 1), (0, width)), bar("Bottom", (0, 0), (1, 0), (0, width)),
+        bar("Left", (0, 0), (0, 1), (width, 0)), bar("Right", (1, 0), (1, 1), (width, 0))])
+
+
+def focus_navigator(first=None, frame="FocusFrame"):
+    """Arrow keys (a pad) move a visible focus between the screen's buttons and
+    switches, starting at `first` (a path); Enter, Space or A presses the focused one."""
+    fields = {"frame": frame}
+    if first:
+        fields["firstFocus"] = first
+    return comp("FocusNavigator", **fields)

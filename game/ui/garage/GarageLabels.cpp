@@ -45,8 +45,11 @@ void UpdateLevelText::FrameStep() {
     dl::Text* text = upgradeLevelText.Get();
     if (!game || !text) return;
     const int stored = SelectedStoredLevel(*game);
+    const bool locked = stored < 0;
+    if (dl::SceneObject* view = lockedView.Get(); view && view->ActiveSelf() != locked) view->SetActive(locked);
+    if (dl::SceneObject* stars = levelStars.Get(); stars && stars->ActiveSelf() == locked) stars->SetActive(!locked);
     // Only whether it is locked and the level matter to the text.
-    const int storedKey = stored < 0 ? -1 : 0;
+    const int storedKey = locked ? -1 : 0;
     if (storedKey == shownStored_ && game->currentCarUpgradeStatus == shownStatus_) return;
     shownStored_ = storedKey;
     shownStatus_ = game->currentCarUpgradeStatus;

@@ -33,10 +33,14 @@ private:
     int shown_ = -1;
 };
 
-// "CAR LOCKED" for a locked selection, else "LEVEL " and its upgrade level.
+// The selected car's level: "CAR LOCKED" (on `lockedView`) for a locked car; an
+// owned one shows `levelStars` instead, five stars filled up to its upgrade level
+// (each an EnableStar). Without the two views the text alone says "LEVEL " and the level.
 class UpdateLevelText : public dl::Component {
 public:
-    dl::Ref<dl::Text> upgradeLevelText;  // the text on this object, taken when enabled
+    dl::Ref<dl::Text> upgradeLevelText;  // the text on this object when not set
+    dl::Ref<dl::SceneObject> lockedView;  // holds the text; shown for a locked car
+    dl::Ref<dl::SceneObject> levelStars;  // shown for an owned car
     void OnEnabled() override;
     void FrameStep() override;
 

@@ -129,7 +129,16 @@ void GarageLayout::Arrange(dl::Vec2 units) {
         columns_ = std::min(4, n);
         cell_ = std::min(cellUpright, (gridW + spacing) / columns_ - spacing);
     }
-    visibleRows_ = std::max(1, static_cast<int>((gridH - 2 * margin + spacing) / (cell_ + spacing)));
+    const float rowsRoom = gridH - 2 * margin - 2 * (tabHeight + spacing);
+    visibleRows_ = std::max(1, static_cast<int>((rowsRoom + spacing) / (cell_ + spacing)));
+    // A short upright grid shows three smaller rows rather than two big ones.
+    if (upright_ && visibleRows_ < 3) {
+        const float fit = (rowsRoom + spacing) / 3 - spacing;
+        if (fit >= minCell) {
+            cell_ = std::min(cell_, fit);
+            visibleRows_ = 3;
+        }
+    }
     scrollRow_ = std::clamp(scrollRow_, 0, std::max(0, Rows() - visibleRows_));
     PlaceButtons();
     aimed_ = false;
@@ -151,8 +160,9 @@ void GarageLayout::PlaceButtons() {
             r->sizeDelta = {cell_, cell_};
             // Out-of-view rows wait below the grid; only their look is switched off.
             const float x = -blockW * 0.5f + col * pitch + cell_ * 0.5f;
-            // Rows hang from the grid's top edge; a short grid leaves its spare room below.
-            const float y = shown ? gridSize.y * 0.5f - margin - row * pitch - cell_ * 0.5f : -gridSize.y;
+            // Rows hang below the top tab's strip; a short grid leaves its spare room below.
+            const float y =
+                shown ? gridSize.y * 0.5f - margin - (tabHeight + spacing) - row * pitch - cell_ * 0.5f : -gridSize.y;
             r->SetAnchoredPosition({x, y});
         }
         ShowGraphics(*b, shown);

@@ -33,6 +33,10 @@ public:
     float cellWide = 150;            // ... on wide screens
     float spacing = 6;
     float margin = 10;
+    // The "MORE" tabs' height: the grid keeps a strip this high (and a spacing) free
+    // at its top and bottom for them, so they never lie over a row of cars.
+    float tabHeight = 30;
+    float minCell = 80;  // upright grids shrink their buttons to this for a third row
     // The buttons' colour, and the one of the car on the stand (alpha is the roulette's).
     dl::Color buttonColor{0.72f, 0.77f, 0.86f, 1};
     dl::Color selectedColor{1.0f, 0.8f, 0.3f, 1};

@@ -22,7 +22,9 @@ void RegisterGarageComponents() {
         .Field("camScript", &GarageUI::camScript)
         .Field("camMain", &GarageUI::camMain)
         .Field("randomBtnIndex", &GarageUI::randomBtnIndex)
-        .Field("standTurnSpeed", &GarageUI::standTurnSpeed);
+        .Field("standTurnSpeed", &GarageUI::standTurnSpeed)
+        .Field("newCarReveal", &GarageUI::newCarReveal)
+        .Field("revealSeconds", &GarageUI::revealSeconds);
     dl::ComponentRegistry::Register<CarPreviewBtn>("CarPreviewBtn")
         .Field("objectToSnapshot", &CarPreviewBtn::objectToSnapshot)
         .Field("backgroundColor", &CarPreviewBtn::backgroundColor)
@@ -36,7 +38,9 @@ void RegisterGarageComponents() {
     dl::ComponentRegistry::Register<UpdateCarPurchaseCost>("UpdateCarPurchaseCost")
         .Field("carCostText", &UpdateCarPurchaseCost::carCostText);
     dl::ComponentRegistry::Register<UpdateLevelText>("UpdateLevelText")
-        .Field("upgradeLevelText", &UpdateLevelText::upgradeLevelText);
+        .Field("upgradeLevelText", &UpdateLevelText::upgradeLevelText)
+        .Field("lockedView", &UpdateLevelText::lockedView)
+        .Field("levelStars", &UpdateLevelText::levelStars);
     dl::ComponentRegistry::Register<GarageCoinsText>("GarageCoinsText").Field("coinsText", &GarageCoinsText::coinsText);
     dl::ComponentRegistry::Register<GarageActionButtons>("GarageActionButtons")
         .Field("buyButton", &GarageActionButtons::buyButton)

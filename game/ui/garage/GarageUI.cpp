@@ -8,13 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiActions.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
 #include "game/save/LocalDataManager.h"
 #include "game/ui/garage/CarPreviewBtn.h"
+#include "game/ui/garage/GarageLayout.h"
 
 namespace {
 const dl::Vec3 kOffTheStand{50, 0, 0};
@@ -92,6 +95,7 @@ void GarageUI::OnDisabled() {
     // A roulette cut short leaves no button half transparent for the next visit.
     if (rouletteRunning_) SetButtonAlpha(randomBtnIndex, 1);
     rouletteRunning_ = false;
+    if (dl::SceneObject* reveal = newCarReveal.Get()) reveal->SetActive(false);
     // The scene going away is no visit ending: the other parts may be gone already, and
     // an owned choice was stored when it was made.
     if (Object().DestroyPending()) return;
@@ -199,6 +203,22 @@ void GarageUI::UnlockForReal() {
     RefreshButtons();
     SelectCarPreview(index);
     HideMonsterNoteIfEarned();
+    StartSequence(Reveal(index));
+}
+
+std::string GarageUI::RevealText(int index) { return "NEW CAR!  No. " + std::to_string(index + 1); }
+
+dl::Sequence GarageUI::Reveal(int index) {
+    if (auto* layout = Object().GetComponent<GarageLayout>()) layout->ScrollToShow(index);
+    if (GameData* game = GameData::data)
+        if (dl::SceneObject* car = game->GetPreviewCar(index))
+            dl::Services::Tweens().PunchScale(car, {0.25f, 0.25f, 0.25f}, 0.6f, 6, 0.8f);
+    dl::SceneObject* reveal = newCarReveal.Get();
+    if (!reveal) co_return;
+    if (auto* text = reveal->GetComponentInChildren<dl::Text>(true)) text->SetText(RevealText(index));
+    reveal->SetActive(true);
+    co_await dl::WaitSeconds{revealSeconds};
+    reveal->SetActive(false);
 }
 
 void GarageUI::RefreshButtons() {

@@ -3,8 +3,11 @@
 // preview car on the turning stand and draws locked cars black; hiding it stores an
 // owned selection, drops a locked one and swaps the driving car. Buying runs as a
 // roulette over the locked cars' buttons (eight shrinking waits) before the
-// purchase; hiding the screen during it cancels it and buys nothing.
+// purchase, which ends on a reveal of the car won (its name over the stand, the car
+// swelling on it, its button scrolled into view); hiding the screen during the
+// roulette cancels it and buys nothing.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +28,9 @@ public:
     dl::Ref<dl::SceneObject> cameraposition;
     dl::Ref<dl::SceneObject> carStandingBase;
     dl::Ref<dl::SceneObject> monsterCarsLockedText;
+    // Shown for `revealSeconds` once a car is bought; its text (if any) names the car.
+    dl::Ref<dl::SceneObject> newCarReveal;
+    float revealSeconds = 2.5f;
     int previewCarIndex = 0;
     dl::Ref<CameraControl> camScript;
     dl::Ref<dl::Camera> camMain;
@@ -49,6 +55,8 @@ public:
     void UnlockForReal();
 
     bool RouletteRunning() const { return rouletteRunning_; }
+    // "NEW CAR! No. 7" for car index 6.
+    static std::string RevealText(int index);
 
     void Wake() override;
     void OnEnabled() override;
@@ -57,6 +65,7 @@ public:
 
 private:
     dl::Sequence Roulette(float firstWait);
+    dl::Sequence Reveal(int index);
     void MoveHighlight();
     void SetButtonAlpha(int index, float alpha);
     void FindSceneParts();

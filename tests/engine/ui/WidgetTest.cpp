@@ -174,6 +174,31 @@ TEST_F(Widgets, ToggleShownStateFromCodeNeverCallsItsHandler) {
     EXPECT_EQ(DrawFrame().size(), 1u);  // the check mark is not drawn while off
 }
 
+TEST_F(Widgets, AToggleHidesItsMarkWithEverythingUnderIt) {
+    // A switch: the track, an "OFF" caption, and the knob with its own "ON" label;
+    // only one of the two words shows.
+    SceneObject* o = MakeWidget(canvas, "Switch", {0, 0}, {100, 40});
+    o->AddComponent<Image>();
+    auto* toggle = o->AddComponent<Toggle>();
+    SceneObject* off = MakeWidget(o, "Off", {0, 0}, {100, 40});
+    auto* offText = off->AddComponent<Text>();
+    offText->SetText("OFF");
+    toggle->offGraphic = offText;
+    SceneObject* knob = MakeWidget(o, "On", {0, 0}, {100, 40});
+    toggle->graphic = knob->AddComponent<Image>();
+    SceneObject* label = MakeWidget(knob, "Label", {0, 0}, {100, 40});
+    auto* onText = label->AddComponent<Text>();
+    onText->SetText("ON");
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        toggle->SetIsOnWithoutNotify(on);
+        const std::size_t drawn = DrawFrame().size();
+        EXPECT_EQ(onText->Shown(), on);
+        EXPECT_EQ(offText->Shown(), !on);
+        EXPECT_EQ(drawn, on ? 1u + 1u + 2u : 1u + 3u) << "the track, then the knob and its two letters or the three of OFF";
+    }
+}
+
 TEST_F(Widgets, SliderClampsAndDrivesItsFill) {
     SceneObject* o = MakeWidget(canvas, "Health", {0, 0}, {200, 20});
     auto* slider = o->AddComponent<Slider>();

@@ -7,6 +7,7 @@
 
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/Text.h"
+#include "game/car/CarController3.h"
 #include "game/effects/FlyByEffect.h"
 #include "game/ui/CrashUIHandler.h"
 #include "game/ui/StageSuccessUI.h"
@@ -139,6 +140,32 @@ TEST_F(ResultScreensTest, TheUpgradeTakesExactlyOneHundredCoins) {
     EXPECT_EQ(TextOf(root, "UpgradeTheCarOption/CarUpgradedView/UpgradeLevel"), "UPGRADE LEVEL 2");
     EXPECT_FALSE(Active(root, "Heading/Topic"));
     EXPECT_FALSE(Active(root, "NoThanks")) << "not even after the 2 s of the decline";
+}
+
+TEST_F(ResultScreensTest, TheUpgradedViewNamesTheLevelTheRealCarReachedAndFillsItsStar) {
+    dl::SceneObject* root = Screen("ui/LevelSuccess", handler->mSuccessUI);
+    CarController3* car = SpawnCar();
+    ASSERT_NE(car, nullptr);
+    for (int from : {0, 1, 4}) {
+        SCOPED_TRACE("from level " + std::to_string(from));
+        LocalDataManager::Instance().SetCarLevel(car->myCarIndex, from);
+        game->currentCarUpgradeStatus = from;
+        game->currentLevel = 2;
+        game->coins = 100;
+        game->ChangeGameState(GameState::Success);
+        dl::Services::Tweens().StopAll();
+        root->GetComponent<SuccessUI>()->UpgradeCarPressed();
+        Seconds(2.7f);
+        ASSERT_TRUE(Active(root, "UpgradeTheCarOption/CarUpgradedView"));
+        EXPECT_EQ(LocalDataManager::Instance().GetCarLevel(car->myCarIndex), from + 1);
+        EXPECT_EQ(TextOf(root, "UpgradeTheCarOption/CarUpgradedView/UpgradeLevel"),
+                  "UPGRADE LEVEL " + std::to_string(from + 1));
+        for (int star = 1; star <= 5; ++star)
+            EXPECT_EQ(Active(root, ("UpgradeTheCarOption/Stars/Star" + std::to_string(star) + "/Filled").c_str()),
+                      star <= from + 1)
+                << "star " << star;
+        game->ChangeGameState(GameState::MainMenu);
+    }
 }
 
 TEST_F(ResultScreensTest, ARewardedUpgradeReachesTheScreenInEitherOrder) {

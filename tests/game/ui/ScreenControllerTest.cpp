@@ -9,7 +9,9 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
 #include "game/ui/SuccessUI.h"
@@ -143,6 +145,64 @@ TEST_F(ScreenControllerTest, SettingsTogglesAreKeptInTheSaveFile) {
     LocalDataManager::Instance().SetSoundOn(true);
     handler->UpdateSettingsButtons();
     EXPECT_TRUE(handler->soundToggle->IsOn()) << "the toggle shows the stored value";
+}
+
+TEST_F(ScreenControllerTest, TheSettingsPanelIsWorkedWithTheKeysAndShowsWhereTheFocusIs) {
+    handler->mSettingsView = Place("ui/SettingsView");
+    handler->soundToggle = world->Find("UICanvas/SettingsView/Panel/SoundRow/Toggle")->GetComponent<dl::Toggle>();
+    handler->mSettingsView->SetActive(false);
+    game->ChangeGameState(GameState::MainMenu);
+    dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+    Step();
+    dl::SceneObject* frame = handler->mSettingsView->FindChild("FocusFrame");
+    ASSERT_NE(frame, nullptr);
+    auto key = [&](dl::Key k) {
+        dl::Input::Get().SetKey(k, true);
+        Step();
+        dl::Input::Get().SetKey(k, false);
+        Step(2);
+    };
+    auto framed = [&] { return frame->ActiveInHierarchy() && frame->Parent() ? frame->Parent()->Name() : ""; };
+    EXPECT_EQ(framed(), "") << "no frame before a key";
+    key(dl::Key::Down);
+    EXPECT_EQ(framed(), "Toggle") << "the first switch, sound";
+    EXPECT_EQ(frame->Parent()->Parent()->Name(), "SoundRow");
+    key(dl::Key::Enter);
+    EXPECT_FALSE(LocalDataManager::Instance().SoundOn()) << "Enter flips the framed switch";
+    EXPECT_FALSE(handler->soundToggle->IsOn());
+    EXPECT_TRUE(Shown(handler->mSettingsView)) << "and does not press DONE as well";
+    // The switch off shows OFF alone, also once the panel is opened again.
+    for (int open = 0; open < 2; ++open) {
+        EXPECT_FALSE(world->Find("UICanvas/SettingsView/Panel/SoundRow/Toggle/On/Label")->GetComponent<dl::Text>()->Shown());
+        EXPECT_TRUE(world->Find("UICanvas/SettingsView/Panel/SoundRow/Toggle/Off")->GetComponent<dl::Text>()->Shown());
+        dl::UiActions::Invoke("UIHandler.DismissSettingsView");
+        Step();
+        dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+        Step();
+    }
+    EXPECT_FALSE(frame->ActiveInHierarchy()) << "reopened: no focus until a key";
+}
+
+TEST_F(ScreenControllerTest, TheFirstKeyFramesTheMainButtonOfTheMenuAndOfTheConsentNotice) {
+    struct Case {
+        const char* screen;
+        const char* button;  // the frame rides on it once framed
+    } cases[] = {{"ui/MainMenu", "Play"}, {"ui/ConsentDialog", "Panel/Accept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        dl::SceneObject* root = Place(c.screen);
+        Step();
+        EXPECT_FALSE(root->FindChild("FocusFrame")->ActiveSelf()) << "no frame before a key";
+        dl::Input::Get().SetKey(dl::Key::Down, true);
+        Step();
+        dl::Input::Get().SetKey(dl::Key::Down, false);
+        Step();
+        dl::SceneObject* frame = root->FindChild(std::string(c.button) + "/FocusFrame");
+        ASSERT_NE(frame, nullptr) << "the frame is not on " << c.button;
+        EXPECT_TRUE(frame->ActiveInHierarchy());
+        world->Destroy(root);
+        Step();
+    }
 }
 
 TEST_F(ScreenControllerTest, ShadowsChangeTheGraphicsOnlyOnAndroid) {

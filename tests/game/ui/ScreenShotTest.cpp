@@ -30,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "game/save/SaveCommand.h"
+#include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +202,14 @@ TEST_P(ScreenShots, EveryScreenIsDrawnWhereItsLayoutSays) {
     Shoot("settings");
     ExpectTextDrawn("SettingsView/Panel/Close/Label");
     ExpectTextDrawn("SettingsView/Panel/MusicRow/Caption");
+    // Worked with the keys, the sound switched off: the frame on the switch, OFF alone on it.
+    dl::Input::Get().SetKey(dl::Key::Down, true);
+    Frames(1);
+    dl::Input::Get().SetKey(dl::Key::Down, false);
+    ui->ToggleSound();
+    Shoot("settings_keys");
+    ExpectTextDrawn("SettingsView/Panel/SoundRow/Toggle/Off");
+    ui->ToggleSound();
     ui->DismissSettingsView();
 
     Game()->ChangeGameState(GameState::Failed);
@@ -220,6 +229,12 @@ TEST_P(ScreenShots, EveryScreenIsDrawnWhereItsLayoutSays) {
     Shoot("success", 10);
     ExpectTextDrawn("SuccessUI/Heading/LevelText");
     ExpectTextDrawn("SuccessUI/UpgradeTheCarOption/UpgradeButton/Label");
+    Shoot("success_decline", 130);
+    Game()->coins = 1000;
+    ui->GetSuccessUIScript()->UpgradeCarPressed();
+    Shoot("upgraded", 200);
+    ExpectTextDrawn("SuccessUI/UpgradeTheCarOption/CarUpgradedView/UpgradeLevel");
+    ExpectTextDrawn("SuccessUI/UpgradeTheCarOption/Stars/Star1/Filled");
 
     // The rewarded video over everything, with its close button where the pointer finds it.
     for (int i = 0; i < 300 && !Game()->rewardedVideoAvailability; ++i) Frames(1);
@@ -245,7 +260,8 @@ TEST_P(ScreenShots, EveryScreenIsDrawnWhereItsLayoutSays) {
     EXPECT_EQ(Game()->gameState, GameState::Success) << "the press reached no screen below";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreenShots, ::testing::Values(Size{1280, 720}, Size{720, 1280}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenShots,
+                         ::testing::Values(Size{1280, 720}, Size{720, 1280}, Size{1920, 1080}, Size{540, 960}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/Text.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
 #include "game/ui/garage/CarPreviewBtn.h"
@@ -97,6 +98,17 @@ protected:
     bool ShownBlack(int i) {
         CarController3* c = Preview(i)->GetComponent<CarController3>();
         return c->doubleBody && !c->CarBody->ActiveSelf();
+    }
+    // What the stand view says of the selected car's level: "CAR LOCKED", or "stars N"
+    // with N of the five stars filled.
+    std::string LevelShown() {
+        if (root->FindChild("StandArea/LevelText")->ActiveInHierarchy())
+            return root->FindChild("StandArea/LevelText/Text")->GetComponent<dl::Text>()->GetText();
+        dl::SceneObject* stars = root->FindChild("StandArea/LevelStars");
+        if (!stars->ActiveInHierarchy()) return "nothing";
+        int filled = 0;
+        for (int k = 1; k <= 5; ++k) filled += stars->FindChild("Star" + std::to_string(k) + "/Filled")->ActiveSelf();
+        return "stars " + std::to_string(filled);
     }
     dl::SceneObject* Button(int i) { return garage->theButtons.at(i).Get(); }
     float ButtonAlpha(int i) { return Button(i)->GetComponent<dl::Image>()->color.a; }

@@ -4,7 +4,11 @@
 // focused car and Escape goes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiActions.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/garage/GarageLayout.h"
 #include "game/ui/garage/GarageNavigation.h"
@@ -45,6 +49,48 @@ TEST_F(Layout, EveryCarCanBeScrolledIntoViewAndTheButtonsInViewFitTheScreen) {
         for (int i = 0; i < 24; ++i) EXPECT_TRUE(seen[i]) << "car " << i << " never in view";
         layout->Scroll(-100);
         EXPECT_EQ(layout->ScrollRow(), 0);
+        Hide();
+        Step();
+    }
+}
+
+// An object's rectangle on screen, in pixels.
+struct PixelBox {
+    float x0, y0, x1, y1;
+};
+PixelBox OnScreen(const dl::SceneObject& o) {
+    const dl::UiRect* r = o.GetComponent<dl::UiRect>();
+    float ppu = 1;
+    for (const dl::SceneObject* p = &o; p; p = p->Parent())
+        if (auto* c = p->GetComponent<dl::Canvas>()) ppu = c->PixelsPerUnit();
+    const dl::UiBox b = r->LocalBox();
+    const dl::Vec3 at = o.transform.Position();
+    return {at.x + b.min.x * ppu, at.y + b.min.y * ppu, at.x + b.max.x * ppu, at.y + b.max.y * ppu};
+}
+bool Overlaps(const PixelBox& a, const PixelBox& b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 0.5f && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 0.5f;
+}
+
+TEST_F(Layout, TheScrollTabsNeverLieOverAButtonInView) {
+    for (Screen s : {Screen{1280, 720}, Screen{1920, 1080}, Screen{720, 1280}, Screen{540, 960}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        dl::Input::Get().SetScreenSize(s.width, s.height);
+        Show();
+        GarageLayout* layout = root->GetComponent<GarageLayout>();
+        EXPECT_GE(layout->VisibleRows(), layout->Upright() ? 3 : 4) << "a screenful of cars";
+        for (int scroll = 0; scroll <= layout->Rows(); ++scroll) {
+            dl::UiSystem::Get().Layout();
+            for (const char* tab : {"Grid/ScrollUp", "Grid/ScrollDown"}) {
+                dl::SceneObject* t = root->FindChild(tab);
+                if (!t->ActiveInHierarchy()) continue;
+                for (int i = 0; i < 24; ++i)
+                    if (layout->InView(i))
+                        EXPECT_FALSE(Overlaps(OnScreen(*t), OnScreen(*Button(i)))) << tab << " over car " << i
+                                                                                   << " at scroll " << scroll;
+            }
+            layout->Scroll(1);
+        }
+        layout->Scroll(-100);
         Hide();
         Step();
     }

@@ -5,7 +5,10 @@
 
 #include <set>
 
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/ui/garage/GarageLayout.h"
 #include "tests/game/ui/garage/GarageFixture.h"
 
 namespace {
@@ -31,8 +34,8 @@ TEST_F(Garage, ShowingPutsTheCameraAtTheMarkerTheSelectedCarOnTheStandAndLockedC
         EXPECT_EQ(ShownBlack(i), i != 0 && i != 2) << "car " << i;
     }
     // Labels of the selection.
-    Step();
-    EXPECT_EQ(root->FindChild("StandArea/LevelText")->GetComponent<dl::Text>()->GetText(), "LEVEL 0");
+    Step(2);
+    EXPECT_EQ(LevelShown(), "stars 0");
     EXPECT_FALSE(root->FindChild("StandArea/LockIcon")->ActiveSelf());
     EXPECT_EQ(root->FindChild("ActionRow/BuyButton/Price/PriceText")->GetComponent<dl::Text>()->GetText(), "250");
 }
@@ -43,7 +46,7 @@ struct SelectCase {
     int select;
     int storedAfter;     // CurrentCar in the save
     int statusAfter;     // currentCarUpgradeStatus
-    const char* levelText;
+    const char* levelShown;  // "CAR LOCKED", or how many of the five stars are filled
     bool lockShown;
 };
 
@@ -57,7 +60,7 @@ TEST_P(GarageSelect, MovesTheCarsAndStoresOnlyAnOwnedChoice) {
     game->currentCarIndex = c.onStand;
     Show();
     garage->SelectCarPreview(c.select);
-    Step();
+    Step(2);
     EXPECT_EQ(Preview(c.select)->Parent(), stand);
     EXPECT_EQ(Preview(c.select)->transform.LocalPosition(), (dl::Vec3{0, 0, 0}));
     if (c.onStand != c.select) {
@@ -67,16 +70,49 @@ TEST_P(GarageSelect, MovesTheCarsAndStoresOnlyAnOwnedChoice) {
     EXPECT_EQ(game->currentCarIndex, c.select);
     EXPECT_EQ(LocalDataManager::Instance().CurrentCar(), c.storedAfter);
     EXPECT_EQ(game->currentCarUpgradeStatus, c.statusAfter);
-    EXPECT_EQ(root->FindChild("StandArea/LevelText")->GetComponent<dl::Text>()->GetText(), c.levelText);
+    EXPECT_EQ(LevelShown(), c.levelShown);
     EXPECT_EQ(root->FindChild("StandArea/LockIcon")->ActiveSelf(), c.lockShown);
     EXPECT_EQ(ShownBlack(c.select), c.lockShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GarageSelect, ::testing::Values(
-    SelectCase{"TheCarOnTheStandAgain", 3, 3, 3, 4, "LEVEL 4", false},
-    SelectCase{"AnotherOwnedCar", 0, 3, 3, 4, "LEVEL 4", false},
+    SelectCase{"TheCarOnTheStandAgain", 3, 3, 3, 4, "stars 4", false},
+    SelectCase{"AnotherOwnedCar", 0, 3, 3, 4, "stars 4", false},
     SelectCase{"ALockedCar", 3, 7, 3, -1, "CAR LOCKED", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Garage, ALockedCarIsBlackToItsWheelHubsAndGetsItsOwnColoursBackWhenBought) {
+    Own({0});
+    // An ordinary car (chrome rims) and a monster car (coloured hubs).
+    const int cars[] = {1, 12};
+    std::vector<std::vector<std::vector<std::shared_ptr<dl::Material>>>> before;
+    for (int car : cars) {
+        std::vector<dl::MeshRenderer*> renderers;
+        Preview(car)->GetComponentsInChildren(renderers, true);
+        before.emplace_back();
+        for (dl::MeshRenderer* r : renderers) before.back().push_back(r->SharedMaterials());
+    }
+    Show();
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE("car " + std::to_string(cars[k]));
+        std::vector<dl::MeshRenderer*> renderers;
+        Preview(cars[k])->GetComponentsInChildren(renderers);  // what is drawn
+        int parts = 0;
+        for (dl::MeshRenderer* r : renderers)
+            for (const auto& m : r->SharedMaterials()) {
+                ++parts;
+                EXPECT_EQ(m->GetMainColor(), (dl::Color{0, 0, 0, 1})) << r->Object().Name() << " is not black";
+            }
+        EXPECT_GT(parts, 8) << "body, wheels and hubs";
+        Preview(cars[k])->GetComponent<CarController3>()->SetOriginalColors();
+        Step();  // the black copy of the body goes at the frame's end
+        renderers.clear();
+        Preview(cars[k])->GetComponentsInChildren(renderers, true);
+        ASSERT_EQ(renderers.size(), before[k].size());
+        for (std::size_t i = 0; i < renderers.size(); ++i)
+            EXPECT_EQ(renderers[i]->SharedMaterials(), before[k][i]) << renderers[i]->Object().Name();
+    }
+}
 
 TEST_F(Garage, ASelectionOutsideTheCarsIsRefusedAndChangesNothing) {
     Own({0});
@@ -177,6 +213,13 @@ TEST_F(Garage, TheRouletteHighlightsLockedCarsThenBuysAboutASecondLater) {
     EXPECT_FALSE(ShownBlack(bought));
     EXPECT_EQ(game->coins, 0);
     EXPECT_EQ(game->carCost, 500);
+    // It ends on the reveal of the car won, named over the stand for a moment.
+    dl::SceneObject* reveal = root->FindChild("StandArea/NewCar");
+    EXPECT_TRUE(reveal->ActiveSelf());
+    EXPECT_EQ(reveal->FindChild("Text")->GetComponent<dl::Text>()->GetText(), GarageUI::RevealText(bought));
+    EXPECT_TRUE(root->GetComponent<GarageLayout>()->InView(bought)) << "its button in view";
+    Step(static_cast<int>(garage->revealSeconds * 60) + 2);
+    EXPECT_FALSE(reveal->ActiveSelf()) << "and goes";
     Step();
     EXPECT_EQ(root->FindChild("ActionRow/BuyButton/Price/PriceText")->GetComponent<dl::Text>()->GetText(), "500");
     EXPECT_EQ(LocalDataManager::Instance().CurrentCar(), bought);

@@ -1,15 +1,19 @@
-// The garage in a real window (Xvfb or SDL's offscreen driver) at a wide and an upright
-// size: every car button in view has its picture on screen, an owned car's in colour
-// and a locked car's as a dark silhouette, and each button's picture really shows a car
-// (not a blank texture). With GARAGE_SHOT_DIR set the screenshots are kept there.
+// The garage in a real window (Xvfb or SDL's offscreen driver) at wide and upright
+// sizes: every car button in view has its picture on screen, inside the button, an
+// owned car's in colour and a locked car's as a dark silhouette, and each button's
+// picture really shows a car (not a blank texture); a purchase ends on the reveal.
+// With GARAGE_SHOT_DIR set the screenshots are kept there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "game/save/SaveCommand.h"
 #include "game/ui/garage/CarPreviewBtn.h"
 #include "game/ui/garage/GarageLayout.h"
@@ -25,6 +29,22 @@ struct Size {
 };
 
 class GarageWindow : public ::testing::TestWithParam<Size> {};
+
+float CanvasScale(const dl::Component& c) {
+    float ppu = 1;
+    for (const dl::SceneObject* o = &c.Object(); o; o = o->Parent())
+        if (auto* canvas = o->GetComponent<dl::Canvas>()) ppu = canvas->PixelsPerUnit();
+    return ppu;
+}
+
+// The box of a picture's visible pixels (rows from the bottom), or false if none.
+bool InkBox(const dl::Texture& t, int& x0, int& y0, int& x1, int& y1) {
+    x0 = t.Width(), y0 = t.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x)
+            if (t.GetPixel(x, y).a > 60) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    return x1 >= 0;
+}
 
 int OpaquePixels(const dl::Texture& t) {
     int n = 0;
@@ -93,6 +113,18 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
             EXPECT_LT(opaque, all * 9 / 10) << "car " << i << ": the picture is a filled square";
             if (!layout->InView(i)) continue;
             ++checked;
+            // The car (or its silhouette) stays inside its own button: the GUI pass draws
+            // the picture from 0.6 of its height below the button's middle.
+            int x0, y0, x1, y1;
+            if (InkBox(*b->texture, x0, y0, x1, y1)) {
+                const dl::Vec3 mid = b->GetTransform().Position();
+                const dl::Vec2 half = b->Object().GetComponent<dl::UiRect>()->Size() * (0.5f * CanvasScale(*b));
+                const float left = mid.x - 0.5f * b->texture->Width(), bottom = mid.y - 0.6f * b->texture->Height();
+                EXPECT_GE(left + x0, mid.x - half.x - 2) << "car " << i << " spills out of its button on the left";
+                EXPECT_LE(left + x1, mid.x + half.x + 2) << "car " << i << " spills out on the right";
+                EXPECT_GE(bottom + y0, mid.y - half.y - 2) << "car " << i << " spills out below";
+                EXPECT_LE(bottom + y1, mid.y + half.y + 2) << "car " << i << " spills out above";
+            }
             // On screen: the middle of the button, where the car's picture is drawn.
             const dl::Vec3 at = b->GetTransform().Position();
             const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y - 0.1f * b->texture->Height());
@@ -149,13 +181,44 @@ TEST_P(GarageWindow, EveryButtonInViewShowsItsCarsPicture) {
                 black += std::max({p.r, p.g, p.b}) < 40;
             }
         EXPECT_GT(black, n / 10) << "the locked car stands black";
+
+        // A purchase: the roulette, then the car won revealed over the stand.
+        GameData::data->coins = 5000;
+        garage->UnlockRandomCar();
+        for (int i = 0; i < 80; ++i) {
+            scene.Frame();
+            draw();
+        }
+        scene.Frame();
+        window->PumpEvents(scene.world.get());
+        dl::Texture reveal;
+        window->DrawFrame(*scene.world, &reveal);
+        if (const char* keep = std::getenv("GARAGE_SHOT_DIR")) {
+            std::string e;
+            reveal.SavePng(std::string(keep) + "/garage_reveal_" + tag + ".png", e);
+        }
+        EXPECT_TRUE(root->FindChild("StandArea/NewCar")->ActiveInHierarchy()) << "the car won is revealed";
+        // Scrolled to the end: the MORE tab above the rows, not over them.
+        layout->Scroll(10);
+        for (int i = 0; i < 3; ++i) {
+            scene.Frame();
+            draw();
+        }
+        scene.Frame();
+        window->PumpEvents(scene.world.get());
+        dl::Texture scrolled;
+        window->DrawFrame(*scene.world, &scrolled);
+        if (const char* keep = std::getenv("GARAGE_SHOT_DIR")) {
+            std::string e;
+            scrolled.SavePng(std::string(keep) + "/garage_scrolled_" + tag + ".png", e);
+        }
     }
     window.reset();
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GarageWindow, ::testing::Values(Size{1280, 720}, Size{720, 1280}, Size{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, GarageWindow, ::testing::Values(Size{1280, 720}, Size{720, 1280}, Size{1920, 1080}, Size{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
