@@ -94,7 +94,7 @@ std::vector<ValueOption> ValueOptions() {
              o.vsync = t == "on";
              return true;
          }},
-        {"--data-dir", "DIR", "a folder", "folder of the save file and logs (default $XDG_DATA_HOME/driftline)",
+        {"--data-dir", "DIR", "a folder", "folder of the save file and the logs (default: the save in $XDG_DATA_HOME/driftline, logs in $XDG_STATE_HOME/driftline)",
          Group::Play,
          [](const std::string& t, Options& o) { return !t.empty() && (o.dataDir = t, true); }},
         {"--content", "DIR", "a folder", "the game's content folder (templates, sounds, textures)", Group::Play,
@@ -185,6 +185,8 @@ std::vector<FlagOption> FlagOptions() {
         {"--windowed", "in a window", Group::Play, [](Options& o) { o.fullscreen = false; }},
         {"--free-drive", "drive freely on the endless ground once loaded (no coins, no stages)", Group::Play,
          [](Options& o) { o.freeDrive = true; }},
+        {"--verbose", "every log line on stderr (by default only warnings and errors; the log file has all)",
+         Group::Play, [](Options& o) { o.verbose = true; }},
         {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
          [](Options& o) { o.headless = true; }},
         {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,

@@ -40,6 +40,8 @@ struct Options {
     int autopilotLevels = 0;
     // Free driving on the endless ground once the game has loaded.
     bool freeDrive = false;
+    // Every log line on stderr, not only warnings and errors.
+    bool verbose = false;
 };
 
 struct ParseResult {

@@ -235,10 +235,15 @@ TEST_F(HeadlessGameTest, AScreenshotWithoutADisplayFailsWithTheReason) {
     o.contentDir = dltest::ContentDir();
     o.screenshot = (dir / "shot.png").string();
     o.frames = 5;
-    testing::internal::CaptureStderr();
+    std::vector<std::string> errors;
+    const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+        if (isError) errors.emplace_back(text);
+    });
     const int code = RunGame(o);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(code, 0);
+    dl::Log::RemoveListener(token);
+    EXPECT_EQ(code, 1);
     EXPECT_FALSE(fs::exists(o.screenshot));
-    EXPECT_NE(err.find("--screenshot needs a display"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "data.dat")) << "no world was made, so no save was touched";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("--screenshot needs a display"), std::string::npos) << errors[0];
 }
