@@ -9,6 +9,7 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
@@ -228,4 +229,42 @@ TEST_F(ScreenControllerTest, TheWebPagesAreTheOnesInTheSettings) {
                                                 settings.androidStoreUrl, settings.iosStoreUrl}))
         << "no store page on a desktop";
     EXPECT_TRUE(LocalDataManager::Instance().RateMeClicked());
+}
+
+// The notice and the settings panel offer their web pages only where a real
+// address is set: the shipped settings hold placeholders, so the real screens show
+// no such button; with real addresses both come back.
+TEST_F(ScreenControllerTest, PageButtonsShowOnlyWhereARealAddressIsSet) {
+    dl::SceneObject* notice = Place("ui/ConsentDialog", false);
+    dl::SceneObject* panel = Place("ui/SettingsView", false);
+    handler->mGDPRDialog = notice;
+    handler->mSettingsView = panel;
+    auto pageButtons = [](dl::SceneObject* screen) {
+        std::vector<dl::Button*> buttons, pages;
+        screen->GetComponentsInChildren<dl::Button>(buttons, true);
+        for (dl::Button* b : buttons)
+            for (const std::string& op : b->onClick)
+                if (op == "UIHandler.LaunchTermsOfService" || op == "UIHandler.LaunchPrivacyPolicy") pages.push_back(b);
+        return pages;
+    };
+    ASSERT_EQ(pageButtons(notice).size(), 2u);
+    ASSERT_EQ(pageButtons(panel).size(), 2u);
+    const dl::Settings shipped = dl::Settings::Current();
+    ASSERT_FALSE(dl::IsRealWebAddress(shipped.termsOfServiceUrl)) << "the shipped address is a placeholder";
+
+    game->ChangeGameState(GameState::MainMenu);  // the first menu shows the notice
+    ASSERT_TRUE(Shown(handler->mGDPRDialog));
+    dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+    for (dl::SceneObject* screen : {notice, panel})
+        for (dl::Button* b : pageButtons(screen)) EXPECT_FALSE(b->Object().ActiveSelf()) << screen->Name();
+
+    dl::Settings real = shipped;
+    real.termsOfServiceUrl = "https://driftline.games/terms";
+    real.privacyPolicyUrl = "https://driftline.games/privacy";
+    dl::Settings::SetCurrent(real);
+    dl::UiActions::Invoke("UIHandler.LaunchGDPRView");
+    dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+    dl::Settings::SetCurrent(shipped);
+    for (dl::SceneObject* screen : {notice, panel})
+        for (dl::Button* b : pageButtons(screen)) EXPECT_TRUE(b->Object().ActiveSelf()) << screen->Name();
 }
