@@ -24,16 +24,15 @@ namespace {
 // A start-up that has not reached the game by then is measured as it stands.
 constexpr int kMaxStartUpFrames = 3000;
 
-// The displays' usable areas, asked of SDL's video subsystem (held open meanwhile
-// by the caller's window, or opened and closed here); none without a display.
+// The displays' usable areas, asked of SDL's video subsystem, which the caller
+// holds open; none without a display.
 std::vector<ScreenArea> UsableScreenAreas() {
     std::vector<ScreenArea> areas;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return areas;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(d, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return areas;
 }
 }  // namespace
@@ -43,6 +42,9 @@ std::unique_ptr<dl::Window> OpenGameWindow(const Options& options, std::string& 
     const dl::PlayerSettings kept = keepSettings ? dl::PlayerSettingsStore::Get() : dl::PlayerSettings{};
     dl::WindowOptions wo = WindowOptionsFor(options, kept);
     if (!keepSettings) wo.x = wo.y = std::nullopt;
+    // The video subsystem stays open from the displays' query to the window: an X
+    // server whose last client leaves resets, and a connection made meanwhile fails.
+    const bool videoOpen = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!wo.fullscreen) PlaceOnScreen(wo, options.width || options.height, UsableScreenAreas());
     std::string error;
     std::unique_ptr<dl::Window> window;
@@ -56,6 +58,7 @@ std::unique_ptr<dl::Window> OpenGameWindow(const Options& options, std::string& 
             error += " (" + guard.FirstError() + ")";
         }
     }
+    if (videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own
     if (!window) why = WhyNoWindow(error);
     return window;
 }
