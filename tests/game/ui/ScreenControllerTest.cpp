@@ -11,6 +11,7 @@
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
 #include "game/ui/SuccessUI.h"
@@ -267,4 +268,18 @@ TEST_F(ScreenControllerTest, PageButtonsShowOnlyWhereARealAddressIsSet) {
     dl::Settings::SetCurrent(shipped);
     for (dl::SceneObject* screen : {notice, panel})
         for (dl::Button* b : pageButtons(screen)) EXPECT_TRUE(b->Object().ActiveSelf()) << screen->Name();
+}
+
+// The notice says what this build does: no ad network is built in, nothing leaves
+// the machine, and no identifier of the device is used for ads.
+TEST_F(ScreenControllerTest, TheDataNoticeSaysNothingIsSent) {
+    dl::SceneObject* notice = Place("ui/ConsentDialog");
+    std::string words;
+    std::vector<dl::Text*> texts;
+    notice->GetComponentsInChildren<dl::Text>(texts, true);
+    for (dl::Text* t : texts) words += t->GetText() + "\n";
+    EXPECT_NE(words.find("Nothing is sent anywhere"), std::string::npos) << words;
+    EXPECT_NE(words.find("on this computer"), std::string::npos) << words;
+    for (const char* untrue : {"identifier", "shows rewarded videos from an ad network", "you agree"})
+        EXPECT_EQ(words.find(untrue), std::string::npos) << untrue;
 }
