@@ -60,7 +60,7 @@ const char* GroupName(Group g) {
 // empty for a flag); `apply` stores it and returns false when the text is not what
 // `accepts` describes ("--frames takes ..."). Help, man page and README are made
 // from this one list, in its order.
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value;
     const char* accepts;
@@ -77,7 +77,7 @@ bool OnOff(const std::string& t, std::optional<bool>& out) {
     return true;
 }
 
-std::vector<OptionSpec> Table() {
+std::vector<OptionRow> Table() {
     using O = Options;
     using S = const std::string;
     return {
@@ -208,9 +208,9 @@ std::string ErrorMessage(const std::string& line) { return "driftline: " + line 
 
 std::vector<OptionDoc> DescribeOptions() {
     std::vector<OptionDoc> docs;
-    for (const OptionSpec& spec : Table()) {
-        docs.push_back({spec.name, spec.value, spec.help, GroupName(spec.group)});
-        if (std::string(spec.name) == "--verbose") {
+    for (const OptionRow& row : Table()) {
+        docs.push_back({row.name, row.value, row.help, GroupName(row.group)});
+        if (std::string(row.name) == "--verbose") {
             docs.push_back({"-h, --help", "", kHelpHelp, GroupName(Group::Play)});
             docs.push_back({"--version", "", kVersionHelp, GroupName(Group::Play)});
         }
@@ -231,15 +231,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
     // Values are kept as text and read after CLI11 has placed them, so that each
     // error names its option and what it takes, in one line.
-    const std::vector<OptionSpec> table = Table();
+    const std::vector<OptionRow> table = Table();
     std::vector<std::string> texts(table.size());
     std::vector<CLI::Option*> given(table.size());
     for (Group group : {Group::Play, Group::Runs, Group::Testing}) {
         for (size_t i = 0; i < table.size(); ++i) {
-            const OptionSpec& spec = table[i];
-            if (spec.group != group) continue;
-            given[i] = *spec.value ? app.add_option(spec.name, texts[i], spec.help)->type_name(spec.value)
-                                   : app.add_flag(spec.name, spec.help);
+            const OptionRow& row = table[i];
+            if (row.group != group) continue;
+            given[i] = *row.value ? app.add_option(row.name, texts[i], row.help)->type_name(row.value)
+                                   : app.add_flag(row.name, row.help);
             given[i]->group(GroupName(group));
         }
         if (group == Group::Play) {
@@ -273,10 +273,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, 2, ErrorMessage("--fullscreen and --windowed exclude each other")};
     for (size_t i = 0; i < table.size(); ++i) {
         if (!*given[i]) continue;
-        const OptionSpec& spec = table[i];
-        if (!spec.apply(texts[i], o))
+        const OptionRow& row = table[i];
+        if (!row.apply(texts[i], o))
             return {std::nullopt, 2,
-                    ErrorMessage(std::string(spec.name) + " takes " + spec.accepts + ", not '" + texts[i] + "'")};
+                    ErrorMessage(std::string(row.name) + " takes " + row.accepts + ", not '" + texts[i] + "'")};
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
     return {o, 0, {}};
