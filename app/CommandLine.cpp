@@ -56,142 +56,149 @@ const char* GroupName(Group g) {
     return "";
 }
 
-// An option that takes a value: `apply` stores it and returns true, or returns
-// false when the text is not what `accepts` describes.
-struct ValueOption {
+// One option of the command line. `value` names what it takes ("N", "FILE";
+// empty for a flag); `apply` stores it and returns false when the text is not what
+// `accepts` describes ("--frames takes ..."). Help, man page and README are made
+// from this one list, in its order.
+struct OptionRow {
     const char* name;
-    const char* value;    // the value's name in the help ("N", "FILE")
-    const char* accepts;  // what the value must be, completing "--frames takes ..."
+    const char* value;
+    const char* accepts;
     const char* help;
     Group group;
     std::function<bool(const std::string& text, Options& o)> apply;
 };
 
-struct FlagOption {
-    const char* name;
-    const char* help;
-    Group group;
-    std::function<void(Options& o)> apply;
-};
-
 constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
-std::vector<ValueOption> ValueOptions() {
+bool OnOff(const std::string& t, std::optional<bool>& out) {
+    if (t != "on" && t != "off") return false;
+    out = t == "on";
+    return true;
+}
+
+std::vector<OptionRow> Table() {
+    using O = Options;
+    using S = const std::string;
     return {
-        {"--width", "W", "a whole number of points from 160 to 16384", "window width (kept from the last run unless given)", Group::Play,
-         [](const std::string& t, Options& o) {
+        {"--width", "W", "a whole number of points from 160 to 16384",
+         "window width in points, 160 to 16384 (the kept width unless given)", Group::Play,
+         [](S& t, O& o) {
              auto v = WholeNumber<int>(t, 160, 16384);
              return v && (o.width = *v, true);
          }},
-        {"--height", "H", "a whole number of points from 120 to 16384", "window height", Group::Play,
-         [](const std::string& t, Options& o) {
+        {"--height", "H", "a whole number of points from 120 to 16384", "window height in points, 120 to 16384",
+         Group::Play,
+         [](S& t, O& o) {
              auto v = WholeNumber<int>(t, 120, 16384);
              return v && (o.height = *v, true);
          }},
+        {"--fullscreen", "", "", "desktop full screen", Group::Play,
+         [](S&, O& o) { return o.fullscreen = true, true; }},
+        {"--windowed", "", "", "in a window", Group::Play, [](S&, O& o) { return o.fullscreen = false, true; }},
         {"--vsync", "on|off", "on or off", "wait for the display's refresh", Group::Play,
-         [](const std::string& t, Options& o) {
-             if (t != "on" && t != "off") return false;
-             o.vsync = t == "on";
-             return true;
+         [](S& t, O& o) { return OnOff(t, o.vsync); }},
+        {"--free-drive", "", "", "drive freely on the endless ground once loaded (no coins, no stages)", Group::Play,
+         [](S&, O& o) { return o.freeDrive = true, true; }},
+        {"--level", "N", "a whole number from 1 to 1000000",
+         "start at level N (stored as the current level; above 80: endless)", Group::Play,
+         [](S& t, O& o) {
+             auto v = WholeNumber<int>(t, 1, 1000000);
+             return v && (o.startLevel = *v, true);
          }},
-        {"--data-dir", "DIR", "a folder", "folder of the save file and logs (default $XDG_DATA_HOME/driftline)",
-         Group::Play,
-         [](const std::string& t, Options& o) { return !t.empty() && (o.dataDir = t, true); }},
-        {"--content", "DIR", "a folder", "the game's content folder (templates, sounds, textures)", Group::Play,
-         [](const std::string& t, Options& o) { return !t.empty() && (o.contentDir = t, true); }},
+        {"--data-dir", "DIR", "a folder",
+         "folder of the save file and the logs (default: the save in $XDG_DATA_HOME/driftline, the logs in "
+         "$XDG_STATE_HOME/driftline)",
+         Group::Play, [](S& t, O& o) { return !t.empty() && (o.dataDir = t, true); }},
+        {"--content", "DIR", "a folder",
+         "the game's content folder (default $DRIFTLINE_CONTENT, else ../share/driftline beside the program)",
+         Group::Play, [](S& t, O& o) { return !t.empty() && (o.contentDir = t, true); }},
+        {"--verbose", "", "", "every log line on stderr (by default warnings and errors; the log file has all)",
+         Group::Play, [](S&, O& o) { return o.verbose = true, true; }},
 
+        {"--headless", "", "", "no window and no sound, as fast as the machine allows", Group::Runs,
+         [](S&, O& o) { return o.headless = true, true; }},
         {"--frames", "N", "a whole number of frames from 1 to 2147483647",
          "stop after N frames (headless without it or a quit in the script: 600)", Group::Runs,
-         [](const std::string& t, Options& o) {
+         [](S& t, O& o) {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);
              return v && (o.frames = *v, true);
          }},
-        {"--dt", "S", "a number of seconds from 0.0001 to 1", "fixed frame time (default 1/60 s)", Group::Runs,
-         [](const std::string& t, Options& o) {
+        {"--dt", "S", "a number of seconds from 0.0001 to 1", "fixed frame time in seconds (default 1/60)",
+         Group::Runs,
+         [](S& t, O& o) {
              auto v = FiniteNumber(t, 0.0001, 1.0);
              if (!v) return false;
              o.dt = static_cast<float>(*v);
              o.dtGiven = true;
              return true;
          }},
-        {"--input", "FILE", "an existing input script", "play the input script FILE", Group::Runs,
-         [](const std::string& t, Options& o) {
+        {"--input", "FILE", "an existing input script", "play the input script FILE (one event a line: FRAME VERB ARGS)",
+         Group::Runs,
+         [](S& t, O& o) {
              std::error_code ec;
              return std::filesystem::is_regular_file(t, ec) && (o.inputScript = t, true);
          }},
         {"--screenshot", "FILE", "a file name for the PNG", "render the frames (--frames, default 60), write a PNG, exit",
-         Group::Runs, [](const std::string& t, Options& o) { return !t.empty() && (o.screenshot = t, true); }},
+         Group::Runs, [](S& t, O& o) { return !t.empty() && (o.screenshot = t, true); }},
         {"--bench-frames", "N", "a whole number of frames from 1 to 2147483647",
-         "render N frames of the game (after the start-up screen) and print the median and p95 frame time", Group::Runs,
-         [](const std::string& t, Options& o) {
+         "render N frames of the game (after the start-up screen) and print the median and p95 frame time",
+         Group::Runs,
+         [](S& t, O& o) {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);
              return v && (o.benchFrames = *v, true);
          }},
+        {"--autopilot", "", "", "the autopilot plays level after level, steering from what it sees", Group::Runs,
+         [](S&, O& o) { return o.autopilot = true, true; }},
         {"--autopilot-levels", "N", "a whole number of levels from 1 to 100000",
          "the autopilot plays and the run ends once it has won N levels", Group::Runs,
-         [](const std::string& t, Options& o) {
+         [](S& t, O& o) {
              auto v = WholeNumber<int>(t, 1, 100000);
              return v && (o.autopilotLevels = *v, o.autopilot = true, true);
          }},
 
-        {"--level", "N", "a whole number from 1 to 1000000", "start at level N (stored as the current level; above 80: endless)",
-         Group::Runs,
-         [](const std::string& t, Options& o) {
-             auto v = WholeNumber<int>(t, 1, 1000000);
-             return v && (o.startLevel = *v, true);
-         }},
-
         {"--trace", "FILE", "a file name", "write the run's JSON-lines trace to FILE", Group::Testing,
-         [](const std::string& t, Options& o) { return !t.empty() && (o.traceFile = t, true); }},
-        {"--platform", "P", "desktop, android or ios", "the platform the game believes it runs on", Group::Testing,
-         [](const std::string& t, Options& o) { return dl::Platform::ParseKind(Lower(t), o.platform); }},
+         [](S& t, O& o) { return !t.empty() && (o.traceFile = t, true); }},
+        {"--platform", "desktop|android|ios", "desktop, android or ios",
+         "the platform the game believes it runs on (default desktop)", Group::Testing,
+         [](S& t, O& o) { return dl::Platform::ParseKind(Lower(t), o.platform); }},
         {"--seed", "N", "a whole number from 0 to 18446744073709551615", "seed of the random source", Group::Testing,
-         [](const std::string& t, Options& o) {
+         [](S& t, O& o) {
              auto v = WholeNumber<std::uint64_t>(t, 0, std::numeric_limits<std::uint64_t>::max());
              return v && (o.seed = *v, true);
          }},
         {"--ads-available", "on|off", "on or off", "whether rewarded videos become available (default on)",
          Group::Testing,
-         [](const std::string& t, Options& o) {
-             if (t != "on" && t != "off") return false;
-             o.adsAvailable = t == "on";
-             return true;
+         [](S& t, O& o) {
+             std::optional<bool> on;
+             return OnOff(t, on) && (o.adsAvailable = *on, true);
          }},
-        {"--ads-order", "ORDER", "rewarded-first or closed-first", "order of a video's rewarded and closed events",
-         Group::Testing,
-         [](const std::string& t, Options& o) {
+        {"--ads-order", "rewarded-first|closed-first", "rewarded-first or closed-first",
+         "order of a video's rewarded and closed events (default rewarded-first)", Group::Testing,
+         [](S& t, O& o) {
              if (t != "rewarded-first" && t != "closed-first") return false;
              o.adsRewardBeforeClose = t == "rewarded-first";
              return true;
          }},
-        {"--ads-delay", "S", "a number of seconds from 0 to 600", "time until a rewarded video is available",
-         Group::Testing,
-         [](const std::string& t, Options& o) {
+        {"--ads-fail", "", "", "showing a rewarded video fails", Group::Testing,
+         [](S&, O& o) { return o.adsFailShow = true, true; }},
+        {"--ads-delay", "S", "a number of seconds from 0 to 600",
+         "seconds until a rewarded video is available (default 2)", Group::Testing,
+         [](S& t, O& o) {
              auto v = FiniteNumber(t, 0.0, 600.0);
              return v && (o.adsDelay = static_cast<float>(*v), true);
          }},
-        {"--analytics-status", "N", "a whole number (0: available)", "status the analytics check reports",
+        {"--analytics-status", "N", "a whole number (0: available)", "status the analytics check reports (default 0)",
          Group::Testing,
-         [](const std::string& t, Options& o) {
+         [](S& t, O& o) {
              auto v = WholeNumber<int>(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
              return v && (o.analyticsStatus = *v, true);
          }},
     };
 }
 
-std::vector<FlagOption> FlagOptions() {
-    return {
-        {"--fullscreen", "desktop full screen", Group::Play, [](Options& o) { o.fullscreen = true; }},
-        {"--windowed", "in a window", Group::Play, [](Options& o) { o.fullscreen = false; }},
-        {"--free-drive", "drive freely on the endless ground once loaded (no coins, no stages)", Group::Play,
-         [](Options& o) { o.freeDrive = true; }},
-        {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
-         [](Options& o) { o.headless = true; }},
-        {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,
-         [](Options& o) { o.autopilot = true; }},
-        {"--ads-fail", "showing a rewarded video fails", Group::Testing, [](Options& o) { o.adsFailShow = true; }},
-    };
-}
+constexpr const char* kHelpHelp = "print this help and exit";
+constexpr const char* kVersionHelp = "print the version and exit";
 
 constexpr const char* kHelpPointer = "Run 'driftline --help' to see every option.\n";
 
@@ -199,37 +206,47 @@ std::string ErrorMessage(const std::string& line) { return "driftline: " + line 
 
 }  // namespace
 
+std::vector<OptionDoc> DescribeOptions() {
+    std::vector<OptionDoc> docs;
+    for (const OptionRow& row : Table()) {
+        docs.push_back({row.name, row.value, row.help, GroupName(row.group)});
+        if (std::string(row.name) == "--verbose") {
+            docs.push_back({"-h, --help", "", kHelpHelp, GroupName(Group::Play)});
+            docs.push_back({"--version", "", kVersionHelp, GroupName(Group::Play)});
+        }
+    }
+    return docs;
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     CLI::App app{"Driftline: an arcade drift game.\n"
                  "  driftline [options]                     play in a window\n"
                  "  driftline --headless [options]          run without window or sound\n"
-                 "  driftline save ...                      inspect or edit a save file (driftline save --help)\n",
+                 "  driftline save ...                      inspect or edit a save file (driftline save --help)\n"
+                 "The save file is kept in $XDG_DATA_HOME/driftline, the settings in $XDG_CONFIG_HOME/driftline,\n"
+                 "the logs in $XDG_STATE_HOME/driftline (man driftline has the rest).\n",
                  "driftline"};
     app.get_formatter()->column_width(30);
 
     // Values are kept as text and read after CLI11 has placed them, so that each
     // error names its option and what it takes, in one line.
-    const std::vector<ValueOption> valueOptions = ValueOptions();
-    std::vector<std::string> texts(valueOptions.size());
-    std::vector<CLI::Option*> given(valueOptions.size());
-    const std::vector<FlagOption> flagOptions = FlagOptions();
-    std::vector<CLI::Option*> flags(flagOptions.size());
+    const std::vector<OptionRow> table = Table();
+    std::vector<std::string> texts(table.size());
+    std::vector<CLI::Option*> given(table.size());
     for (Group group : {Group::Play, Group::Runs, Group::Testing}) {
-        for (size_t i = 0; i < valueOptions.size(); ++i) {
-            const ValueOption& v = valueOptions[i];
-            if (v.group != group) continue;
-            given[i] = app.add_option(v.name, texts[i], v.help)->type_name(v.value)->group(GroupName(group));
+        for (size_t i = 0; i < table.size(); ++i) {
+            const OptionRow& row = table[i];
+            if (row.group != group) continue;
+            given[i] = *row.value ? app.add_option(row.name, texts[i], row.help)->type_name(row.value)
+                                   : app.add_flag(row.name, row.help);
+            given[i]->group(GroupName(group));
         }
-        for (size_t i = 0; i < flagOptions.size(); ++i) {
-            const FlagOption& f = flagOptions[i];
-            if (f.group != group) continue;
-            flags[i] = app.add_flag(f.name, f.help)->group(GroupName(group));
+        if (group == Group::Play) {
+            app.set_help_flag("-h,--help", kHelpHelp)->group(GroupName(Group::Play));
+            app.set_version_flag("--version", "driftline " + VersionText(), kVersionHelp)->group(GroupName(Group::Play));
         }
     }
-    app.set_help_flag("-h,--help", "print this help and exit")->group(GroupName(Group::Play));
-    app.set_version_flag("--version", "driftline " + VersionText(), "print the version and exit")
-        ->group(GroupName(Group::Play));
 
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 reads the vector from its end
@@ -247,16 +264,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, 2, ErrorMessage(e.what())};
     }
 
-    for (size_t i = 0; i < valueOptions.size(); ++i) {
+    auto isGiven = [&](const char* name) {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (std::string(table[i].name) == name) return static_cast<bool>(*given[i]);
+        return false;
+    };
+    if (isGiven("--fullscreen") && isGiven("--windowed"))
+        return {std::nullopt, 2, ErrorMessage("--fullscreen and --windowed exclude each other")};
+    for (size_t i = 0; i < table.size(); ++i) {
         if (!*given[i]) continue;
-        const ValueOption& v = valueOptions[i];
-        if (!v.apply(texts[i], o))
+        const OptionRow& row = table[i];
+        if (!row.apply(texts[i], o))
             return {std::nullopt, 2,
-                    ErrorMessage(std::string(v.name) + " takes " + v.accepts + ", not '" + texts[i] + "'")};
+                    ErrorMessage(std::string(row.name) + " takes " + row.accepts + ", not '" + texts[i] + "'")};
     }
-    if (*flags[0] && *flags[1]) return {std::nullopt, 2, ErrorMessage("--fullscreen and --windowed exclude each other")};
-    for (size_t i = 0; i < flagOptions.size(); ++i)
-        if (*flags[i]) flagOptions[i].apply(o);
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
     return {o, 0, {}};
 }

@@ -1,7 +1,8 @@
 // The driftline command line (everything but the "save" tool): parsed into
 // Options, or a message with an exit code: 0 after --help, 2 for anything it does
 // not accept (one line naming the option and what it takes, then a pointer to
-// --help). Every option is one row of the table in CommandLine.cpp.
+// --help). Every option is one row of the table in CommandLine.cpp, from which
+// --help, the man page's OPTIONS and the README's summary are all made.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,8 @@ struct Options {
     int autopilotLevels = 0;
     // Free driving on the endless ground once the game has loaded.
     bool freeDrive = false;
+    // Every log line on stderr, not only warnings and errors.
+    bool verbose = false;
 };
 
 struct ParseResult {
@@ -49,3 +52,12 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The options as --help lists them, for the man page and the README (tools/docs).
+struct OptionDoc {
+    std::string name;   // "--frames", "-h, --help"
+    std::string value;  // "N", "on|off"; empty for a flag
+    std::string help;
+    std::string group;  // "Playing", "Runs without a player", "Testing (...)"
+};
+std::vector<OptionDoc> DescribeOptions();

@@ -31,6 +31,7 @@
 #include "game/save/LocalDataManager.h"
 #include "app/AutopilotSession.h"
 #include "app/Registration.h"
+#include "app/RunEnd.h"
 
 namespace {
 // The scenes every run starts from; without them the folder is not the game's content.
@@ -63,48 +64,75 @@ void BeginWorld(dl::World& world, const Options& options) {
 
 int RunGame(const Options& options) {
     dl::RunControl::Reset();
+    NoteRunEnd(nullptr);
     dl::Platform::SetKind(options.platform);
     if (!options.dataDir.empty()) dl::Platform::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) dl::Platform::SetContentFolder(options.contentDir);
     if (options.seed) dl::Random::Seed(*options.seed);
 
-    DataFolderLock folderLock;  // held for the whole run
-    if (!LockDataFolderForRun(folderLock, options)) return dl::RunControl::ExitCode();
-
-    std::error_code ec;
-    std::filesystem::create_directories(dl::Platform::StateFolder(), ec);
-    if (!dl::Log::OpenFile(dl::Platform::StateFolder() + "/driftline.log"))
-        std::cerr << "note: cannot write the log file in " << dl::Platform::StateFolder() << "\n";
-
-    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
-        dl::RunControl::Fail(problem);
-        if (IsInteractiveRun(options)) ShowFatalMessage(problem);
-        dl::Log::CloseFile();
-        return dl::RunControl::ExitCode();
-    }
-
-    auto trace = std::make_unique<TraceFile>();
-    if (!options.traceFile.empty() && !trace->Open(options.traceFile)) {
-        std::cerr << "cannot write the trace file " << options.traceFile << "\n";
-        return 2;
-    }
-
-    // Every log line reaches the trace as well.
-    int logToTrace = dl::Log::AddListener([](std::string_view text, bool isError) {
-        if (dl::Trace::Enabled()) dl::Trace::Emit("log", {{"text", std::string(text)}, {"error", isError}});
-    });
-
+    // What the command line names is checked before anything is written: a start
+    // refused here leaves the logs as they were.
     std::unique_ptr<InputScript> script;
     if (!options.inputScript.empty()) {
         std::string error;
         auto loaded = InputScript::Load(options.inputScript, error);
         if (!loaded) {
-            std::cerr << "bad input script: " << error << "\n";
-            dl::Log::RemoveListener(logToTrace);
+            std::cerr << "driftline: bad input script: " << error << "\n";
             return 2;
         }
         script = std::make_unique<InputScript>(std::move(*loaded));
     }
+    auto trace = std::make_unique<TraceFile>();
+    if (std::string error; !options.traceFile.empty() && !trace->Open(options.traceFile, error)) {
+        std::cerr << "driftline: " << error << "\n";
+        return 2;
+    }
+
+    // One run a data folder, taken before the log opens: a second copy neither
+    // rotates the first one's log nor writes its save.
+    DataFolderLock folderLock;  // held for the whole run
+    if (!LockDataFolderForRun(folderLock, options)) return dl::RunControl::ExitCode();
+
+    dl::Log::SetStderrLevel(options.verbose ? dl::LogLevel::Info : dl::LogLevel::Warning);
+    std::error_code ec;
+    std::filesystem::create_directories(dl::Platform::StateFolder(), ec);
+    if (!dl::Log::OpenFile(dl::Platform::StateFolder() + "/driftline.log"))
+        dl::Log::Warning("cannot write the log file in " + dl::Platform::StateFolder());
+    // Every log line reaches the trace as well.
+    int logToTrace = dl::Log::AddListener([](std::string_view text, bool isError) {
+        if (dl::Trace::Enabled()) dl::Trace::Emit("log", {{"text", std::string(text)}, {"error", isError}});
+    });
+    auto finish = [&](int code) {
+        if (!trace->Close() && code == 0) code = dl::RunControl::ExitCode();
+        EndRunLog(code);
+        dl::Log::RemoveListener(logToTrace);
+        dl::Log::CloseFile();
+        return code;
+    };
+
+    if (std::string problem = CheckContentFolder(dl::Platform::ContentFolderPlace()); !problem.empty()) {
+        dl::RunControl::Fail(problem);
+        if (IsInteractiveRun(options)) ShowFatalMessage(problem);
+        return finish(dl::RunControl::ExitCode());
+    }
+
+    // The player's kept settings: read by a player's windowed run only, so that
+    // headless runs and captures are the same everywhere.
+    if (UsesPlayerSettings(options)) {
+        dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
+        dl::Log::Info("settings: " + VolumesText(dl::PlayerSettingsStore::Get()) + " (" + dl::PlayerSettingsStore::Path() + ")");
+    } else {
+        dl::PlayerSettingsStore::Reset();
+    }
+    // The window comes before the world: a run that cannot show one touches no save.
+    std::unique_ptr<dl::Window> window;
+#if !defined(__EMSCRIPTEN__)
+    if (!options.headless) {
+        std::string why;
+        window = OpenGameWindow(options, why);
+        if (!window) return finish(RefuseWithoutWindow(options, why));
+    }
+#endif
 
     RegisterAllComponents();
     dl::Services::Reset();
@@ -128,15 +156,7 @@ int RunGame(const Options& options) {
     audio->SetClipFolder(dl::Platform::ContentFolder() + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
 
-    // The player's kept settings: read by a player's windowed run only, so that
-    // headless runs and captures are the same everywhere. The volumes scale the
-    // two output groups; the save's sound and music switches still decide play.
-    if (UsesPlayerSettings(options)) {
-        dl::PlayerSettingsStore::Open(dl::PlayerSettingsStore::DefaultPath());
-        dl::Log::Info("settings: " + VolumesText(dl::PlayerSettingsStore::Get()) + " (" + dl::PlayerSettingsStore::Path() + ")");
-    } else {
-        dl::PlayerSettingsStore::Reset();
-    }
+    // The volumes scale the two output groups; the save's sound and music switches still decide play.
     auto applyVolumes = [&audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
@@ -160,18 +180,15 @@ int RunGame(const Options& options) {
         if (options.autopilot) StartAutopilot(world, options);
         if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
-        auto header = [&](const std::string& renderer) {
-            dl::Log::Info(RunHeadLine(dl::Platform::KindName(options.platform), renderer, std::string(audio->Backend().Name())));
-        };
-        std::optional<int> windowed;
-        if (!options.headless) windowed = RunWindowed(world, *audio, options, script.get(), header);
-        if (!windowed) header("none (headless)");
-        code = windowed ? *windowed : RunHeadless(world, *audio, options, script.get());
-        trace->Close();  // the "end" line stays the last: shutdown is not traced
+        dl::Log::Info(RunHeadLine(dl::Platform::KindName(options.platform),
+                                  window ? window->RendererName() : std::string("none (headless)"),
+                                  std::string(audio->Backend().Name())));
+        code = window ? RunWindowed(*window, world, *audio, options, script.get())
+                      : RunHeadless(world, *audio, options, script.get());
+        if (!trace->Close() && code == 0) code = dl::RunControl::ExitCode();  // the "end" line stays the last
     }
+    window.reset();
     dl::PlayerSettingsStore::RemoveListener(volumeToken);
     dl::AudioSystem::SetCurrent(nullptr);
-    dl::Log::RemoveListener(logToTrace);
-    dl::Log::CloseFile();
-    return code;
+    return finish(code);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/AutopilotSession.h"
+#include "app/RunEnd.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -34,6 +35,7 @@ bool ApplyScriptEvent(dl::World& world, const ScriptEvent& e) {
 }
 
 void TraceEnd(const char* reason) {
+    NoteRunEnd(reason);
     if (!dl::Trace::Enabled()) return;
     nlohmann::ordered_json f = nlohmann::ordered_json::object();
     f["reason"] = reason;

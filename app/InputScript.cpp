@@ -18,6 +18,28 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// A word of the script as an error quotes it: in double quotes, every byte that is
+// not printable ASCII (terminal escapes, other control bytes, broken text) written as
+// \xNN, and a long word cut with its length said, so an error stays one short line.
+constexpr std::size_t kQuotedBytes = 40;
+std::string Quoted(std::string_view word) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < word.size() && i < kQuotedBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "\"";
+    if (word.size() > kQuotedBytes) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
 bool ParseInt(std::string_view s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -54,7 +76,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         };
         ScriptEvent e;
         e.line = lineNo;
-        if (!ParseInt(w[0], e.frame) || e.frame < 1) return fail("\"" + std::string(w[0]) + "\" is not a frame number (1 or more)");
+        if (!ParseInt(w[0], e.frame) || e.frame < 1) return fail(Quoted(w[0]) + " is not a frame number (1 or more)");
         if (e.frame < lastFrame) return fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
         lastFrame = e.frame;
         if (w.size() < 2) return fail("missing verb after the frame number");
@@ -64,10 +86,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (args != 2) return fail("key takes a key name and down or up");
             e.verb = ScriptEvent::Verb::Key;
             e.key = dl::KeyFromName(w[2]);
-            if (e.key == dl::Key::Unknown) return fail("unknown key \"" + std::string(w[2]) + "\"");
+            if (e.key == dl::Key::Unknown) return fail("unknown key " + Quoted(w[2]));
             if (w[3] == "down") e.down = true;
             else if (w[3] == "up") e.down = false;
-            else return fail("key state must be down or up, not \"" + std::string(w[3]) + "\"");
+            else return fail("key state must be down or up, not " + Quoted(w[3]));
         } else if (verb == "pointer") {
             if (args < 1) return fail("pointer takes down X Y, move X Y or up");
             if (w[2] == "up") {
@@ -79,7 +101,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                     return fail("pointer position must be two numbers");
                 e.verb = w[2] == "down" ? ScriptEvent::Verb::PointerDown : ScriptEvent::Verb::PointerMove;
             } else {
-                return fail("pointer takes down, move or up, not \"" + std::string(w[2]) + "\"");
+                return fail("pointer takes down, move or up, not " + Quoted(w[2]));
             }
         } else if (verb == "press") {
             if (args != 1) return fail("press takes one operation name, e.g. UIHandler.NextLevel");
@@ -93,7 +115,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (args != 0) return fail("quit takes nothing");
             e.verb = ScriptEvent::Verb::Quit;
         } else {
-            return fail("unknown verb \"" + std::string(verb) + "\"");
+            return fail("unknown verb " + Quoted(verb));
         }
         script.events.push_back(std::move(e));
         if (end == text.size()) break;

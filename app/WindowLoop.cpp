@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "app/AutopilotSession.h"
+#include "app/DisplayProblems.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowSettings.h"
@@ -20,31 +23,61 @@
 namespace {
 // A start-up that has not reached the game by then is measured as it stands.
 constexpr int kMaxStartUpFrames = 3000;
+
+// The displays' usable areas, asked of SDL's video subsystem, which the caller
+// holds open; none without a display.
+std::vector<ScreenArea> UsableScreenAreas() {
+    std::vector<ScreenArea> areas;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return areas;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(d, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
 }  // namespace
 
-std::optional<int> RunWindowed(dl::World& world, dl::AudioSystem& audio, const Options& options,
-                               const InputScript* script, const std::function<void(const std::string&)>& opened) {
+std::unique_ptr<dl::Window> OpenGameWindow(const Options& options, std::string& why) {
     const bool keepSettings = UsesPlayerSettings(options);
     const dl::PlayerSettings kept = keepSettings ? dl::PlayerSettingsStore::Get() : dl::PlayerSettings{};
     dl::WindowOptions wo = WindowOptionsFor(options, kept);
     if (!keepSettings) wo.x = wo.y = std::nullopt;
-    std::string why;
-    auto window = dl::Window::Create(wo, why);
-    if (!window) {
-        // A capture or a frame benchmark without a window has nothing to give.
-        if (!options.screenshot.empty()) {
-            std::cerr << "--screenshot needs a display: " << why << ".\n";
-            return 1;
+    // The video subsystem stays open from the displays' query to the window: an X
+    // server whose last client leaves resets, and a connection made meanwhile fails.
+    const bool videoOpen = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!wo.fullscreen) PlaceOnScreen(wo, options.width || options.height, UsableScreenAreas());
+    std::string error;
+    std::unique_ptr<dl::Window> window;
+    {
+        XErrorGuard guard;
+        window = dl::Window::Create(wo, error);
+        if (window && !guard.FirstError().empty()) {
+            error = "the graphics driver failed while the window was made (" + guard.FirstError() + ")";
+            window.reset();
+        } else if (!window && !guard.FirstError().empty()) {
+            error += " (" + guard.FirstError() + ")";
         }
-        if (options.benchFrames > 0) {
-            std::cerr << "--bench-frames needs a display: " << why << ".\n";
-            return 1;
-        }
-        std::cerr << "Running headless: " << why << ".\n";
-        return std::nullopt;
     }
+    if (videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own
+    if (!window) why = WhyNoWindow(error);
+    return window;
+}
 
-    if (opened) opened(window->RendererName());
+int RefuseWithoutWindow(const Options& options, const std::string& why) {
+    std::string message;
+    if (!options.screenshot.empty()) message = "--screenshot needs a display: " + why;
+    else if (options.benchFrames > 0) message = "--bench-frames needs a display: " + why;
+    else message = "Driftline cannot open its window: " + why;
+    dl::RunControl::Fail(message);
+    if (IsInteractiveRun(options)) ShowFatalMessage(message);
+    return dl::RunControl::ExitCode();
+}
+
+int RunWindowed(dl::Window& windowRef, dl::World& world, dl::AudioSystem& audio, const Options& options,
+                const InputScript* script) {
+    dl::Window* window = &windowRef;
+    const bool keepSettings = UsesPlayerSettings(options);
+    std::string why;
 
     // A fixed --dt makes captures repeatable; otherwise frames follow the clock,
     // with long stalls (a dragged window) cut to a tenth of a second.

@@ -7,7 +7,7 @@ need=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libopenal-dev li
       nlohmann-json3-dev libstb-dev fonts-dejavu-core libcli11-dev)
 if [ "${1:-play}" = test ]; then
   need+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
-        dpkg-dev desktop-file-utils appstream man-db python3)
+        dpkg-dev desktop-file-utils appstream man-db lintian python3)
 fi
 missing=()
 for p in "${need[@]}"; do

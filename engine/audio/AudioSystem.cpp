@@ -16,7 +16,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(Mode mode) {
         std::string error;
         if (auto device = OpenALAudioBackend::Open(error))
             return std::make_unique<AudioSystem>(std::move(device));
-        Log::Info("No audio device could be opened (" + error + "); the game runs without sound");
+        Log::Warning("No audio device could be opened (" + error + "); the game runs without sound");
     }
     return std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
 }

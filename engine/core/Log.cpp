@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,9 +14,12 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
-    std::string path;
+    std::string path;  // empty: no log file for this run
+    bool opened = false;  // the run's file has been made (or tried)
     LogRotation rotation;
     std::size_t written = 0;
+    std::size_t leftOut = 0;  // lines past the cap
+    LogLevel stderrLevel = LogLevel::Warning;
     bool echo = true;
     int nextToken = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -38,6 +43,15 @@ std::string TimeStamp() {
     return text;
 }
 
+const char* Mark(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+        case LogLevel::Info: break;
+    }
+    return "";
+}
+
 // NAME.<keep-2> → NAME.<keep-1>, ..., NAME → NAME.1; the oldest goes.
 void Rotate(const std::string& path, int keepFiles) {
     namespace fs = std::filesystem;
@@ -52,42 +66,57 @@ void Rotate(const std::string& path, int keepFiles) {
     fs::rename(path, path + ".1", ec);
 }
 
-// With the mutex held.
-bool OpenFresh(LogState& s) {
-    Rotate(s.path, s.rotation.keepFiles);
-    s.file = std::fopen(s.path.c_str(), "w");
-    s.written = 0;
-    return s.file != nullptr;
+// With the mutex held: the run's file, made at its first line.
+std::FILE* RunFile(LogState& s) {
+    if (!s.opened && !s.path.empty()) {
+        s.opened = true;
+        Rotate(s.path, s.rotation.keepFiles);
+        s.file = std::fopen(s.path.c_str(), "w");
+        s.written = 0;
+        s.leftOut = 0;
+    }
+    return s.file;
 }
 
-void Write(std::string_view text, bool isError) {
+// With the mutex held.
+void WriteLine(LogState& s, LogLevel level, std::string_view text) {
+    const int n = std::fprintf(s.file, "%s %s%.*s\n", TimeStamp().c_str(), Mark(level), int(text.size()), text.data());
+    if (n > 0) s.written += static_cast<std::size_t>(n);
+    std::fflush(s.file);
+}
+
+void Emit(LogLevel level, std::string_view text, bool final) {
     LogState& s = State();
     std::vector<std::pair<int, Log::Listener>> listeners;
     {
         std::lock_guard lock(s.mutex);
-        const char* mark = isError ? "error: " : "";
-        if (s.echo) std::fprintf(stderr, "%s%.*s\n", mark, int(text.size()), text.data());
-        if (s.file) {
-            if (s.written > s.rotation.maxBytes) {
-                std::fclose(s.file);
-                s.file = nullptr;
-                OpenFresh(s);
+        if (s.echo && level >= s.stderrLevel)
+            std::fprintf(stderr, "%s%.*s\n", Mark(level), int(text.size()), text.data());
+        if (RunFile(s)) {
+            if (final && s.leftOut > 0) {
+                WriteLine(s, LogLevel::Warning, std::to_string(s.leftOut) + " lines were left out past the cap");
+                s.leftOut = 0;
             }
-            if (s.file) {
-                const int n = std::fprintf(s.file, "%s %s%.*s\n", TimeStamp().c_str(), mark, int(text.size()), text.data());
-                if (n > 0) s.written += static_cast<std::size_t>(n);
-                std::fflush(s.file);
+            if (final || s.written + text.size() < s.rotation.maxBytes) {
+                WriteLine(s, level, text);
+            } else if (s.leftOut++ == 0) {
+                WriteLine(s, LogLevel::Warning, "the log of this run reached its cap of " +
+                                                    std::to_string(s.rotation.maxBytes) +
+                                                    " bytes; later lines are left out of the file");
             }
         }
         if (s.listeners.empty()) return;
         listeners = s.listeners;
     }
-    for (auto& [token, listener] : listeners) listener(text, isError);
+    for (auto& [token, listener] : listeners) listener(text, level == LogLevel::Error);
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(text, false); }
-void Log::Error(std::string_view text) { Write(text, true); }
+void Log::Info(std::string_view text) { Emit(LogLevel::Info, text, false); }
+void Log::Warning(std::string_view text) { Emit(LogLevel::Warning, text, false); }
+void Log::Error(std::string_view text) { Emit(LogLevel::Error, text, false); }
+void Log::Write(LogLevel level, std::string_view text) { Emit(level, text, false); }
+void Log::Final(LogLevel level, std::string_view text) { Emit(level, text, true); }
 
 bool Log::OpenFile(const std::string& path, LogRotation rotation) {
     LogState& s = State();
@@ -95,15 +124,29 @@ bool Log::OpenFile(const std::string& path, LogRotation rotation) {
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
     s.path = path;
+    s.opened = false;
     s.rotation = rotation;
-    return OpenFresh(s);
+    s.written = 0;
+    s.leftOut = 0;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 void Log::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
+    if (s.file && s.leftOut > 0)
+        WriteLine(s, LogLevel::Warning, std::to_string(s.leftOut) + " lines were left out past the cap");
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.path.clear();
+    s.opened = false;
+}
+
+void Log::SetStderrLevel(LogLevel lowest) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrLevel = lowest;
 }
 
 void Log::SetEchoToStderr(bool echo) {

@@ -1,6 +1,7 @@
 #include "engine/services/LocalAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,19 @@ std::string UtcNow() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return text;
+}
+
+// analytics.jsonl.<kept-1> → .<kept>, ..., analytics.jsonl → .1; the oldest goes.
+void RotateFiles(const std::string& path, int kept) {
+    std::error_code ec;
+    if (kept < 1) {
+        std::filesystem::remove(path, ec);
+        return;
+    }
+    std::filesystem::remove(path + "." + std::to_string(kept), ec);
+    for (int i = kept - 1; i >= 1; --i)
+        std::filesystem::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+    std::filesystem::rename(path, path + ".1", ec);
 }
 }  // namespace
 
@@ -118,7 +132,14 @@ void LocalAnalytics::WritePending() {
     int error = 0;
     // One append of everything pending: a line is never split between two writers,
     // and after a short write only the unwritten rest is kept, so nothing doubles.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) + pending_.size() > options_.maxFileBytes) {
+        ::close(fd);
+        RotateFiles(path, options_.keptFiles);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         error = errno;
     } else {

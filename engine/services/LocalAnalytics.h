@@ -1,5 +1,6 @@
 // The analytics service on a desktop: events are appended as JSON lines to
-// analytics.jsonl in the state folder (Platform::StateFolder) and traced as "analytics". The dependency
+// analytics.jsonl in the state folder (Platform::StateFolder), rotated at a size
+// cap, and traced as "analytics". The dependency
 // check completes on a worker thread, as an SDK's may: Tick releases it a set
 // number of frames after it began and waits for the callback, so runs repeat
 // exactly. The callback runs on that worker: it may only store its result for the
@@ -20,6 +21,10 @@ namespace dl {
 struct LocalAnalyticsOptions {
     int dependencyStatus = 0;  // what the check reports
     int checkFrames = 1;       // ticks after the start at which the check completes (at least 1)
+    // The file is bounded: one that would pass this is moved to analytics.jsonl.1
+    // (the one before that to .2, the oldest goes) and a fresh one begun.
+    std::size_t maxFileBytes = 1024 * 1024;
+    int keptFiles = 2;
 };
 
 class LocalAnalytics : public AnalyticsService, public FrameDriven {

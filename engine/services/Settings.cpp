@@ -53,6 +53,24 @@ bool IsWebAddress(std::string_view url) {
     return true;
 }
 
+bool IsRealWebAddress(std::string_view url) {
+    if (!IsWebAddress(url)) return false;
+    // The host, lower-cased: after the scheme, up to a port, path, query or fragment.
+    std::size_t start = url.find("://") + 3;
+    if (std::size_t at = url.find('@', start); at != std::string_view::npos && at < url.find('/', start)) start = at + 1;
+    std::string host;
+    for (std::size_t i = start; i < url.size() && url[i] != '/' && url[i] != ':' && url[i] != '?' && url[i] != '#'; ++i)
+        host += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    auto isOrUnder = [&host](std::string_view name) {
+        return host == name || (host.size() > name.size() && host.ends_with(name) && host[host.size() - name.size() - 1] == '.');
+    };
+    // Names kept for examples and tests, which no real page can have (RFC 2606, RFC 6761).
+    for (std::string_view reserved : {"example", "invalid", "test", "localhost", "example.com", "example.net", "example.org"})
+        if (isOrUnder(reserved)) return false;
+    return !host.empty();
+}
+
 const std::string& Settings::AdAppKey(PlatformKind kind) const {
     return kind == PlatformKind::Android ? adAppKeyAndroid : adAppKeyOther;
 }

@@ -39,5 +39,9 @@ struct Settings {
 
 // "http://" or "https://", a host, and nothing but visible ASCII characters.
 bool IsWebAddress(std::string_view url);
+// A web address that can lead somewhere: not on a name reserved for examples and
+// tests (example, example.com/.net/.org, invalid, test, localhost). Links whose
+// setting is a placeholder are not shown to the player.
+bool IsRealWebAddress(std::string_view url);
 
 }  // namespace dl

@@ -14,6 +14,7 @@
 #include "game/save/LocalDataManager.h"
 #include "game/ui/LevelInfoUI.h"
 #include "game/ui/SuccessUI.h"
+#include "game/ui/WebLinks.h"
 
 UIHandler* UIHandler::Instance = nullptr;
 
@@ -121,6 +122,7 @@ void UIHandler::GameStateChanged() {
                     if (SoundController* sound = Sound()) sound->PlayMusic();
                 } else {
                     // Stored when shown, not when dismissed.
+                    ShowLinksWithRealAddresses(dialog);
                     dialog->SetActive(true);
                     store.SetGDPRAsked(true);
                     game->SetGDPRAskedToAdComponent(true);
@@ -173,12 +175,16 @@ void UIHandler::LaunchMainMenu() {
 
 void UIHandler::LaunchSettingsView() {
     if (dl::SceneObject* view = mSettingsView.Get()) {
+        ShowLinksWithRealAddresses(view);
         view->SetActive(true);
         UpdateSettingsButtons();
     }
 }
 void UIHandler::DismissSettingsView() { Show(mSettingsView, false); }
-void UIHandler::LaunchGDPRView() { Show(mGDPRDialog, true); }
+void UIHandler::LaunchGDPRView() {
+    ShowLinksWithRealAddresses(mGDPRDialog.Get());
+    Show(mGDPRDialog, true);
+}
 
 void UIHandler::DismissGDPRView() {
     Show(mGDPRDialog, false);

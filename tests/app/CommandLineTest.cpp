@@ -95,6 +95,30 @@ TEST(CommandLine, HelpShowsThePlayersOptionsBeforeTheTestingOnes) {
     EXPECT_GT(help.find("--platform"), testing);
 }
 
+// The help says where things go and lists the values an option takes.
+TEST(CommandLine, HelpNamesTheFoldersAndTheValuesOfEachChoice) {
+    const std::string help = ParseCommandLine({"--help"}).message;
+    for (const char* text : {"logs in $XDG_STATE_HOME/driftline", "save in $XDG_DATA_HOME/driftline",
+                             "--platform desktop|android|ios", "--ads-order rewarded-first|closed-first", "--verbose",
+                             "--free-drive", "--autopilot-levels N", "--level N"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    EXPECT_EQ(help.find("logs (default $XDG_DATA_HOME"), std::string::npos);
+    // Every option of the table is in the help, and the table knows each option the parser takes.
+    for (const OptionDoc& d : DescribeOptions()) {
+        const std::string name = d.name == "-h, --help" ? "-h,--help" : d.name;
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+        if (d.name.rfind("--", 0) == 0 && d.name != "--help" && d.name != "--version") {
+            std::vector<std::string> args{d.name};
+            if (!d.value.empty()) args.push_back(d.value.substr(0, d.value.find('|')));
+            const ParseResult r = ParseCommandLine(args);
+            EXPECT_NE(r.message.find("not an option"), 0u) << d.name;
+        }
+    }
+    ParseResult verbose = ParseCommandLine({"--verbose"});
+    ASSERT_TRUE(verbose.options);
+    EXPECT_TRUE(verbose.options->verbose);
+}
+
 TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
     ParseResult r = ParseCommandLine({"--version"});
     EXPECT_FALSE(r.options);

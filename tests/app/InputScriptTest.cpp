@@ -73,6 +73,27 @@ TEST(InputScript, BadLinesAreNamed) {
     }
 }
 
+// A bad word is quoted as the error's reader should see it: no terminal escape
+// reaches the terminal, and a huge word does not make a huge line.
+TEST(InputScript, TheBadWordIsQuotedEscapedAndCut) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"1 key \x1b[2J\x1b]0;owned\x07 down", "unknown key \"\\x1b[2J\\x1b]0;owned\\x07\""},
+        {"1 jump\"\\", "unknown verb \"jump\\x22\\x5c\""},
+        {"1 key A d\xc3\xa9", "not \"d\\xc3\\xa9\""},
+        {"1 " + std::string(10 * 1024 * 1024, 'w'), "unknown verb \"" + std::string(40, 'w') + "\"... (10485760 bytes)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, error));
+        EXPECT_NE(error.find(c.quoted), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 120u);
+        for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "a raw byte in the error: " << int(ch);
+    }
+}
+
 // Only a regular file within the size cap is read: a device would never end, a
 // FIFO would block the start for ever.
 TEST(InputScript, OnlyRegularFilesWithinTheCapAreRead) {

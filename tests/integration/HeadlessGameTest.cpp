@@ -274,10 +274,69 @@ TEST_F(HeadlessGameTest, AScreenshotWithoutADisplayFailsWithTheReason) {
     o.contentDir = dltest::ContentDir();
     o.screenshot = (dir / "shot.png").string();
     o.frames = 5;
-    testing::internal::CaptureStderr();
+    std::vector<std::string> errors;
+    const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+        if (isError) errors.emplace_back(text);
+    });
     const int code = RunGame(o);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(code, 0);
+    dl::Log::RemoveListener(token);
+    EXPECT_EQ(code, 1);
     EXPECT_FALSE(fs::exists(o.screenshot));
-    EXPECT_NE(err.find("--screenshot needs a display"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "data.dat")) << "no world was made, so no save was touched";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("--screenshot needs a display"), std::string::npos) << errors[0];
+}
+
+// A start refused for what its command line names leaves the earlier runs' logs
+// as they were: nothing rotated, no empty log.
+TEST_F(HeadlessGameTest, ARefusedStartRotatesNoLogs) {
+    const fs::path log = dir / "data" / "driftline.log";
+    Run(5);
+    ASSERT_TRUE(fs::exists(log));
+    const auto before = fs::last_write_time(log);
+    std::ofstream(dir / "bad.txt") << "1 jump\n";
+    struct Case {
+        const char* name;
+        std::string input, trace;
+    } cases[] = {
+        {"a bad input script", (dir / "bad.txt").string(), ""},
+        {"a trace that cannot be made", "", (dir / "no" / "such" / "folder" / "trace.jsonl").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options o;
+        o.headless = true;
+        o.frames = 5;
+        o.dataDir = (dir / "data").string();
+        o.contentDir = dltest::ContentDir();
+        o.inputScript = c.input;
+        o.traceFile = c.trace;
+        EXPECT_EQ(RunGame(o), 2);
+        EXPECT_EQ(fs::last_write_time(log), before);
+        EXPECT_FALSE(fs::exists(dir / "data" / "driftline.log.1")) << "nothing rotated";
+    }
+}
+
+// A trace that stops taking lines (a full disk) is a failed run, not a quiet one.
+TEST_F(HeadlessGameTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::vector<std::string> errors;
+    const int token = dl::Log::AddListener([&](std::string_view text, bool isError) {
+        if (isError) errors.emplace_back(text);
+    });
+    Options o;
+    o.headless = true;
+    o.frames = 60;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.traceFile = "/dev/full";
+    const int code = RunGame(o);
+    dl::Log::RemoveListener(token);
+    EXPECT_EQ(code, 1);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("cannot write the trace file /dev/full"), std::string::npos) << errors[0];
+    std::ifstream in(dir / "data" / "driftline.log");
+    std::string last, line;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("run ended: failed (cannot write the trace file /dev/full"), std::string::npos) << last;
 }

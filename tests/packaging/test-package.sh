@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build tree, unpacks it into a scratch
-# folder as dpkg would install it, and runs the installed program from there: its
-# version, and a headless first run that must find the installed content by
-# itself. Also checks the package's declared dependencies.
+# Builds the Debian package from a finished build tree, has lintian check it
+# (no error and no warning may remain; the info tags of Debian's hardening too),
+# unpacks it into a scratch folder as dpkg would install it, and runs the installed
+# program from there: its version, and a headless first run that must find the
+# installed content by itself. Also checks the package's declared dependencies.
 # Usage: tests/packaging/test-package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -15,6 +16,16 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/c
 deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb was written"
 
+if command -v lintian > /dev/null; then
+  lintian --info --display-level ">=info" "$deb" > "$scratch/lintian.txt" 2>&1 || true
+  if grep -E '^(E|W): |hardening-no-' "$scratch/lintian.txt" >&2; then
+    fail "lintian found the above in the package"
+  fi
+  echo "lintian: no error or warning"
+else
+  fail "lintian is not installed (tools/ensure-packages.sh test installs it)"
+fi
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for lib in libsdl2 libopenal libbullet libepoxy libstb libstdc++6 libc6 fonts-dejavu-core; do
@@ -24,21 +35,21 @@ done
 
 dpkg -x "$deb" "$scratch/root"
 usr="$scratch/root/usr"
-for f in bin/driftline share/driftline/templates/scenes/GameScene.json \
-         share/applications/org.driftline.Driftline.desktop share/metainfo/org.driftline.Driftline.metainfo.xml \
-         share/icons/hicolor/256x256/apps/org.driftline.Driftline.png share/icons/hicolor/64x64/apps/org.driftline.Driftline.png \
-         share/man/man6/driftline.6 share/doc/driftline/copyright; do
+for f in games/driftline share/driftline/templates/scenes/GameScene.json \
+         share/applications/org.driftline.driftline.desktop share/metainfo/org.driftline.driftline.metainfo.xml \
+         share/icons/hicolor/256x256/apps/org.driftline.driftline.png share/icons/hicolor/64x64/apps/org.driftline.driftline.png \
+         share/man/man6/driftline.6.gz share/doc/driftline/copyright share/doc/driftline/changelog.gz; do
   [ -e "$usr/$f" ] || fail "the package has no /usr/$f"
 done
 
-version=$(env -i PATH=/usr/bin:/bin "$usr/bin/driftline" --version)
+version=$(env -i PATH=/usr/bin:/bin "$usr/games/driftline" --version)
 echo "installed: $version"
 [[ "$version" == "driftline "[0-9]* ]] || fail "--version printed '$version'"
 
 # A first run from the installed tree: no content folder given, only its own.
 env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
     XDG_STATE_HOME="$scratch/state" \
-    "$usr/bin/driftline" --headless --frames 240 --trace "$scratch/trace.jsonl" > "$scratch/run.log" 2>&1 \
+    "$usr/games/driftline" --headless --frames 240 --trace "$scratch/trace.jsonl" > "$scratch/run.log" 2>&1 \
   || { cat "$scratch/run.log" >&2; fail "the installed game did not run"; }
 tail -n 1 "$scratch/trace.jsonl" | grep -q '"state":"Playing"' || fail "the installed game did not reach play: $(tail -n 1 "$scratch/trace.jsonl")"
 if grep -q '"error":true' "$scratch/trace.jsonl"; then

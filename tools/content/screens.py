@@ -262,8 +262,10 @@ def settings_view():
 
 
 def consent_dialog():
-    body = ("Driftline shows rewarded videos from an ad network and counts a few anonymous game events. "
-            "They use your device's identifier. By playing you agree to our terms of service and privacy policy.")
+    # What the game keeps and sends: no ad network is built in, so nothing leaves the machine.
+    body = ("Driftline keeps your progress, your settings and a count of a few game events on this computer. "
+            "Nothing is sent anywhere: there are no ads from an ad network, and the videos that earn coins "
+            "are a short countdown the game shows itself.")
     return screen_root("GDPRDialog", components=[focus_navigator("Panel/Accept")], children=[
         scrim(),
         panel("Panel", at(CENTER, (0, 0), (400, 440)), [

@@ -1,5 +1,5 @@
 // Local analytics: the JSON-lines file and the trace, keeping events while the
-// file cannot be written, and the dependency check on its worker thread.
+// file cannot be written, the file's size cap, and the dependency check on its worker thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -72,6 +72,33 @@ TEST_F(AnalyticsFile, AFileThatCannotBeWrittenLogsOnceAndKeepsEveryEventForLater
     EXPECT_EQ(lines[0]["name"], "one");
     EXPECT_EQ(lines[1]["name"], "two");
     EXPECT_EQ(lines[2]["name"], "three");
+}
+
+TEST_F(AnalyticsFile, TheFileIsRotatedAtItsCapSoItStaysBoundedAndNoEventIsSplit) {
+    LocalAnalyticsOptions options;
+    options.maxFileBytes = 1000;
+    options.keptFiles = 2;
+    LocalAnalytics analytics(options);
+    for (int i = 0; i < 200; ++i) analytics.LogEvent("Level_started", "level", "level_" + std::to_string(i));
+
+    std::uintmax_t total = 0;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        total += e.file_size();
+        ++files;
+        EXPECT_LE(e.file_size(), 1000u) << e.path();
+        for (const auto& line : ReadLines(e.path())) EXPECT_EQ(line["name"], "Level_started");  // whole lines only
+    }
+    EXPECT_EQ(files, 3) << "analytics.jsonl and the two before it";
+    EXPECT_LE(total, 3000u);
+    const auto newest = ReadLines(data / "analytics.jsonl");
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["value"], "level_199");
+    const auto before = ReadLines(data / "analytics.jsonl.1");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::stoi(before.back()["value"].get<std::string>().substr(6)) + 1,
+              std::stoi(newest.front()["value"].get<std::string>().substr(6)))
+        << "the rotated file ends where the new one begins";
 }
 
 TEST_F(AnalyticsFile, AnEventWithoutANameIsRefusedWithAnError) {

@@ -108,3 +108,27 @@ TEST(Settings, ABrokenOrMissingFileGivesAClearErrorAndEmptySettings) {
     EXPECT_TRUE(log.HasErrorContaining("/dev/zero: cannot read the settings file (is not a regular file)"));
     std::filesystem::remove_all(pattern);
 }
+
+// Only an address that can lead somewhere counts as set: the names kept for
+// examples and tests never do, however they are written.
+TEST(Settings, AnAddressOnANameKeptForExamplesIsNoRealAddress) {
+    struct Case {
+        const char* url;
+        bool real;
+    } cases[] = {
+        {"https://driftline.games/terms", true},
+        {"http://www.example-games.org/privacy", true},
+        {"https://examples.com/x", true},
+        {"https://driftline.example/terms", false},
+        {"https://DRIFTLINE.EXAMPLE./terms", false},
+        {"https://example.com", false},
+        {"https://www.example.org:8080/privacy?x=1", false},
+        {"https://user@shop.example.net/", false},
+        {"http://localhost/terms", false},
+        {"https://page.invalid/", false},
+        {"https://a.test#top", false},
+        {"", false},
+        {"ftp://driftline.games/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsRealWebAddress(c.url), c.real) << c.url;
+}

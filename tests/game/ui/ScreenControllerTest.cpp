@@ -10,6 +10,7 @@
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -288,4 +289,56 @@ TEST_F(ScreenControllerTest, TheWebPagesAreTheOnesInTheSettings) {
                                                 settings.androidStoreUrl, settings.iosStoreUrl}))
         << "no store page on a desktop";
     EXPECT_TRUE(LocalDataManager::Instance().RateMeClicked());
+}
+
+// The notice and the settings panel offer their web pages only where a real
+// address is set: the shipped settings hold placeholders, so the real screens show
+// no such button; with real addresses both come back.
+TEST_F(ScreenControllerTest, PageButtonsShowOnlyWhereARealAddressIsSet) {
+    dl::SceneObject* notice = Place("ui/ConsentDialog", false);
+    dl::SceneObject* panel = Place("ui/SettingsView", false);
+    handler->mGDPRDialog = notice;
+    handler->mSettingsView = panel;
+    auto pageButtons = [](dl::SceneObject* screen) {
+        std::vector<dl::Button*> buttons, pages;
+        screen->GetComponentsInChildren<dl::Button>(buttons, true);
+        for (dl::Button* b : buttons)
+            for (const std::string& op : b->onClick)
+                if (op == "UIHandler.LaunchTermsOfService" || op == "UIHandler.LaunchPrivacyPolicy") pages.push_back(b);
+        return pages;
+    };
+    ASSERT_EQ(pageButtons(notice).size(), 2u);
+    ASSERT_EQ(pageButtons(panel).size(), 2u);
+    const dl::Settings shipped = dl::Settings::Current();
+    ASSERT_FALSE(dl::IsRealWebAddress(shipped.termsOfServiceUrl)) << "the shipped address is a placeholder";
+
+    game->ChangeGameState(GameState::MainMenu);  // the first menu shows the notice
+    ASSERT_TRUE(Shown(handler->mGDPRDialog));
+    dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+    for (dl::SceneObject* screen : {notice, panel})
+        for (dl::Button* b : pageButtons(screen)) EXPECT_FALSE(b->Object().ActiveSelf()) << screen->Name();
+
+    dl::Settings real = shipped;
+    real.termsOfServiceUrl = "https://driftline.games/terms";
+    real.privacyPolicyUrl = "https://driftline.games/privacy";
+    dl::Settings::SetCurrent(real);
+    dl::UiActions::Invoke("UIHandler.LaunchGDPRView");
+    dl::UiActions::Invoke("UIHandler.LaunchSettingsView");
+    dl::Settings::SetCurrent(shipped);
+    for (dl::SceneObject* screen : {notice, panel})
+        for (dl::Button* b : pageButtons(screen)) EXPECT_TRUE(b->Object().ActiveSelf()) << screen->Name();
+}
+
+// The notice says what this build does: no ad network is built in, nothing leaves
+// the machine, and no identifier of the device is used for ads.
+TEST_F(ScreenControllerTest, TheDataNoticeSaysNothingIsSent) {
+    dl::SceneObject* notice = Place("ui/ConsentDialog");
+    std::string words;
+    std::vector<dl::Text*> texts;
+    notice->GetComponentsInChildren<dl::Text>(texts, true);
+    for (dl::Text* t : texts) words += t->GetText() + "\n";
+    EXPECT_NE(words.find("Nothing is sent anywhere"), std::string::npos) << words;
+    EXPECT_NE(words.find("on this computer"), std::string::npos) << words;
+    for (const char* untrue : {"identifier", "shows rewarded videos from an ad network", "you agree"})
+        EXPECT_EQ(words.find(untrue), std::string::npos) << untrue;
 }
