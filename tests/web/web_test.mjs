@@ -23,8 +23,8 @@ mkdirSync(outDir, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const isState = (to) => (t) => t.includes('"event":"state"') && t.includes(`"to":"${to}"`);
 
-async function serve() {
-  const server = spawn('python3', [join(here, '..', '..', 'tools', 'web', 'serve_page.py'), pageDir, '0'],
+async function serve(extra = []) {
+  const server = spawn('python3', [join(here, '..', '..', 'tools', 'web', 'serve_page.py'), pageDir, '0', ...extra],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((resolve, reject) => {
     server.stdout.once('data', (d) => resolve(String(d).trim()));
@@ -250,6 +250,67 @@ async function tests(base) {
     check(/^running(,running)*$/.test(after), 'after Escape first, the next input wakes the sound: ' + after);
   } finally {
     await quiet.close();
+  }
+
+  // A tab sent to the background pauses the game and silences it at once; back in
+  // front the sound waits for the player's next input.
+  const back = await Browser.launch();
+  try {
+    await back.viewport(1280, 720);
+    await back.navigate(base + 'index.html');
+    await back.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    await back.pointer('mousePressed', 20, 700);  // a gesture: the sound runs
+    await back.pointer('mouseReleased', 20, 700);
+    await sleep(500);
+    const state = "Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state).join(',')";
+    const before = await back.evaluate(state);
+    const n = back.console.length;
+    const other = await back.send('Target.createTarget', { url: 'about:blank' });  // a tab in front of it
+    await sleep(1000);
+    const hiddenState = await back.evaluate(`document.visibilityState + '|' + ${state}`);
+    await back.send('Target.closeTarget', { targetId: other.targetId });
+    await back.send('Page.bringToFront');
+    await sleep(1000);
+    const paused = back.console.slice(n).some((t) => t.includes('"op":"pause"') && t.includes('"paused":true'));
+    check(before === 'running' && hiddenState === 'hidden|suspended', `a tab in the background is silent (sound ${before} in front, ${hiddenState.split('|')[1]} behind)`);
+    check(paused, 'a tab in the background pauses the game');
+  } finally {
+    await back.close();
+  }
+
+  // The page is an installable web app: its manifest and icon are served, and after
+  // a first visit the game starts without the network; served from a sub-path of a
+  // site it works the same.
+  const site = await serve(['--prefix', '/games/driftline/']);
+  const off = await Browser.launch();
+  try {
+    await off.viewport(1280, 720);
+    const page = site.base;
+    check(page.endsWith('/games/driftline/'), 'the page is served from a sub-path: ' + page);
+    await off.navigate(page + 'index.html');
+    await off.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu from a sub-path');
+    const head = await off.evaluate(`Promise.all(['manifest.webmanifest', 'icon-64.png'].map((f) => fetch(f).then((r) => r.status))).then((s) => s.join(','))`);
+    check(head === '200,200', 'the manifest and the page\'s icon are there: ' + head);
+    // Kept once the service worker has every file of this build.
+    const kept = await off.evaluate(`navigator.serviceWorker.ready.then(async () => {
+      for (let i = 0; i < 200; ++i) {
+        const names = await caches.keys();
+        for (const name of names) if ((await (await caches.open(name)).keys()).length >= 8) return name;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return '';
+    })`);
+    check(kept.startsWith('driftline-'), 'the files of this build are kept for offline play: ' + kept);
+    site.server.kill();
+    await sleep(300);
+    const m = off.console.length;
+    await off.navigate(page + 'index.html');  // a plain load (a forced reload would pass the service worker by)
+    const offline = await off.waitForLine(isState('MainMenu'), 60000, m, 'the main menu offline').then(() => true, () => false);
+    check(offline, 'with the server gone, the page starts and reaches the main menu');
+    writeFileSync(join(outDir, 'web-offline-menu.png'), await off.screenshot());
+  } finally {
+    await off.close();
+    site.server.kill();
   }
 
   const bad = await Browser.launch();
