@@ -62,6 +62,8 @@ void UIHandler::BindOperations() {
         {"UIHandler.ToggleShadowsAndroid", &UIHandler::ToggleShadowsAndroid},
         {"UIHandler.UpdateSettingsButtons", &UIHandler::UpdateSettingsButtons},
         {"UIHandler.ShowRateMeDialog", &UIHandler::ShowRateMeDialog},
+        {"UIHandler.PauseGame", &UIHandler::PauseGame},
+        {"UIHandler.ResumeGame", &UIHandler::ResumeGame},
     };
     // Bound to this object: once it is gone the names refuse instead of calling into it.
     for (const Op& op : kOps) UiActions::Register(op.name, [this, fn = op.fn] { (this->*fn)(); }, this);
@@ -83,6 +85,8 @@ void UIHandler::AfterFrameStep() {
 
 void UIHandler::GameStateChanged() {
     GameData* game = GameData::data;
+    // A state change (a restart or the menu from the pause screen) ends a pause.
+    EndPause();
     if (game && game->gameState != GameState::MainMenu && game->gameState != GameState::Garage)
         if (SoundController* sound = Sound()) sound->StopMusic();
 
@@ -182,7 +186,9 @@ void UIHandler::LaunchGDPRView() { Show(mGDPRDialog, true); }
 
 void UIHandler::DismissGDPRView() {
     Show(mGDPRDialog, false);
-    if (GameData* game = GameData::data) game->ReadyTheGame();
+    GameData* game = GameData::data;
+    // Over the tutorial the notice only held it: the tutorial goes on in its own state.
+    if (game && !game->ShowingTutorial()) game->ReadyTheGame();
 }
 
 void UIHandler::LaunchTermsOfService() { dl::OpenUrl(dl::Settings::Current().termsOfServiceUrl); }
@@ -267,6 +273,7 @@ void UIHandler::Register() {
         .Field("mGDPRDialog", &UIHandler::mGDPRDialog)
         .Field("mFadeOutScreen", &UIHandler::mFadeOutScreen)
         .Field("mTutorialUI", &UIHandler::mTutorialUI)
+        .Field("mPauseUI", &UIHandler::mPauseUI)
         .Field("soundToggle", &UIHandler::soundToggle)
         .Field("musicToggle", &UIHandler::musicToggle)
         .Field("hapticToggle", &UIHandler::hapticToggle)

@@ -48,7 +48,7 @@ TEST_F(HudTest, HintsAndObjectiveFadeOnlyWhileDriving) {
     (void)hud;
     Step();  // the controls start and find the objective
     auto* ui = controls->GetComponent<GameControlUI>();
-    ASSERT_EQ(ui->TutorialImages1.size(), 1u);
+    ASSERT_EQ(ui->TutorialImages1.size(), 2u) << "the bar and the arrow";
     dl::Text* objective = ui->objectiveText.Get();
     ASSERT_NE(objective, nullptr);
     EXPECT_EQ(objective->GetText(), "Collect all the\ncoins!");
@@ -67,6 +67,13 @@ TEST_F(HudTest, HintsAndObjectiveFadeOnlyWhileDriving) {
     EXPECT_EQ(objective->color.a, 0) << "clamped at 0";
     EXPECT_LE(bar->color.a, 0);
     EXPECT_FALSE(controls->FindChild("Divider")->ActiveSelf()) << "hidden once the second hint has gone";
+    // Every picture and word of both hints has gone, HOLD LEFT and HOLD RIGHT included.
+    for (const char* hint : {"LeftButton/LeftHint", "RightButton/RightHint"}) {
+        std::vector<dl::Graphic*> drawn;
+        controls->FindChild(hint)->GetComponentsInChildren<dl::Graphic>(drawn, true);
+        ASSERT_GE(drawn.size(), 3u) << hint;
+        for (dl::Graphic* g : drawn) EXPECT_LE(g->color.a, 0) << hint << "/" << g->Object().Name() << " still shows";
+    }
 
     world->CreateObject("BreakingCrate");
     ui->ResetGameControlUI();
