@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
+#include "game/ui/UIHandler.h"
 
 namespace {
 // Every enabled shortcut; few at a time, so a plain list serves.
@@ -60,6 +61,8 @@ bool KeyShortcut::Trigger(ShortcutAction action) {
 }
 
 void ScreenKeys::FrameStep() {
+    // The start-up screen covers the menu until it has faded: keys wait, as the pointer does.
+    if (const UIHandler* screens = UIHandler::Instance; screens && screens->StartUpScreenUp()) return;
     const dl::Input& input = dl::Input::Get();
     if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA))
         KeyShortcut::Trigger(ShortcutAction::Submit);

@@ -74,6 +74,11 @@ public:
     bool GamePaused() const { return pausedByPlayer_; }
     // The consent notice is on screen: the tutorial holds its clock meanwhile.
     bool ConsentNoticeUp() const;
+    // The start-up screen still covers the game (it fades after loading).
+    bool StartUpScreenUp() const {
+        const dl::SceneObject* fade = LoadingScreenFade.Get();
+        return fade && fade->ActiveInHierarchy();
+    }
 
     void Wake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 // once driving starts, the health bar's feedback, the coin counter and the level bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Text.h"
@@ -112,6 +113,47 @@ TEST_F(HudTest, AHitSwellsTheHealthBarWhichSettlesExactly) {
     Step();
     EXPECT_EQ(bar->transform.LocalScale().x, 1);
     EXPECT_EQ(shine->color.a, 0);
+}
+
+TEST_F(HudTest, TheHealthBarShowsWhatAHitTookAndStaysReadableWhileTheCarBurns) {
+    dl::SceneObject* bar = Place("ui/GameUI")->FindChild("HealthBar");
+    auto* feedback = bar->GetComponent<HealthSlider>();
+    Step();
+    dl::Image* loss = feedback->lossImage.Get();
+    dl::Image* fill = feedback->fillImage.Get();
+    ASSERT_TRUE(loss && fill && feedback->healthIndicator && feedback->shineImage);
+    // The flash and the shine ring the bar from beneath, so the fill shows through them.
+    auto drawnAt = [&](dl::SceneObject* o) {
+        const auto& kids = bar->Children();
+        return std::find(kids.begin(), kids.end(), o) - kids.begin();
+    };
+    EXPECT_LT(drawnAt(&feedback->healthIndicator->Object()), drawnAt(&fill->Object()));
+    EXPECT_LT(drawnAt(&feedback->shineImage->Object()), drawnAt(&fill->Object()));
+    EXPECT_LT(drawnAt(&loss->Object()), drawnAt(&fill->Object()));
+
+    game->carHealth = 0.95f;  // a cone
+    Step(30);
+    EXPECT_EQ(loss->fillAmount, 1) << "the part a cone took stays lit for a moment";
+    Step(30);
+    EXPECT_FLOAT_EQ(loss->fillAmount, 0.95f) << "then drains to the health left";
+    const dl::Color well = fill->color;
+
+    float widest = 0;  // the lit part while burning, a thousandth a frame
+    for (int i = 0; i < 500; ++i) {
+        game->carHealth -= 0.001f;
+        Step();
+        if (i > 60) widest = std::max(widest, loss->fillAmount - game->carHealth);
+    }
+    EXPECT_LT(widest, 0.02f) << "a burn drains with the bar rather than piling up";
+    EXPECT_NE(fill->color, well) << "below half the bar turns from green";
+    const dl::Color hurt = fill->color;
+    game->carHealth = 0.2f;
+    Step();
+    EXPECT_NE(fill->color, hurt) << "and again when the car is nearly a wreck";
+    game->carHealth = 1;  // a fresh car
+    Step();
+    EXPECT_EQ(loss->fillAmount, 1);
+    EXPECT_EQ(fill->color, well);
 }
 
 TEST_F(HudTest, TheCoinCounterShowsEveryChangeAndSwellsOnce) {

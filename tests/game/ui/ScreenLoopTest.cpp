@@ -182,7 +182,13 @@ TEST_F(ScreenLoopTest, MenuCrashRestartStageAndLevelByPointer) {
 }
 
 TEST_F(ScreenLoopTest, TheKeysPlayPauseAndOpenTheSettings) {
-    StartAt(0);
+    Save({"--int", "currentlevel=0", "--bool", "gdpr_asked=true"});
+    world->LoadScene(0);
+    ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+    ASSERT_TRUE(Shown("StartUpScreen"));
+    Press(dl::Key::Enter);
+    EXPECT_EQ(State(), GameState::MainMenu) << "no key reaches the menu through the start-up screen";
+    for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
     auto press = [&](dl::Key key) { Press(key); };
     press(dl::Key::Escape);
     EXPECT_NE(world->Find("UICanvas/SettingsView"), nullptr) << "Escape in the menu opens the settings";
