@@ -220,9 +220,11 @@ TEST_F(ScreenLoopTest, ThePauseScreenFreezesTheDriveAndEveryWayOutOfItWorks) {
               "LEVEL 2  \u00b7  STAGE 1 OF 2");
     const dl::Vec3 stopped = CarAt();
     const double clock = world->Time();
-    Step(90);
+    Step(180);
     EXPECT_EQ(CarAt(), stopped) << "the car stands while paused";
     EXPECT_EQ(world->Time(), clock);
+    EXPECT_EQ(world->Find("UICanvas/GameUI/ObjectiveText")->GetComponent<dl::Text>()->color.a, 1)
+        << "the objective's 2 s wait for the drive, not for the pause";
     EXPECT_EQ(State(), GameState::Playing);
 
     Click("PauseUI/Settings");
