@@ -95,6 +95,7 @@ private:
     void EndPause();
 
     bool pausedByPlayer_ = false;
+    bool skiddingWhenPaused_ = false;
 
     dl::Ref<LevelInfoUI> levelInfoUI;
     dl::Ref<dl::Slider> healthSlider;

@@ -4,35 +4,37 @@
 // while the car, physics and timed sequences stand still.
 #include "engine/core/World.h"
 #include "game/audio/SoundController.h"
-#include "game/car/CarController3.h"
 #include "game/core/GameData.h"
 #include "game/ui/UIHandler.h"
 
 namespace {
 SoundController* Sound(GameData& game) { return game.SoundController.Get(); }
 
-void Silence(GameData& game) {
+// Returns whether the drift's skid was sounding, for Restore.
+bool Silence(GameData& game) {
     SoundController* sound = Sound(game);
-    if (!sound) return;
+    if (!sound) return false;
+    const bool skidding = sound->IsPlayingSkid();
     sound->StopEngineSound(0);
     sound->StopEngineLowGasSound(0);
     sound->StopEngineIdleSound(0);
     sound->StopSkidSound();
+    return skidding;
 }
 
-// The loops the state plays, as entering it (and the car's own drift) would start them.
-void Restore(GameData& game) {
+// The loops the state played: the idle while waiting, and while driving the low-gas
+// loop, or the full engine with the skid when the car was drifting.
+void Restore(GameData& game, bool skidding) {
     SoundController* sound = Sound(game);
     if (!sound) return;
     if (game.gameState == GameState::ReadyToPlay) {
         sound->PlayEngineIdleSound(0);
     } else if (game.gameState == GameState::Playing) {
-        sound->PlayEngineLowGasSound(0);
-        const dl::SceneObject* car = game.currentCar.Get();
-        const CarController3* drive = car ? car->GetComponent<CarController3>() : nullptr;
-        if (drive && drive->CurrentInputState() != InputState::None) {
+        if (skidding) {
             sound->PlaySkidSound();
             sound->PlayEngineSound(0);
+        } else {
+            sound->PlayEngineLowGasSound(0);
         }
     }
 }
@@ -53,7 +55,7 @@ void UIHandler::PauseGame() {
     pausedByPlayer_ = true;
     screen->SetActive(true);
     GetWorld().Freeze(Object());
-    Silence(*game);
+    skiddingWhenPaused_ = Silence(*game);
 }
 
 void UIHandler::ResumeGame() {
@@ -68,7 +70,7 @@ void UIHandler::EndPause() {
     pausedByPlayer_ = false;
     if (dl::SceneObject* screen = mPauseUI.Get()) screen->SetActive(false);
     GetWorld().Unfreeze();
-    if (GameData* game = GameData::data) Restore(*game);
+    if (GameData* game = GameData::data) Restore(*game, skiddingWhenPaused_);
 }
 
 void UIHandler::OnApplicationPause(bool paused) {

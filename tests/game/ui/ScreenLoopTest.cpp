@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/SoundController.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
@@ -246,7 +247,25 @@ TEST_F(ScreenLoopTest, ThePauseScreenFreezesTheDriveAndEveryWayOutOfItWorks) {
     EXPECT_FALSE(world->Frozen());
     EXPECT_EQ(game->currentStage, 0);
 
-    HoldRight(20);
+    // Paused, the drift's sound stops; resumed with the key still held, it sounds again.
+    // (The stage's winning line: a tap that ends the first drift, then a drift right.)
+    SoundController* sound = game->SoundController.Get();
+    dl::Input& input = dl::Input::Get();
+    input.SetKey(dl::Key::A, true);
+    Step(3);
+    input.SetKey(dl::Key::A, false);
+    Step(91);
+    input.SetKey(dl::Key::D, true);
+    Step(30);
+    ASSERT_EQ(State(), GameState::Playing);
+    EXPECT_TRUE(sound->IsPlayingSkid());
+    Press(dl::Key::Escape);
+    EXPECT_FALSE(sound->IsPlayingSkid());
+    Press(dl::Key::Enter);
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_TRUE(sound->IsPlayingSkid());
+    input.SetKey(dl::Key::D, false);
+
     Press(dl::Key::Escape);
     Click("PauseUI/Panel/Menu");
     EXPECT_EQ(State(), GameState::MainMenu);
