@@ -9,6 +9,7 @@ void PauseScreen::OnEnabled() {
     const bool tutorial = game && game->ShowingTutorial();
     if (dl::SceneObject* b = RestartButton.Get()) b->SetActive(!tutorial);
     if (dl::SceneObject* b = MenuButton.Get()) b->SetActive(!tutorial);
+    if (dl::SceneObject* note = TutorialNote.Get()) note->SetActive(tutorial);
     dl::Text* where = WhereText.Get();
     if (!where || !game) return;
     if (tutorial) {

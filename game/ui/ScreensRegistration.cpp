@@ -66,7 +66,8 @@ void RegisterResultScreens() {
     ComponentRegistry::Register<PauseScreen>("PauseScreen")
         .Field("WhereText", &PauseScreen::WhereText)
         .Field("RestartButton", &PauseScreen::RestartButton)
-        .Field("MenuButton", &PauseScreen::MenuButton);
+        .Field("MenuButton", &PauseScreen::MenuButton)
+        .Field("TutorialNote", &PauseScreen::TutorialNote);
     ComponentRegistry::Register<CrashUIHandler>("CrashUIHandler")
         .Field("RestartUI", &CrashUIHandler::RestartUI)
         .Field("ContinueUI", &CrashUIHandler::ContinueUI)

@@ -163,7 +163,8 @@ def crash_screen():
 def pause_screen():
     """Over the frozen game: back to the drive, the level again, the menu, the settings."""
     return screen_root("PauseUI", components=[
-        comp("PauseScreen", WhereText="Panel/Where", RestartButton="Panel/RestartLevel", MenuButton="Panel/Menu"),
+        comp("PauseScreen", WhereText="Panel/Where", RestartButton="Panel/RestartLevel", MenuButton="Panel/Menu",
+             TutorialNote="Panel/TutorialNote"),
     ], children=[
         scrim(),
         panel("Panel", at(CENTER, (0, 0), (360, 450)), [
@@ -175,6 +176,11 @@ def pause_screen():
                    style="secondary", size=24),
             button("Menu", "MENU", at(TOP, (0, -362), (200, 52)), "UIHandler.LaunchMainMenu", style="quiet",
                    size=22),
+            # In the tutorial, in the place of the level's buttons.
+            node("TutorialNote", active=False, components=[
+                at(TOP, (0, -310), (300, 120)),
+                text("Hold the left or the right half of the screen (or A / D) to drift that way; "
+                     "let go to straighten up.", 22, MUTED, min_size=14)]),
             # Inside the panel: below it lies the objective of the stage.
             label("KeyHint", "Enter, Esc or pad A: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED),
         ]),

@@ -217,6 +217,7 @@ TEST_F(ScreenLoopTest, ThePauseScreenFreezesTheDriveAndEveryWayOutOfItWorks) {
 
     Press(dl::Key::Escape);
     ASSERT_TRUE(Shown("PauseUI")) << "Escape while driving pauses instead of leaving for the menu";
+    EXPECT_FALSE(Shown("PauseUI/Panel/TutorialNote"));
     EXPECT_EQ(world->Find("UICanvas/PauseUI/Panel/Where")->GetComponent<dl::Text>()->GetText(),
               "LEVEL 2  \u00b7  STAGE 1 OF 2");
     const dl::Vec3 stopped = CarAt();
@@ -344,6 +345,7 @@ TEST_F(ScreenLoopTest, TheFirstRunsNoticeComesBeforeTheTutorialAndEscapePausesIt
     ASSERT_TRUE(Shown("PauseUI")) << "Escape pauses the tutorial as it pauses a level";
     EXPECT_FALSE(Shown("PauseUI/Panel/RestartLevel")) << "no level to restart";
     EXPECT_FALSE(Shown("PauseUI/Panel/Menu"));
+    EXPECT_TRUE(Shown("PauseUI/Panel/TutorialNote")) << "but a word on how to drift";
     EXPECT_EQ(world->Find("UICanvas/PauseUI/Panel/Where")->GetComponent<dl::Text>()->GetText(), "TUTORIAL");
     const float paused = tutorial->tutorialStateTimer;
     Step(60);
