@@ -1,6 +1,7 @@
 // The screens' whole per-frame work headless, on the real templates at 1920x1080: the
-// HUD during play (steering controls, health bar, coin counter, level bar) and the
-// level-success screen over it with its timers, stars and tweens. One iteration is a
+// HUD during play (steering controls, health bar, coin counter, level bar), the
+// level-success screen over it with its timers, stars and tweens, and the pause screen
+// over the frozen HUD (only the canvas steps). One iteration is a
 // frame: the screen components' steps, the services' tick, layout and drawing into
 // the screen-quad list. The world holds only the screens and GameData.
 #include <benchmark/benchmark.h>
@@ -26,7 +27,9 @@ struct Screens {
     GameData* game = nullptr;
     dl::ScreenQuads quads;
 
-    explicit Screens(bool success) {
+    enum class Over { Nothing, Success, Pause };
+    explicit Screens(Over over) {
+        const bool success = over == Over::Success;
         dl::Log::SetEchoToStderr(false);
         const std::string data = (std::filesystem::temp_directory_path() / "dl_bench_screens").string();
         std::filesystem::remove_all(data);
@@ -47,14 +50,16 @@ struct Screens {
         dl::SceneObject* canvas = world->CreateObject("UICanvas");
         auto* c = canvas->AddComponent<dl::Canvas>();
         c->referenceResolution = {480, 800};
-        for (const char* name : {"ui/ControlInfo", "ui/GameUI", "ui/LevelInfo", "ui/LevelSuccess"}) {
-            const bool hud = std::string(name) != "ui/LevelSuccess";
-            if (!hud && !success) continue;
+        for (const char* name : {"ui/ControlInfo", "ui/GameUI", "ui/LevelInfo", "ui/LevelSuccess", "ui/PauseScreen"}) {
+            const std::string n = name;
+            if (n == "ui/LevelSuccess" && !success) continue;
+            if (n == "ui/PauseScreen" && over != Over::Pause) continue;
             if (dl::SceneObject* o = world->Instantiate(name, {}, dl::Quat::Identity(), canvas))
                 o->SetActive(true);
         }
         game->gameState = success ? GameState::Success : GameState::Playing;
         for (int i = 0; i < 240; ++i) Frame();  // past the fades and the timed offers
+        if (over == Over::Pause) world->Freeze(*canvas);
     }
     ~Screens() {
         world.reset();
@@ -71,7 +76,7 @@ struct Screens {
 };
 
 void BM_HudFrameDuringPlay(benchmark::State& state) {
-    Screens s(false);
+    Screens s(Screens::Over::Nothing);
     for (auto _ : state) {
         s.Frame();
         benchmark::DoNotOptimize(s.quads.Quads().data());
@@ -81,7 +86,7 @@ void BM_HudFrameDuringPlay(benchmark::State& state) {
 BENCHMARK(BM_HudFrameDuringPlay);
 
 void BM_LevelSuccessFrame(benchmark::State& state) {
-    Screens s(true);
+    Screens s(Screens::Over::Success);
     for (auto _ : state) {
         s.Frame();
         benchmark::DoNotOptimize(s.quads.Quads().data());
@@ -89,5 +94,15 @@ void BM_LevelSuccessFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(s.quads.Size());
 }
 BENCHMARK(BM_LevelSuccessFrame);
+
+void BM_PauseScreenFrame(benchmark::State& state) {
+    Screens s(Screens::Over::Pause);
+    for (auto _ : state) {
+        s.Frame();
+        benchmark::DoNotOptimize(s.quads.Quads().data());
+    }
+    state.counters["quads"] = static_cast<double>(s.quads.Size());
+}
+BENCHMARK(BM_PauseScreenFrame);
 
 }  // namespace

@@ -340,18 +340,38 @@ SceneObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+void World::Freeze(SceneObject& keepRunning) {
+    frozen_ = true;
+    keepRunning_ = &keepRunning;
+}
+
+void World::Unfreeze() {
+    frozen_ = false;
+    keepRunning_.Reset();
+}
+
+bool World::RunsNow(const Component* c) const {
+    if (!frozen_) return true;
+    const SceneObject* keep = keepRunning_.Get();
+    for (const SceneObject* o = c->object_; o; o = o->Parent())
+        if (o == keep) return true;
+    return false;
+}
+
 void World::Step(float dt) {
     inFrame_ = true;
+    // A freeze whose screen has gone (a new scene) cannot be lifted by anyone: it ends.
+    if (frozen_ && !keepRunning_) Unfreeze();
     deltaTime_ = dt;
-    time_ += dt;
+    if (!frozen_) time_ += dt;
     ++frame_;
     Trace::SetClock(frame_, time_);
 
     // Physics catches up with the clock in fixed steps; a long stall drops time
-    // rather than spiralling.
-    physicsClock_ += dt;
+    // rather than spiralling. A frozen game takes none.
+    if (!frozen_) physicsClock_ += dt;
     int steps = 0;
-    while (physicsClock_ + 1e-7 >= fixedStep_ && steps < 8) {
+    while (!frozen_ && physicsClock_ + 1e-7 >= fixedStep_ && steps < 8) {
         physicsClock_ -= fixedStep_;
         ++steps;
         inPhysics_ = true;
@@ -372,18 +392,26 @@ void World::Step(float dt) {
         Component* c = r.Get();
         if (!c || c->started_ || c->destroyPending_) continue;
         if (!c->IsActiveAndEnabled() || c->object_->destroyPending_) continue;  // starts when enabled
+        if (!RunsNow(c)) {
+            pendingStart_.push_back(r);  // starts once the game runs again
+            continue;
+        }
         c->started_ = true;
         RefreshLists(c);
         c->Start();
     }
 
-    Walk(lists_[kFrameHook], [](Component* c) { CallStep(c, &Component::FrameStep); });
-
-    Walk(sequenceList_, [this](Component* c) {
-        if (c->object_->activeInHierarchy_) c->AdvanceSequences(time_, frame_);
+    Walk(lists_[kFrameHook], [this](Component* c) {
+        if (RunsNow(c)) CallStep(c, &Component::FrameStep);
     });
 
-    Walk(lists_[kAfterFrameHook], [](Component* c) { CallStep(c, &Component::AfterFrameStep); });
+    Walk(sequenceList_, [this](Component* c) {
+        if (c->object_->activeInHierarchy_ && !frozen_) c->AdvanceSequences(time_, frame_);
+    });
+
+    Walk(lists_[kAfterFrameHook], [this](Component* c) {
+        if (RunsNow(c)) CallStep(c, &Component::AfterFrameStep);
+    });
 
     FlushDestroys();
     PollSceneLoad();

@@ -108,6 +108,13 @@ public:
 
     // One frame of `dt` seconds.
     void Step(float dt);
+    // The game frozen under a pause screen: until Unfreeze the clock stands (Time()
+    // holds, no physics step, timed sequences wait, starts are held back) and only the
+    // components inside `keepRunning`'s subtree (the UI canvas) take their steps, with
+    // the real frame time as DeltaTime().
+    void Freeze(SceneObject& keepRunning);
+    void Unfreeze();
+    bool Frozen() const { return frozen_; }
     void RunGuiPass();
     void ApplicationPause(bool paused);
 
@@ -177,6 +184,9 @@ private:
     bool inFrame_ = false;
     bool inPhysics_ = false;
     bool componentsDirty_ = false;
+    bool frozen_ = false;
+    Ref<SceneObject> keepRunning_;  // while frozen: the subtree that still steps
+    bool RunsNow(const Component* component) const;
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
     // Reused stacks of the tree walks, so showing and hiding objects allocates nothing

@@ -28,6 +28,8 @@ void GameData::CreateTheLevel() {
     dl::Log::Info("old level found");
     const dl::Vec3 position = oldLevel->transform.Position();
     const dl::Quat rotation = oldLevel->transform.Rotation();
+    // A new or restarted level starts on clean ground.
+    if (SkidMarks* marks = SkidMarks::Instance) marks->ClearAllSkidmarks();
 
     auto replaceOld = [&](dl::SceneObject* newLevel) {
         dl::Log::Info("new level instantiation successful");
@@ -141,6 +143,8 @@ void GameData::CollectCoinInStage(int amount) {
 }
 
 void GameData::RestartTheStage() {
+    // The failed attempt's trails go with it.
+    if (SkidMarks* marks = SkidMarks::Instance) marks->ClearAllSkidmarks();
     ResetTheCar();
     ChangeGameState(GameState::ReadyToPlay);
 }

@@ -3,6 +3,7 @@
 // template, so TutorialScript takes what it lacks from here. The screen controller
 // shows the overlay while the tutorial is due; once the game has moved on to a
 // level the overlay hides itself as well, so finished hints never show over play.
+// Its pause button is shown while the tutorial runs and gives way to the OK button.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,8 @@ public:
     dl::Ref<dl::SceneObject> TutorialInfoTextObject1;
     dl::Ref<dl::SceneObject> TutorialInfoTextObject2;
     dl::Ref<dl::SceneObject> OKButton;
+    // The overlay's pause button; it gives way to the OK button once the tutorial is done.
+    dl::Ref<dl::SceneObject> PauseButton;
 
     void FrameStep() override;
 };

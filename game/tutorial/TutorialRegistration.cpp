@@ -22,7 +22,8 @@ void RegisterTutorialComponents() {
         .Field("TutorialInfoTextObject1", &TutorialScript::TutorialInfoTextObject1)
         .Field("TutorialInfoTextObject2", &TutorialScript::TutorialInfoTextObject2)
         .Field("OKButton", &TutorialScript::OKButton)
-        .Field("gamepadThreshold", &TutorialScript::gamepadThreshold);
+        .Field("gamepadThreshold", &TutorialScript::gamepadThreshold)
+        .Field("CameraDistanceScale", &TutorialScript::CameraDistanceScale);
     dl::ComponentRegistry::Register<TutorialHints>("TutorialHints")
         .Field("TutorialDoneTextTEMPPI", &TutorialHints::TutorialDoneTextTEMPPI)
         .Field("ProgressBarFillImage", &TutorialHints::ProgressBarFillImage)
@@ -31,7 +32,8 @@ void RegisterTutorialComponents() {
         .Field("ProgressBar", &TutorialHints::ProgressBar)
         .Field("TutorialInfoTextObject1", &TutorialHints::TutorialInfoTextObject1)
         .Field("TutorialInfoTextObject2", &TutorialHints::TutorialInfoTextObject2)
-        .Field("OKButton", &TutorialHints::OKButton);
+        .Field("OKButton", &TutorialHints::OKButton)
+        .Field("PauseButton", &TutorialHints::PauseButton);
     dl::ComponentRegistry::Register<TutorialPulse>("TutorialPulse")
         .Field("period", &TutorialPulse::period)
         .Field("minScale", &TutorialPulse::minScale)

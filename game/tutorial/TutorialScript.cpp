@@ -6,10 +6,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/audio/SoundController.h"
+#include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
 #include "game/core/GameData.h"
 #include "game/tutorial/TutorialHints.h"
+#include "game/ui/UIHandler.h"
 
 namespace {
 void Show(const dl::Ref<dl::SceneObject>& object, bool shown) {
@@ -47,6 +50,20 @@ void TutorialScript::SetUp() {
     // Tiles go under the tutorial, so that they leave with it.
     ground.Configure(tile, &Object(), TileWidth, NumberOfTileElementsInOneDirection);
     everythingSet = true;
+    MoveCameraCloser();
+}
+
+void TutorialScript::MoveCameraCloser() {
+    CameraControl* camera = GetWorld().FindComponent<CameraControl>();
+    if (!camera || camera_ || !(CameraDistanceScale > 0)) return;
+    camera_ = camera;
+    cameraOffset_ = camera->offset;
+    camera->offset = cameraOffset_ * CameraDistanceScale;
+}
+
+void TutorialScript::RestoreCamera() {
+    if (CameraControl* camera = camera_.Get()) camera->offset = cameraOffset_;
+    camera_.Reset();
 }
 
 void TutorialScript::FrameStep() {
@@ -60,8 +77,13 @@ void TutorialScript::FrameStep() {
         SetUp();
         return;
     }
-    ListenTouch();
     if (dl::SceneObject* player = Player.Get()) ground.UpdateEndlessGround(player->transform.Position());
+    // The first run's consent notice comes first: the tutorial waits until it is read.
+    if (const UIHandler* screens = UIHandler::Instance; screens && screens->ConsentNoticeUp()) {
+        if (game) game->isPressingLeft = game->isPressingRight = false;
+        return;
+    }
+    ListenTouch();
     UpdateTutorial(GetWorld().DeltaTime());
 }
 
@@ -72,7 +94,12 @@ void TutorialScript::ListenTouch() {
     game->isPressingRight = false;
     if (TutorialStatus == TutorialState::TutorialComplete) return;
     const dl::Input& input = dl::Input::Get();
-    if (input.PointerHeld()) {
+    // A press that began on a button (the pause button, a dialog) never steers.
+    if (input.PointerWentDown()) {
+        dl::UiSystem& ui = dl::UiSystem::Get();
+        pressOnScreens_ = ui.OverlayShowing() || ui.HitTest(input.PointerPosition()).graphic != nullptr;
+    }
+    if (input.PointerHeld() && !pressOnScreens_) {
         // Integer half of the width: a touch on the middle pixel is the right half.
         const int half = input.ScreenWidth() / 2;
         (input.PointerPosition().x < static_cast<float>(half) ? game->isPressingLeft : game->isPressingRight) = true;

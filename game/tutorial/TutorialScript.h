@@ -6,6 +6,7 @@
 // texts. Completion writes Success straight into GameData (no screen is told) and
 // calms the engine sound. Once the game has moved on to a level, it removes the
 // tutorial (itself and its ground) so it no longer clears the steering flags.
+// While it runs the chase camera comes closer (CameraDistanceScale), and goes back after.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,7 @@ namespace dl {
 class Image;
 class Text;
 }  // namespace dl
+class CameraControl;
 class CarController3;
 
 class TutorialScript : public dl::Component {
@@ -47,6 +49,9 @@ public:
     bool everythingSet = false;
     // Stick deflection that counts as a held side (the gamepad stands in for a touch).
     float gamepadThreshold = 0.35f;
+    // The chase camera's offset is scaled by this while the tutorial runs: on the open
+    // ground there is nothing to see far off, and the car is what the player watches.
+    float CameraDistanceScale = 0.5f;
 
     static constexpr const char* kDoneText = "Congratulations!\nTutorial completed!";
 
@@ -58,8 +63,16 @@ public:
 
     void Start() override { SetUp(); }
     void FrameStep() override;
+    void OnDestroyed() override { RestoreCamera(); }
 
 private:
     void TakeMissingHintsFromOverlay();
     void Complete();
+
+    void MoveCameraCloser();
+    void RestoreCamera();
+
+    bool pressOnScreens_ = false;  // the held press began on a button
+    dl::Ref<CameraControl> camera_;
+    dl::Vec3 cameraOffset_{};  // the camera's own offset, given back when the tutorial goes
 };

@@ -46,6 +46,9 @@ void GameControlUI::OnDisabled() {
         game->isPressingLeft = false;
         game->isPressingRight = false;
     }
+    // The objective belongs to the drive: it lies on the HUD, which stays up over the
+    // crash and success screens, so it goes with the controls (the next reset shows it).
+    if (dl::Text* objective = objectiveText.Get()) objective->color = {1, 1, 1, 0};
 }
 
 void GameControlUI::PressedLeftButton() {
@@ -106,6 +109,8 @@ void GameControlUI::FrameStep() {
         isConstantLeftPress = false;
         return;
     }
+    // Paused (the canvas still steps): the hints wait with the game.
+    if (GetWorld().Frozen()) return;
     shownTutorialImagesMs += GetWorld().DeltaTime();
     if (shownTutorialImagesMs > 3.0f && !TutorialImages1.empty()) {
         for (size_t k = 0; k < TutorialImages1.size(); ++k) {

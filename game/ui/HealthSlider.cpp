@@ -1,11 +1,21 @@
 #include "game/ui/HealthSlider.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/core/GameData.h"
 
+namespace {
+// The ui kit's green, amber and red: the car is well, hurt, nearly a wreck.
+constexpr dl::Color kWell{0.22f, 0.78f, 0.42f, 1};
+constexpr dl::Color kHurt{1.0f, 0.76f, 0.12f, 1};
+constexpr dl::Color kWeak{0.94f, 0.27f, 0.25f, 1};
+}  // namespace
+
 void HealthSlider::Start() {
     if (GameData* game = GameData::data) previousHealth = game->carHealth;
+    lossShown_ = previousHealth;
 }
 
 void HealthSlider::FrameStep() {
@@ -15,7 +25,9 @@ void HealthSlider::FrameStep() {
     if (previousHealth <= 0 && health > 0) previousHealth = 1;  // a fresh car after a wreck
     if (previousHealth < health) previousHealth = health;       // a gain gives no feedback
     dl::Transform& t = GetTransform();
+    float loss = 0;
     if (previousHealth > health) {
+        loss = previousHealth - health;
         if (dl::Image* flash = healthIndicator.Get()) flash->color = {1, 1, 1, 1};
         previousHealth = health;
         t.SetLocalScale({1.15f, 1.15f, 1});
@@ -31,6 +43,8 @@ void HealthSlider::FrameStep() {
         shine->color = {1, 0, 0, a < 0 ? 0 : a};
     }
     UpdateDamageIndicator();
+    UpdateLoss(health, loss, GetWorld().DeltaTime());
+    UpdateFillColour(health);
 }
 
 void HealthSlider::UpdateDamageIndicator() {
@@ -38,4 +52,21 @@ void HealthSlider::UpdateDamageIndicator() {
     if (!flash || flash->color.a <= 0) return;
     const float a = flash->color.a - 3 * GetWorld().DeltaTime();
     flash->color = {1, 1, 1, a <= 0 ? 0 : a};
+}
+
+void HealthSlider::UpdateLoss(float health, float loss, float dt) {
+    if (loss >= kHitLoss) lossHeld_ = 0;  // a hit shows its part anew; a burn only drains
+    if (lossShown_ <= health) {
+        lossShown_ = health;  // a fresh car, or the lost part has drained away
+    } else if ((lossHeld_ += dt) > kLossHold) {
+        lossShown_ = std::max(health, lossShown_ - kLossDrain * dt);
+    }
+    if (dl::Image* lost = lossImage.Get(); lost && lost->fillAmount != lossShown_) lost->fillAmount = lossShown_;
+}
+
+void HealthSlider::UpdateFillColour(float health) {
+    dl::Image* fill = fillImage.Get();
+    if (!fill) return;
+    const dl::Color& want = health > 0.5f ? kWell : health > 0.25f ? kHurt : kWeak;
+    if (fill->color.r != want.r || fill->color.g != want.g || fill->color.b != want.b) fill->color = want;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Selectable.h"
+#include "game/ui/UIHandler.h"
 
 namespace {
 // Every enabled shortcut; few at a time, so a plain list serves.
@@ -61,6 +62,8 @@ bool KeyShortcut::Trigger(ShortcutAction action) {
 }
 
 void ScreenKeys::FrameStep() {
+    // The start-up screen covers the menu until it has faded: keys wait, as the pointer does.
+    if (const UIHandler* screens = UIHandler::Instance; screens && screens->StartUpScreenUp()) return;
     const dl::Input& input = dl::Input::Get();
     // A button focused with the arrow keys takes Enter itself (FocusNavigator).
     if ((input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA)) &&

@@ -12,6 +12,7 @@
 #include "game/ui/HealthSlider.h"
 #include "game/ui/KeyShortcut.h"
 #include "game/ui/LevelInfoUI.h"
+#include "game/ui/PauseScreen.h"
 #include "game/ui/ShowText.h"
 #include "game/ui/StageSuccessUI.h"
 #include "game/ui/SuccessUI.h"
@@ -30,7 +31,9 @@ void RegisterHud() {
     ComponentRegistry::Register<HealthSlider>("HealthSlider")
         .Field("deltaScale", &HealthSlider::deltaScale)
         .Field("shineImage", &HealthSlider::shineImage)
-        .Field("healthIndicator", &HealthSlider::healthIndicator);
+        .Field("healthIndicator", &HealthSlider::healthIndicator)
+        .Field("lossImage", &HealthSlider::lossImage)
+        .Field("fillImage", &HealthSlider::fillImage);
     ComponentRegistry::Register<LevelInfoUI>("LevelInfoUI")
         .Field("Stages4", &LevelInfoUI::Stages4)
         .Field("Stages3", &LevelInfoUI::Stages3)
@@ -60,6 +63,11 @@ void RegisterResultScreens() {
         .Field("topicItem", &SuccessUI::topicItem)
         .Field("rateMeDialog", &SuccessUI::rateMeDialog)
         .Field("carUpgradeLevelText", &SuccessUI::carUpgradeLevelText);
+    ComponentRegistry::Register<PauseScreen>("PauseScreen")
+        .Field("WhereText", &PauseScreen::WhereText)
+        .Field("RestartButton", &PauseScreen::RestartButton)
+        .Field("MenuButton", &PauseScreen::MenuButton)
+        .Field("TutorialNote", &PauseScreen::TutorialNote);
     ComponentRegistry::Register<CrashUIHandler>("CrashUIHandler")
         .Field("RestartUI", &CrashUIHandler::RestartUI)
         .Field("ContinueUI", &CrashUIHandler::ContinueUI)

@@ -1,5 +1,7 @@
 #include "game/ui/ShowText.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -84,9 +86,11 @@ void ShowText::FrameStep() {
     if (!mSideanimation) return;
     const float step = dt * 60 * kSideSpeed;
     dl::SceneObject* left = mSideText1.Get();
+    // The copies stop in the middle: one step past it they would stand apart on the
+    // wrong sides for a frame, a double image of the words.
     if (left && left->transform.LocalPosition().x < -1) {
         dl::Vec3 p = left->transform.LocalPosition();
-        left->transform.SetLocalPosition({p.x + step, p.y, p.z});
+        left->transform.SetLocalPosition({std::min(p.x + step, 0.0f), p.y, p.z});
     } else {
         if (left) left->transform.SetLocalPosition({});
         if (dl::SceneObject* right = mSideText2.Get()) right->transform.SetLocalPosition({});
@@ -97,6 +101,6 @@ void ShowText::FrameStep() {
     }
     if (dl::SceneObject* right = mSideText2.Get(); right && right->transform.LocalPosition().x > 1) {
         dl::Vec3 p = right->transform.LocalPosition();
-        right->transform.SetLocalPosition({p.x - step, p.y, p.z});
+        right->transform.SetLocalPosition({std::max(p.x - step, 0.0f), p.y, p.z});
     }
 }

@@ -63,6 +63,8 @@ void UIHandler::BindOperations() {
         {"UIHandler.ToggleShadowsAndroid", &UIHandler::ToggleShadowsAndroid},
         {"UIHandler.UpdateSettingsButtons", &UIHandler::UpdateSettingsButtons},
         {"UIHandler.ShowRateMeDialog", &UIHandler::ShowRateMeDialog},
+        {"UIHandler.PauseGame", &UIHandler::PauseGame},
+        {"UIHandler.ResumeGame", &UIHandler::ResumeGame},
     };
     // Bound to this object: once it is gone the names refuse instead of calling into it.
     for (const Op& op : kOps) UiActions::Register(op.name, [this, fn = op.fn] { (this->*fn)(); }, this);
@@ -84,6 +86,8 @@ void UIHandler::AfterFrameStep() {
 
 void UIHandler::GameStateChanged() {
     GameData* game = GameData::data;
+    // A state change (a restart or the menu from the pause screen) ends a pause.
+    EndPause();
     if (game && game->gameState != GameState::MainMenu && game->gameState != GameState::Garage)
         if (SoundController* sound = Sound()) sound->StopMusic();
 
@@ -188,7 +192,9 @@ void UIHandler::LaunchGDPRView() {
 
 void UIHandler::DismissGDPRView() {
     Show(mGDPRDialog, false);
-    if (GameData* game = GameData::data) game->ReadyTheGame();
+    GameData* game = GameData::data;
+    // Over the tutorial the notice only held it: the tutorial goes on in its own state.
+    if (game && !game->ShowingTutorial()) game->ReadyTheGame();
 }
 
 void UIHandler::LaunchTermsOfService() { dl::OpenUrl(dl::Settings::Current().termsOfServiceUrl); }
@@ -273,6 +279,7 @@ void UIHandler::Register() {
         .Field("mGDPRDialog", &UIHandler::mGDPRDialog)
         .Field("mFadeOutScreen", &UIHandler::mFadeOutScreen)
         .Field("mTutorialUI", &UIHandler::mTutorialUI)
+        .Field("mPauseUI", &UIHandler::mPauseUI)
         .Field("soundToggle", &UIHandler::soundToggle)
         .Field("musicToggle", &UIHandler::musicToggle)
         .Field("hapticToggle", &UIHandler::hapticToggle)

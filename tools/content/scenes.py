@@ -149,7 +149,8 @@ def game_scene(car_templates, endless_templates):
 SCREENS = [
     ("ui/ControlInfo", "ControlInfo"), ("ui/GameUI", "GameUI"), ("ui/LevelInfo", "LevelInfo"),
     ("ui/TutorialOverlay", "TutorialUI"), ("ui/StageSuccess", "StageSuccessUI"), ("ui/CrashScreen", "CrashUI"),
-    ("ui/LevelSuccess", "SuccessUI"), ("ui/MainMenu", "MainMenu"), ("ui/GarageScreen", "GarageUI"),
+    ("ui/LevelSuccess", "SuccessUI"), ("ui/PauseScreen", "PauseUI"), ("ui/MainMenu", "MainMenu"),
+    ("ui/GarageScreen", "GarageUI"),
     ("ui/SettingsView", "SettingsView"), ("ui/ConsentDialog", "GDPRDialog"), ("ui/StartUpScreen", "StartUpScreen"),
 ]
 
@@ -164,7 +165,7 @@ def game_canvas():
         mCrashUI=roots["CrashUI"], mStageSuccessUI=roots["StageSuccessUI"], mSuccessUI=roots["SuccessUI"],
         mGameUI=roots["GameUI"], mGarageUI=roots["GarageUI"], LoadingScreenFade=roots["StartUpScreen"],
         mSettingsView=roots["SettingsView"], mGDPRDialog=roots["GDPRDialog"], mFadeOutScreen=roots["StartUpScreen"],
-        mTutorialUI=roots["TutorialUI"], soundToggle=settings + "SoundRow/Toggle",
+        mTutorialUI=roots["TutorialUI"], mPauseUI=roots["PauseUI"], soundToggle=settings + "SoundRow/Toggle",
         musicToggle=settings + "MusicRow/Toggle", hapticToggle=settings + "VibrationRow/Toggle",
         shadowsAndroidToggle=settings + "ShadowsRow/Toggle", shadowsAndroidSetting=settings + "ShadowsRow")
     # Every screen waits hidden until the controller shows it; the start-up screen is up from the first frame.

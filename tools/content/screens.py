@@ -45,7 +45,6 @@ def steering_controls():
     """The two screen halves that steer, each with its hint; they fade once driving starts."""
     def half(side):
         left = side == "Left"
-        arrow = "\u25c0" if left else "\u25b6"
         verb = "PressedLeftButton" if left else "PressedRightButton"
         release = "ReleasedLeftButton" if left else "ReleasedRightButton"
         return node(side + "Button", components=[
@@ -55,8 +54,10 @@ def steering_controls():
         ], children=[
             node(side + "Hint", components=[at(BOTTOM, (0, 170), (190, 120))], children=[
                 node("Bar", components=[at(BOTTOM, (0, 8), (150, 6)), image(WHITE), drop_shadow(2)]),
-                node("Arrow", components=[at(TOP, (0, -36), (120, 72)), text(arrow, 56, WHITE, bold=True),
-                                          outline(2)]),
+                # A picture, not a text: the fade takes every image of a hint and its first text.
+                node("Arrow", components=[at(TOP, (0, -34), (64, 64)),
+                                          image(WHITE, "hint_arrow_left" if left else "hint_arrow_right",
+                                                preserveAspect=True), drop_shadow(2)]),
                 node("Caption", components=[at(BOTTOM, (0, 36), (190, 40)),
                                             text("HOLD " + side.upper(), 22, WHITE, bold=True), outline(2)]),
             ]),
@@ -65,50 +66,71 @@ def steering_controls():
         comp("GameControlUI", TutorialImg=["LeftButton/LeftHint", "RightButton/RightHint"], fadeImgs=["Divider"]),
     ], children=[
         half("Left"), half("Right"),
-        node("Divider", components=[rect((0.5, 0.04), (0.5, 0.4), size=(3, 0)), image((1, 1, 1, 0.25))]),
-        # Over the halves: a pause that goes back to the menu, where the car waits.
-        button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.LaunchMainMenu",
+        # Between the two hints only: above them lies the car and the road ahead.
+        node("Divider", components=[at(BOTTOM, (0, 170), (3, 120)), image((1, 1, 1, 0.25))]),
+        # Over the halves: the pause screen, over the frozen game.
+        button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
                style="secondary", size=28, keys=["cancel"]),
     ])
 
 
+# The HUD keeps to the screen's corners and edges: the road ahead of the car (above it,
+# in the middle of the screen) stays open. In a portrait window (450 units wide) the
+# middle third starts 150 units from either edge; nothing of the HUD reaches into it
+# below the top strip, and the objective lies under the car, not on its coin line.
+CORNER = 14          # units from the screen's edges
+TOP_LEFT = (0, 1)
+TOP_RIGHT = (1, 1)
+HEALTH_WIDTH = 140   # the bar, right-aligned under the coin counter
+LOSS = (1, 0.93, 0.75, 1)  # the part of the bar a hit has just taken
+HALO = (1, 1, 1, 0)       # the flash, a rim around the bar so the fill stays readable
+
+
 def hud():
     bar = node("HealthBar", components=[
-        at(TOP, (0, -104), (240, 22)),
+        rect(TOP_RIGHT, TOP_RIGHT, position=(-CORNER - HEALTH_WIDTH / 2 - 2, -86), size=(HEALTH_WIDTH, 20)),
         comp("Slider", minValue=0, maxValue=1, fillRect="HealthBar/Fill", value=1),
-        comp("HealthSlider", shineImage="HealthBar/Shine", healthIndicator="HealthBar/Flash"),
+        comp("HealthSlider", shineImage="HealthBar/Shine", healthIndicator="HealthBar/Flash",
+             lossImage="HealthBar/Loss", fillImage="HealthBar/Fill"),
     ], children=[
-        node("Back", components=[stretch(-3), image((0, 0, 0, 0.55), "panel")]),
+        # Drawn first, so a flash or the red shine rings the bar instead of covering it.
+        node("Flash", components=[stretch(-6), image(HALO, "panel")]),
+        node("Shine", components=[stretch(-4), image((1, 0, 0, 0), "panel")]),
+        node("Back", components=[stretch(-2), image((0, 0, 0, 0.7), "panel")]),
+        node("Loss", components=[stretch(), image(LOSS, "panel", type="filled", fillMethod="horizontal", fillOrigin=0,
+                                                  fillAmount=1)]),
         node("Fill", components=[stretch(), image(GREEN, "panel")]),
-        node("Shine", components=[stretch(), image((1, 0, 0, 0), "panel")]),
-        node("Flash", components=[stretch(), image((1, 1, 1, 0), "panel")]),
-        node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-22, 0), size=(30, 30)),
-                                  text("\u2665", 26, RED, bold=True), drop_shadow(2)]),
+        node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-17, 0), size=(28, 28)),
+                                  text("\u2665", 26, RED, bold=True), outline(2)]),
     ])
     return screen_root("GameUI", children=[
         bar,
         coin_counter("Coins", rect((1, 1), (1, 1), position=(-66, -40), size=(112, 44))),
-        node("ObjectiveText", components=[at(CENTER, (0, 120), (420, 100)),
-                                          text("Collect all the\ncoins!", 40, WHITE, bold=True), outline(3)]),
+        node("ObjectiveText", components=[at(BOTTOM, (0, 58), (420, 84)),
+                                          text("Collect all the\ncoins!", 34, WHITE, bold=True), outline(3)]),
     ])
 
 
 def level_info():
+    """The level number and the stage pips, in the top left corner under the pause button."""
     def pips(count):
         group = "Stages%d" % count
-        spacing = 30
+        spacing = 26
         children = []
         for k in range(count):
-            x = (k - (count - 1) / 2) * spacing
-            children.append(node("Pip%d" % k, components=[at(CENTER, (x, 0), (18, 18)),
-                                                          image((1, 1, 1, 0.3), "circle")], children=[
+            x = (k + 0.5) * spacing - spacing * count / 2
+            children.append(node("Pip%d" % k, components=[at(CENTER, (x, 0), (16, 16)),
+                                                          image((1, 1, 1, 0.35), "circle")], children=[
                 node("Mark", components=[stretch(), image(AMBER, "circle")])]))
-        return node(group, active=False, components=[at(TOP, (0, -76), (spacing * count, 22))], children=children)
+        return node(group, active=False, components=[
+            rect(TOP_LEFT, TOP_LEFT, position=(CORNER + spacing * count / 2, -132), size=(spacing * count, 20))],
+            children=children)
     marks = {n: ["Stages%d/Pip%d/Mark" % (n, k) for k in range(n)] for n in (2, 3, 4)}
     return screen_root("LevelInfo", components=[comp(
         "LevelInfoUI", Stages4="Stages4", Stages3="Stages3", Stages2="Stages2", CompletedStages4=marks[4],
         CompletedStages3=marks[3], CompletedStages2=marks[2], LevelNumberText="LevelNumber")], children=[
-        label("LevelNumber", "LEVEL 1", at(TOP, (0, -40), (170, 40)), 30, WHITE, bold=True, effects=[outline(2)]),
+        node("LevelNumber", components=[rect(TOP_LEFT, TOP_LEFT, position=(CORNER + 66, -100), size=(132, 34)),
+                                        text("LEVEL 1", 26, WHITE, bold=True, align="middleLeft"), outline(2)]),
         pips(2), pips(3), pips(4),
     ])
 
@@ -138,6 +160,35 @@ def crash_screen():
         label("Title", "CRASHED!", at(CENTER, (0, 225), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
         restart, offer,
         hint_text("Enter or pad A: go on \u00b7 Esc or pad B: back"),
+    ])
+
+
+def pause_screen():
+    """Over the frozen game: back to the drive, the level again, the menu, the settings."""
+    return screen_root("PauseUI", components=[
+        comp("PauseScreen", WhereText="Panel/Where", RestartButton="Panel/RestartLevel", MenuButton="Panel/Menu",
+             TutorialNote="Panel/TutorialNote"),
+    ], children=[
+        scrim(),
+        panel("Panel", at(CENTER, (0, 0), (360, 450)), [
+            label("Title", "PAUSED", at(TOP, (0, -50), (320, 60)), 44, WHITE, bold=True),
+            label("Where", "LEVEL 1", at(TOP, (0, -102), (320, 32)), 20, MUTED, bold=True),
+            button("Resume", "▶  RESUME", at(TOP, (0, -182), (280, 84)), "UIHandler.ResumeGame", size=34,
+                   keys=["submit", "cancel"]),
+            button("RestartLevel", "RESTART LEVEL", at(TOP, (0, -280), (280, 64)), "UIHandler.RestartLevel",
+                   style="secondary", size=24),
+            button("Menu", "MENU", at(TOP, (0, -362), (200, 52)), "UIHandler.LaunchMainMenu", style="quiet",
+                   size=22),
+            # In the tutorial, in the place of the level's buttons.
+            node("TutorialNote", active=False, components=[
+                at(TOP, (0, -310), (300, 120)),
+                text("Hold the left or the right half of the screen (or A / D) to drift that way; "
+                     "let go to straighten up.", 22, MUTED, min_size=14)]),
+            # Inside the panel: below it lies the objective of the stage.
+            label("KeyHint", "Enter, Esc or pad A: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED),
+        ]),
+        button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
+               "UIHandler.LaunchSettingsView", style="secondary", size=34),
     ])
 
 
@@ -315,6 +366,7 @@ def write_all(out):
     out.write("ui/GameUI.json", hud())
     out.write("ui/LevelInfo.json", level_info())
     out.write("ui/CrashScreen.json", crash_screen())
+    out.write("ui/PauseScreen.json", pause_screen())
     out.write("ui/StageSuccess.json", stage_success())
     out.write("ui/LevelSuccess.json", level_success())
     out.write("ui/SettingsView.json", settings_view())

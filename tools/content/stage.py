@@ -347,8 +347,8 @@ class Stage:
                  for i, (x, z) in enumerate(self.coins)]
         if coins:
             children.append(node("Coins", children=coins))
-        crates = [place("pickups/Crate", name="Crate%02d" % (i + 1), position=(x, 0.5, z), rotation=(0, yaw, 0))
-                  for i, (x, z, yaw) in enumerate(self.crates)]
+        # Each crate keeps its template's name, "BreakingCrate", by which the HUD knows a crate stage.
+        crates = [place("pickups/Crate", position=(x, 0.5, z), rotation=(0, yaw, 0)) for x, z, yaw in self.crates]
         if crates:
             children.append(node("Crates", children=crates))
         hazards = []

@@ -11,7 +11,7 @@ script switches its parts by step:
   OKButton: after completion, on to the first level.
 """
 from content_json import color, comp, node
-from ui_kit import rect
+from ui_kit import button, rect, shortcut
 
 # The hold each drift step needs and the pause before the first hint (the script's values).
 HOLD_SECONDS = 2
@@ -22,6 +22,10 @@ GOLD = (1, 0.78, 0.15, 1)
 WHITE = (1, 1, 1, 1)
 SOFT = (0.86, 0.9, 0.96, 1)
 OK_TEXT = "OK \u2014 ON TO LEVEL 1"
+# The banners' titles keep clear of the pause button in the top left corner: they start
+# TITLE_LEFT units in from the band's left edge (12 in from the screen's) and stay on one line.
+TITLE_LEFT = 68
+EDGE_TOP = 0.22   # the top of the line between the lit and the dark half, of the screen's height
 DONE_BEFORE = "Two moves to learn:\ndrift left, then right."
 
 
@@ -46,8 +50,9 @@ def banner(name, title, lines, keys):
     """The words of a hint, at the top of the screen on a dark band."""
     return node(name, components=[rect((0, 1), (1, 1), position=(0, -20), size=(-24, 190), pivot=(0.5, 1)),
                                   image((0.04, 0.05, 0.08, 0.6))], children=[
-        node("Title", components=[rect((0, 1), (1, 1), position=(0, -14), size=(-24, 58), pivot=(0.5, 1))]
-             + text(title, 46, GOLD, bold=True, min_size=24)),
+        node("Title", components=[rect((0, 1), (1, 1), position=((TITLE_LEFT - 12) / 2, -14),
+                                       size=(-TITLE_LEFT - 12, 58), pivot=(0.5, 1))]
+             + text(title, 46, GOLD, bold=True, min_size=20, wrap=False)),
         node("Lines", components=[rect((0, 0), (1, 1), position=(0, -14), size=(-28, -86))]
              + text(lines, 26, WHITE, min_size=14)),
         node("Keys", components=[rect((0, 0), (1, 0), position=(0, 10), size=(-28, 30), pivot=(0.5, 0))]
@@ -63,7 +68,10 @@ def side_hint(name, left):
     half = ((0, 0), (0.5, 1)) if left else ((0.5, 0), (1, 1))
     return node(name, active=False, components=[rect((0, 0), (1, 1))], children=[
         node("LitHalf", components=[rect(*half), image((1, 0.85, 0.3, 0.13))], children=[
-            node("Edge", components=[rect((1, 0), (1, 1), size=(6, 0)) if left else rect((0, 0), (0, 1), size=(6, 0)),
+            # The line between the halves runs only where the thumbs are: the car drives
+            # along the middle of the screen, above it.
+            node("Edge", components=[rect((1, 0), (1, EDGE_TOP), size=(6, 0)) if left
+                                     else rect((0, 0), (0, EDGE_TOP), size=(6, 0)),
                                      image((1, 0.85, 0.3, 0.55))]),
         ]),
         node("Ripple", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, HAND_Y + 52), size=(92, 92)),
@@ -99,8 +107,9 @@ def progress_bar():
 def overlay():
     welcome = node("Welcome", components=[rect((0, 1), (1, 1), position=(0, -30), size=(-24, 230), pivot=(0.5, 1)),
                                           image((0.04, 0.05, 0.08, 0.6))], children=[
-        node("Title", components=[rect((0, 1), (1, 1), position=(0, -16), size=(-24, 64), pivot=(0.5, 1))]
-             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=22)),
+        node("Title", components=[rect((0, 1), (1, 1), position=((TITLE_LEFT - 12) / 2, -16),
+                                       size=(-TITLE_LEFT - 12, 64), pivot=(0.5, 1))]
+             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=18, wrap=False)),
         node("Lines", components=[rect((0, 0), (1, 1), position=(0, -24), size=(-32, -100))]
              + text("Your car drives by itself.\nYou only steer: hold one side of the screen to drift "
                     "that way, let go to straighten up.", 26, WHITE, min_size=14)),
@@ -113,15 +122,19 @@ def overlay():
     ok = node("OKButton", active=False,
               components=[rect((0.5, 0), (0.5, 0), position=(0, 60), size=(360, 76), pivot=(0.5, 0)),
                           image((0.2, 0.75, 0.35, 1), "panel", raycastTarget=True),
-                          comp("Button", onClick=["GameData.SetTheNextLevel"]),
+                          comp("Button", onClick=["GameData.SetTheNextLevel"]), shortcut("submit"),
                           comp("TutorialPulse", period=1.4, minScale=0.97, maxScale=1.05)], children=[
         node("Label", components=[rect((0, 0), (1, 1))] + text(OK_TEXT, 30, WHITE, bold=True, min_size=14, wrap=False)),
     ])
+    # Escape (pad B) pauses here as it does in the levels; the same corner, the same look.
+    pause = button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
+                   style="secondary", size=28, keys=["cancel"])
     hints = comp("TutorialHints", TutorialDoneTextTEMPPI="Intro/Text", ProgressBarFillImage="ProgressBar/Fill",
                  TurningLeftImage="TurnLeftHint", TurningRightImage="TurnRightHint", ProgressBar="ProgressBar",
-                 TutorialInfoTextObject1="Welcome", TutorialInfoTextObject2="Intro", OKButton="OKButton")
+                 TutorialInfoTextObject1="Welcome", TutorialInfoTextObject2="Intro", OKButton="OKButton",
+                 PauseButton="Pause")
     return node("TutorialOverlay", components=[rect((0, 0), (1, 1)), hints], children=[
-        side_hint("TurnLeftHint", True), side_hint("TurnRightHint", False), progress_bar(), welcome, intro, ok,
+        side_hint("TurnLeftHint", True), side_hint("TurnRightHint", False), progress_bar(), welcome, intro, ok, pause,
     ])
 
 

@@ -2,6 +2,7 @@
 // that records every call in one shared journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,53 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsNextFrame) {
     EXPECT_EQ(Take(), (V{"late.Wake", "late.OnEnabled"}));
     world.Step(0.016f);
     EXPECT_EQ(Take(), (V{"late.Start", "late.FrameStep", "late.AfterFrameStep"}));
+}
+
+TEST_F(LifecycleTest, AFrozenWorldStepsOnlyTheSubtreeKeptRunningAndItsClockStands) {
+    world.SetFixedDeltaTime(0.02f);
+    struct Waiter : Component {
+        int done = 0;
+        Sequence Wait() {
+            co_await WaitSeconds(0.03f);
+            ++done;
+        }
+    };
+    SceneObject* game = world.CreateObject("game");
+    game->AddComponent<Recorder>()->id = "game";
+    auto* waiter = game->AddComponent<Waiter>();
+    SceneObject* canvas = world.CreateObject("canvas");
+    SceneObject* button = world.CreateObject("button", canvas);
+    button->AddComponent<Recorder>()->id = "ui";
+    world.Step(0.02f);
+    waiter->StartSequence(waiter->Wait());
+    Take();
+
+    world.Freeze(*canvas);
+    const double before = world.Time();
+    SceneObject* late = world.CreateObject("late");
+    late->AddComponent<LateRecorder>();
+    EXPECT_EQ(Take(), (V{"late.Wake", "late.OnEnabled"})) << "waking does not wait";
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    EXPECT_EQ(world.Time(), before) << "the clock stands";
+    EXPECT_EQ(world.DeltaTime(), 0.02f) << "the screens still see the frame time";
+    EXPECT_EQ(waiter->done, 0) << "timed sequences wait";
+    V frozen = Take();
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "ui.FrameStep"), 10);
+    EXPECT_EQ(std::count(frozen.begin(), frozen.end(), "ui.AfterFrameStep"), 10);
+    for (const std::string& call : frozen) EXPECT_EQ(call.rfind("ui.", 0), 0u) << call << " ran while frozen";
+
+    world.Unfreeze();
+    world.Step(0.02f);
+    V thawed = Take();
+    EXPECT_NE(std::find(thawed.begin(), thawed.end(), "game.PhysicsStep"), thawed.end());
+    EXPECT_NE(std::find(thawed.begin(), thawed.end(), "late.Start"), thawed.end()) << "held-back starts run";
+    world.Step(0.02f);
+    EXPECT_EQ(waiter->done, 1) << "the wait goes on from where it stood";
+
+    // A freeze whose kept subtree is gone ends by itself.
+    world.Freeze(*canvas);
+    world.Destroy(canvas);
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_FALSE(world.Frozen());
 }

@@ -35,6 +35,8 @@ protected:
         dl::Log::SetEchoToStderr(true);
         fs::remove_all(dir);
     }
+    // The first run's script through the tutorial and its OK, checked from the trace.
+    void PlayTheTutorial(const std::string& script);
     std::vector<json> Run(Options o, long long frames, const std::string& script) {
         o.headless = true;
         o.frames = frames;
@@ -69,25 +71,36 @@ protected:
 }  // namespace
 
 TEST_F(FirstRunTest, TheTutorialTeachesBothDriftsAndLeadsIntoTheFirstLevelsMainMenu) {
-    // 1280 x 720. The first run's data-consent notice comes up over the tutorial; its
-    // button is tapped first (the game waits for a steering input then). The OK
-    // button sits at the bottom middle: tapping there before the end only steers.
+    // 1280 x 720. The first run's data-consent notice comes up over the tutorial, which
+    // waits for it: after its button the welcome still runs its three seconds, so the
+    // two holds right after it count for nothing. Its button leaves the state alone.
+    // The OK button sits at the bottom middle: tapping there before the end only steers.
     const std::string script =
-        "150 pointer down 640 88\n155 pointer up\n"           // during the welcome
-        "200 pointer down 640 212\n204 pointer up\n"          // "OK, LET'S DRIVE", once the start-up screen has gone
-        "260 pointer down 150 400\n330 pointer up\n"          // left, broken off after 70 frames
-        "340 pointer down 150 400\n480 pointer up\n"          // left, 140 frames
-        "500 pointer down 1150 400\n650 pointer up\n"         // right, 150 frames
-        "720 pointer down 640 88\n724 pointer up\n";          // OK
+        "150 pointer down 640 88\n155 pointer up\n"           // on the notice's shade
+        "300 pointer down 640 212\n304 pointer up\n"          // "OK, LET'S DRIVE"
+        "320 pointer down 150 400\n450 pointer up\n"          // left, 130 frames, in the welcome
+        "480 pointer down 1150 400\n620 pointer up\n"         // right, 140 frames, before its turn
+        "640 pointer down 150 400\n710 pointer up\n"          // left, broken off after 70 frames
+        "720 pointer down 150 400\n860 pointer up\n"          // left, 140 frames
+        "880 pointer down 1150 400\n1030 pointer up\n";       // right, 150 frames
+    // OK, as a pointer, Enter, Space or the pad's A press it.
+    for (const char* ok : {"1080 pointer down 640 88\n1084 pointer up\n", "1080 key Enter down\n1084 key Enter up\n",
+                           "1080 key Space down\n1084 key Space up\n", "1080 key GamepadA down\n1084 key GamepadA up\n"}) {
+        SCOPED_TRACE(ok);
+        fs::remove_all(dir / "data");
+        PlayTheTutorial(script + ok);
+    }
+}
+
+void FirstRunTest::PlayTheTutorial(const std::string& script) {
     Options o;
-    auto trace = Run(o, 800, script);
+    auto trace = Run(o, 1120, script);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(States(trace),
-              (std::vector<std::string>{"MainMenu", "Playing", "ReadyToPlay", "Playing", "MainMenu"}))
-        << "the notice readies the game, a touch starts it, the completion itself tells no listener";
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "Playing", "MainMenu"}))
+        << "loading ends in the tutorial, the notice changes nothing, the completion itself tells no listener";
     const long long completed = FrameOfLog(trace, "Tutorial completed");
-    EXPECT_GT(completed, 600) << "the broken-off hold did not count";
-    EXPECT_LT(completed, 660);
+    EXPECT_GT(completed, 980) << "the holds under the welcome and the broken-off one did not count";
+    EXPECT_LT(completed, 1040);
     int completions = 0;
     for (const json& l : trace) completions += l["event"] == "log" && l["text"] == "Tutorial completed";
     EXPECT_EQ(completions, 1);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <sstream>
@@ -58,12 +59,19 @@ protected:
         // pointer), each hold far longer than the 2 s it needs and pressed again and
         // again, so a window of another test taking the focus (which lets go of every
         // key) only restarts the count.
+        // The first run's data-consent notice comes up when loading has gone far enough,
+        // which a busy machine may delay: it is answered once it shows, and the tutorial
+        // waits for it. A focus lost to another test's window pauses the game, which the
+        // script lifts again (resuming a game that is not paused does nothing).
+        std::multimap<int, std::string> lines;  // a script lists its frames in order
+        for (int f = 100; f <= 220; f += 40) lines.emplace(f, "press UIHandler.DismissGDPRView");
+        for (int f = 230; f < 1100; f += 10) lines.emplace(f, "press UIHandler.ResumeGame");
+        for (int f = 400; f < 630; f += 5) lines.emplace(f, "key A down");
+        lines.emplace(630, "key A up");
+        for (int f = 640; f < 910; f += 5) lines.emplace(f, "key D down");
+        lines.emplace(910, "key D up");
         std::ofstream script(dir / "input.txt");
-        script << "100 press UIHandler.DismissGDPRView\n";  // the first run's data-consent notice
-        for (int f = 250; f < 480; f += 5) script << f << " key A down\n";
-        script << "480 key A up\n";
-        for (int f = 490; f < 760; f += 5) script << f << " key D down\n";
-        script << "760 key D up\n";
+        for (const auto& [frame, line] : lines) script << frame << " " << line << "\n";
         script.close();
         Options o;
         o.dataDir = (dir / "data").string();
@@ -121,7 +129,7 @@ TEST_F(ShowWindowTest, TheLeftHintShowsItsPicturesOnTheLeftHalfInBothOrientation
         const char* name;
     } cases[] = {{1280, 720, "tutorial_left_1280x720.png"}, {405, 720, "tutorial_left_405x720.png"}};
     for (const Case& c : cases) {
-        auto shot = FirstRunShot(c.w, c.h, 330, c.name);
+        auto shot = FirstRunShot(c.w, c.h, 480, c.name);
         if (!shot) GTEST_SKIP() << "no window could be opened here";
         // Below the words at the top: the hand, the arrow, "HOLD LEFT" and the filling
         // bar are gold and white on the lit left half, and the right half has none.
@@ -134,7 +142,7 @@ TEST_F(ShowWindowTest, TheLeftHintShowsItsPicturesOnTheLeftHalfInBothOrientation
 }
 
 TEST_F(ShowWindowTest, TheTutorialEndsOnTheRisingStandWithItsWords) {
-    auto shot = FirstRunShot(1280, 720, 850, "tutorial_done_1280x720.png");
+    auto shot = FirstRunShot(1280, 720, 1000, "tutorial_done_1280x720.png");
     if (!shot) GTEST_SKIP() << "no window could be opened here";
     // The stand's pale platform around the car in the middle, the words below it.
     EXPECT_GT(Count(*shot, 0.4f, 0.6f, 0.38f, 0.62f, NearWhite), 200) << "the platform";

@@ -56,6 +56,9 @@ TEST_F(AnimatorsTest, SideCopiesMeetInTheMiddleOnAnyScreenWidth) {
         while (show->mSideanimation && frames < 100) {
             Step();
             ++frames;
+            // Passed by each other the copies would show the words twice, side by side.
+            if (dl::SceneObject* l = show->mSideText1.Get()) EXPECT_LE(l->transform.LocalPosition().x, 0) << frames;
+            if (dl::SceneObject* r = show->mSideText2.Get()) EXPECT_GE(r->transform.LocalPosition().x, 0) << frames;
         }
         EXPECT_EQ(frames, c.framesToMeet) << c.width << " pixels wide";
         EXPECT_EQ(show->textComponent->color.a, 1);

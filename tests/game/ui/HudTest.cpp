@@ -2,6 +2,7 @@
 // once driving starts, the health bar's feedback, the coin counter and the level bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Text.h"
@@ -48,7 +49,7 @@ TEST_F(HudTest, HintsAndObjectiveFadeOnlyWhileDriving) {
     (void)hud;
     Step();  // the controls start and find the objective
     auto* ui = controls->GetComponent<GameControlUI>();
-    ASSERT_EQ(ui->TutorialImages1.size(), 1u);
+    ASSERT_EQ(ui->TutorialImages1.size(), 2u) << "the bar and the arrow";
     dl::Text* objective = ui->objectiveText.Get();
     ASSERT_NE(objective, nullptr);
     EXPECT_EQ(objective->GetText(), "Collect all the\ncoins!");
@@ -67,6 +68,13 @@ TEST_F(HudTest, HintsAndObjectiveFadeOnlyWhileDriving) {
     EXPECT_EQ(objective->color.a, 0) << "clamped at 0";
     EXPECT_LE(bar->color.a, 0);
     EXPECT_FALSE(controls->FindChild("Divider")->ActiveSelf()) << "hidden once the second hint has gone";
+    // Every picture and word of both hints has gone, HOLD LEFT and HOLD RIGHT included.
+    for (const char* hint : {"LeftButton/LeftHint", "RightButton/RightHint"}) {
+        std::vector<dl::Graphic*> drawn;
+        controls->FindChild(hint)->GetComponentsInChildren<dl::Graphic>(drawn, true);
+        ASSERT_GE(drawn.size(), 3u) << hint;
+        for (dl::Graphic* g : drawn) EXPECT_LE(g->color.a, 0) << hint << "/" << g->Object().Name() << " still shows";
+    }
 
     world->CreateObject("BreakingCrate");
     ui->ResetGameControlUI();
@@ -105,6 +113,47 @@ TEST_F(HudTest, AHitSwellsTheHealthBarWhichSettlesExactly) {
     Step();
     EXPECT_EQ(bar->transform.LocalScale().x, 1);
     EXPECT_EQ(shine->color.a, 0);
+}
+
+TEST_F(HudTest, TheHealthBarShowsWhatAHitTookAndStaysReadableWhileTheCarBurns) {
+    dl::SceneObject* bar = Place("ui/GameUI")->FindChild("HealthBar");
+    auto* feedback = bar->GetComponent<HealthSlider>();
+    Step();
+    dl::Image* loss = feedback->lossImage.Get();
+    dl::Image* fill = feedback->fillImage.Get();
+    ASSERT_TRUE(loss && fill && feedback->healthIndicator && feedback->shineImage);
+    // The flash and the shine ring the bar from beneath, so the fill shows through them.
+    auto drawnAt = [&](dl::SceneObject* o) {
+        const auto& kids = bar->Children();
+        return std::find(kids.begin(), kids.end(), o) - kids.begin();
+    };
+    EXPECT_LT(drawnAt(&feedback->healthIndicator->Object()), drawnAt(&fill->Object()));
+    EXPECT_LT(drawnAt(&feedback->shineImage->Object()), drawnAt(&fill->Object()));
+    EXPECT_LT(drawnAt(&loss->Object()), drawnAt(&fill->Object()));
+
+    game->carHealth = 0.95f;  // a cone
+    Step(30);
+    EXPECT_EQ(loss->fillAmount, 1) << "the part a cone took stays lit for a moment";
+    Step(30);
+    EXPECT_FLOAT_EQ(loss->fillAmount, 0.95f) << "then drains to the health left";
+    const dl::Color well = fill->color;
+
+    float widest = 0;  // the lit part while burning, a thousandth a frame
+    for (int i = 0; i < 500; ++i) {
+        game->carHealth -= 0.001f;
+        Step();
+        if (i > 60) widest = std::max(widest, loss->fillAmount - game->carHealth);
+    }
+    EXPECT_LT(widest, 0.02f) << "a burn drains with the bar rather than piling up";
+    EXPECT_NE(fill->color, well) << "below half the bar turns from green";
+    const dl::Color hurt = fill->color;
+    game->carHealth = 0.2f;
+    Step();
+    EXPECT_NE(fill->color, hurt) << "and again when the car is nearly a wreck";
+    game->carHealth = 1;  // a fresh car
+    Step();
+    EXPECT_EQ(loss->fillAmount, 1);
+    EXPECT_EQ(fill->color, well);
 }
 
 TEST_F(HudTest, TheCoinCounterShowsEveryChangeAndSwellsOnce) {

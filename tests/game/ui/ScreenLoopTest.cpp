@@ -13,8 +13,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiActions.h"
 #include "engine/ui/UiSystem.h"
+#include "game/audio/SoundController.h"
+#include "game/car/CarController3.h"
 #include "game/core/GameData.h"
+#include "game/effects/SkidMarks.h"
+#include "game/tutorial/TutorialScript.h"
 #include "game/save/SaveCommand.h"
 #include "tests/content/ContentFixture.h"
 
@@ -87,6 +92,36 @@ protected:
         input.SetPointer(input.PointerPosition(), false);
     }
 
+    void Press(dl::Key key) {
+        dl::Input::Get().SetKey(key, true);
+        Step();
+        dl::Input::Get().SetKey(key, false);
+        Step();
+    }
+    bool Shown(const std::string& path) { return world->Find("UICanvas/" + path) != nullptr; }
+    // From a stored level with the notice seen, through the start-up screen to the menu.
+    void StartAt(int level) {
+        Save({"--int", "currentlevel=" + std::to_string(level), "--bool", "gdpr_asked=true"});
+        world->LoadScene(0);
+        ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+        for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
+    }
+    // Holds the right half for `frames` frames (the drive starts with the first).
+    void HoldRight(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            dl::Input::Get().SetPointer({kWidth * 0.75f, kHeight * 0.4f}, true);
+            Step();
+        }
+        dl::Input::Get().SetPointer({kWidth * 0.75f, kHeight * 0.4f}, false);
+        Step();
+    }
+    dl::Vec3 CarAt() const { return GameData::data->currentCar->transform.Position(); }
+    static int SkidPoints() {
+        int n = 0;
+        for (const MarkSection& m : SkidMarks::Instance->skidmarks) n += m.Intensity > 0;
+        return n;
+    }
+
     static json Routes(const std::string& level) {
         std::ifstream in(CONTENT_ROUTES_FILE);
         return json::parse(in)[level];
@@ -151,13 +186,11 @@ TEST_F(ScreenLoopTest, TheKeysPlayPauseAndOpenTheSettings) {
     Save({"--int", "currentlevel=0", "--bool", "gdpr_asked=true"});
     world->LoadScene(0);
     ASSERT_TRUE(WaitFor(GameState::MainMenu, 400));
+    ASSERT_TRUE(Shown("StartUpScreen"));
+    Press(dl::Key::Enter);
+    EXPECT_EQ(State(), GameState::MainMenu) << "no key reaches the menu through the start-up screen";
     for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
-    auto press = [&](dl::Key key) {
-        dl::Input::Get().SetKey(key, true);
-        Step();
-        dl::Input::Get().SetKey(key, false);
-        Step();
-    };
+    auto press = [&](dl::Key key) { Press(key); };
     press(dl::Key::Escape);
     EXPECT_NE(world->Find("UICanvas/SettingsView"), nullptr) << "Escape in the menu opens the settings";
     press(dl::Key::Enter);
@@ -166,8 +199,159 @@ TEST_F(ScreenLoopTest, TheKeysPlayPauseAndOpenTheSettings) {
     press(dl::Key::GamepadA);
     EXPECT_EQ(State(), GameState::ReadyToPlay) << "A plays";
     press(dl::Key::Escape);
-    EXPECT_EQ(State(), GameState::MainMenu) << "Escape in the HUD goes back to the menu";
-    press(dl::Key::Space);
+    EXPECT_NE(world->Find("UICanvas/PauseUI"), nullptr) << "Escape in the HUD pauses";
+    EXPECT_TRUE(world->Frozen());
+    press(dl::Key::Escape);
+    EXPECT_EQ(world->Find("UICanvas/PauseUI"), nullptr) << "and again resumes";
+    EXPECT_FALSE(world->Frozen());
     EXPECT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ScreenLoopTest, ThePauseScreenFreezesTheDriveAndEveryWayOutOfItWorks) {
+    StartAt(1);
+    Click("MainMenu/Play");
+    HoldRight(30);
+    ASSERT_EQ(State(), GameState::Playing);
+    GameData* game = GameData::data;
+
+    Press(dl::Key::Escape);
+    ASSERT_TRUE(Shown("PauseUI")) << "Escape while driving pauses instead of leaving for the menu";
+    EXPECT_FALSE(Shown("PauseUI/Panel/TutorialNote"));
+    EXPECT_EQ(world->Find("UICanvas/PauseUI/Panel/Where")->GetComponent<dl::Text>()->GetText(),
+              "LEVEL 2  \u00b7  STAGE 1 OF 2");
+    const dl::Vec3 stopped = CarAt();
+    const double clock = world->Time();
+    Step(180);
+    EXPECT_EQ(CarAt(), stopped) << "the car stands while paused";
+    EXPECT_EQ(world->Time(), clock);
+    EXPECT_EQ(world->Find("UICanvas/GameUI/ObjectiveText")->GetComponent<dl::Text>()->color.a, 1)
+        << "the objective's 2 s wait for the drive, not for the pause";
+    EXPECT_EQ(State(), GameState::Playing);
+
+    Click("PauseUI/Settings");
+    EXPECT_TRUE(Shown("SettingsView")) << "the gear opens the settings over the pause";
+    Press(dl::Key::Enter);
+    EXPECT_FALSE(Shown("SettingsView"));
+    EXPECT_TRUE(Shown("PauseUI")) << "closing them goes back to the pause";
+    Click("PauseUI/Panel/Resume");
+    EXPECT_FALSE(Shown("PauseUI"));
+    Step(10);
+    EXPECT_NE(CarAt(), stopped) << "resumed, the car drives on";
+
+    world->ApplicationPause(true);  // the window loses focus
+    world->ApplicationPause(false);
+    ASSERT_TRUE(Shown("PauseUI")) << "and the game waits on the pause screen";
+    Click("PauseUI/Panel/RestartLevel");
+    EXPECT_EQ(State(), GameState::ReadyToPlay);
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_FALSE(world->Frozen());
+    EXPECT_EQ(game->currentStage, 0);
+
+    // Paused, the drift's sound stops; resumed with the key still held, it sounds again.
+    // (The stage's winning line: a tap that ends the first drift, then a drift right.)
+    SoundController* sound = game->SoundController.Get();
+    dl::Input& input = dl::Input::Get();
+    input.SetKey(dl::Key::A, true);
+    Step(3);
+    input.SetKey(dl::Key::A, false);
+    Step(91);
+    input.SetKey(dl::Key::D, true);
+    Step(30);
+    ASSERT_EQ(State(), GameState::Playing);
+    EXPECT_TRUE(sound->IsPlayingSkid());
+    Press(dl::Key::Escape);
+    EXPECT_FALSE(sound->IsPlayingSkid());
+    Press(dl::Key::Enter);
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_TRUE(sound->IsPlayingSkid());
+    input.SetKey(dl::Key::D, false);
+
+    Press(dl::Key::Escape);
+    Click("PauseUI/Panel/Menu");
+    EXPECT_EQ(State(), GameState::MainMenu);
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_FALSE(world->Frozen());
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ScreenLoopTest, AnEarlyCrashHidesTheObjectiveAndRestartsLeaveNoOldSkidMarks) {
+    StartAt(1);
+    Click("MainMenu/Play");
+    dl::Text* objective = world->Find("UICanvas/GameUI/ObjectiveText")->GetComponent<dl::Text>();
+    EXPECT_EQ(objective->color.a, 1);
+    // Into the first drift of the stage's winning line, its trails down, and a wreck at
+    // 2.4 s, while the objective is still fading.
+    Drive(json::array({json::array({3, "L"}), json::array({91, "-"}), json::array({50, "R"})}));
+    ASSERT_EQ(State(), GameState::Playing);
+    ASSERT_GT(SkidPoints(), 0);
+    GameData::data->currentCar->GetComponent<CarController3>()->DestroyCar(nullptr);  // a wall
+    Step();
+    ASSERT_EQ(State(), GameState::Failed);
+    EXPECT_TRUE(Shown("GameUI/ObjectiveText"));
+    EXPECT_TRUE(Shown("CrashUI"));
+    EXPECT_EQ(objective->color.a, 0) << "the objective does not stay over the crash screen";
+
+    Click("CrashUI/RestartUI/TryAgain");
+    EXPECT_EQ(SkidPoints(), 0) << "a restarted stage starts on clean ground";
+    EXPECT_EQ(objective->color.a, 1) << "and says again what to do";
+
+    Drive(json::array({json::array({3, "L"}), json::array({91, "-"}), json::array({120, "R"})}));
+    ASSERT_GT(SkidPoints(), 0);
+    GameData::data->currentCar->GetComponent<CarController3>()->DestroyCar(nullptr);
+    Step();
+    Click("CrashUI/RestartUI/RestartLevel");
+    EXPECT_EQ(SkidPoints(), 0) << "so does a restarted level";
+
+    Drive(json::array({json::array({3, "L"}), json::array({91, "-"}), json::array({120, "R"})}));
+    ASSERT_GT(SkidPoints(), 0);
+    ASSERT_TRUE(dl::UiActions::Invoke("UIHandler.NextLevel"));
+    EXPECT_EQ(SkidPoints(), 0) << "and a new level";
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ScreenLoopTest, ACrateStageOfAGeneratedLevelAsksForTheBoxes) {
+    const json routes = Routes("LevelCity_003");  // coins first, crates on the second stage
+    StartAt(2);
+    Click("MainMenu/Play");
+    dl::Text* objective = world->Find("UICanvas/GameUI/ObjectiveText")->GetComponent<dl::Text>();
+    EXPECT_EQ(objective->GetText(), "Collect all the\ncoins!");
+    Drive(routes[0]["win"]);
+    ASSERT_EQ(State(), GameState::StageSuccess);
+    ASSERT_TRUE(WaitFor(GameState::ReadyToPlay, 600));
+    EXPECT_EQ(objective->GetText(), "Break all the\nboxes!");
+    EXPECT_EQ(objective->color.a, 1);
+    EXPECT_EQ(TakeErrors(), "");
+}
+
+TEST_F(ScreenLoopTest, TheFirstRunsNoticeComesBeforeTheTutorialAndEscapePausesIt) {
+    world->LoadScene(0);  // no save: the first run
+    ASSERT_TRUE(WaitFor(GameState::Playing, 600));
+    for (int i = 0; i < 300 && world->Find("UICanvas/StartUpScreen"); ++i) Step();
+    auto* tutorial = world->FindComponent<TutorialScript>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(Shown("GDPRDialog")) << "the data notice is up over the tutorial";
+    Step(300);
+    EXPECT_EQ(tutorial->TutorialStatus, TutorialScript::TutorialState::TutorialStarted);
+    const float waited = tutorial->tutorialStateTimer;
+    EXPECT_LT(waited, 1) << "the welcome waits for the notice";
+    Press(dl::Key::Escape);  // what the notice takes as its answer
+    EXPECT_FALSE(Shown("GDPRDialog"));
+    EXPECT_EQ(State(), GameState::Playing) << "its answer leaves the tutorial's state alone";
+    Step(30);
+    EXPECT_GT(tutorial->tutorialStateTimer, waited) << "and the welcome goes on";
+
+    Press(dl::Key::Escape);
+    ASSERT_TRUE(Shown("PauseUI")) << "Escape pauses the tutorial as it pauses a level";
+    EXPECT_FALSE(Shown("PauseUI/Panel/RestartLevel")) << "no level to restart";
+    EXPECT_FALSE(Shown("PauseUI/Panel/Menu"));
+    EXPECT_TRUE(Shown("PauseUI/Panel/TutorialNote")) << "but a word on how to drift";
+    EXPECT_EQ(world->Find("UICanvas/PauseUI/Panel/Where")->GetComponent<dl::Text>()->GetText(), "TUTORIAL");
+    const float paused = tutorial->tutorialStateTimer;
+    Step(60);
+    EXPECT_EQ(tutorial->tutorialStateTimer, paused);
+    Press(dl::Key::Enter);
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_EQ(State(), GameState::Playing);
     EXPECT_EQ(TakeErrors(), "");
 }

@@ -41,16 +41,11 @@ namespace {
 // check passes over them and fails on anything else, and on an entry that no longer
 // happens anywhere, so that the list is emptied as those screens are mended.
 const std::vector<std::string> kKnownElsewhere = {
-    // The HUD's health bar sits over the road ahead, and is lost against a bright
-    // place (its heart too).
-    "road GameUI/HealthBar/",
+    // The HUD's health bar is lost against a bright place (its heart too).
     "gauge GameUI/HealthBar",
     "contrast GameUI/HealthBar/Heart",
-    // The objective text lies on the coin line, the level number on the road.
+    // The objective text lies on the road.
     "road GameUI/ObjectiveText",
-    "road LevelInfo/LevelNumber",
-    // The objective text stays over a crash or a win that comes within its first seconds.
-    "overlap GameUI/ObjectiveText",
     // The tutorial's small key lines and its seconds count are too faint on their backdrop.
     "contrast TutorialUI/TurnLeftHint/Words/Keys",
     "contrast TutorialUI/TurnRightHint/Words/Keys",

@@ -1,0 +1,24 @@
+#include "game/ui/PauseScreen.h"
+
+#include <string>
+
+#include "game/core/GameData.h"
+
+void PauseScreen::OnEnabled() {
+    GameData* game = GameData::data;
+    const bool tutorial = game && game->ShowingTutorial();
+    if (dl::SceneObject* b = RestartButton.Get()) b->SetActive(!tutorial);
+    if (dl::SceneObject* b = MenuButton.Get()) b->SetActive(!tutorial);
+    if (dl::SceneObject* note = TutorialNote.Get()) note->SetActive(tutorial);
+    dl::Text* where = WhereText.Get();
+    if (!where || !game) return;
+    if (tutorial) {
+        where->SetText("TUTORIAL");
+        return;
+    }
+    std::string text = "LEVEL " + std::to_string(static_cast<long long>(game->currentLevel) + 1);
+    const int stages = static_cast<int>(game->currentStages.size());
+    if (stages > 1)
+        text += "  \u00b7  STAGE " + std::to_string(game->currentStage + 1) + " OF " + std::to_string(stages);
+    where->SetText(text);
+}
