@@ -165,6 +165,62 @@ TEST_F(HeadlessGameTest, ABrokenCarFallsBackToTheFirstAndWithoutTheFirstTheRunFa
     EXPECT_TRUE(named) << "the error names the broken file";
 }
 
+// A level that cannot be built used to leave the game waiting on an empty world.
+TEST_F(HeadlessGameTest, ABrokenLevelGivesWayToTheFirstAndWithoutTheFirstTheRunFails) {
+    const fs::path content = CopyContent();
+    auto mentions = [](const std::vector<std::string>& lines, std::initializer_list<const char*> words) {
+        for (const std::string& l : lines) {
+            bool all = true;
+            for (const char* w : words) all = all && l.find(w) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    };
+    std::ofstream(content / "templates" / "LevelCity_003.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=2"});
+    auto trace = Run(260, "150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    EXPECT_EQ(End(trace)["level"], 2) << "the player's progress stays where it was";
+    EXPECT_GT(End(trace)["currentStageCoinTarget"].get<int>(), 0);
+    EXPECT_TRUE(mentions(Errors(trace), {"Level 3 could not be loaded", "LevelCity_003.json", "Level 1 is played in its place"}));
+
+    // A first run whose tutorial cannot be built starts on the first level.
+    fs::remove_all(dir / "data");  // the save and its backup
+    fs::create_directories(dir / "data");
+    std::ofstream(content / "templates" / "LevelTutorial.json") << "[]";
+    trace = Run(120);
+    EXPECT_EQ(End(trace)["level"], 0);
+    EXPECT_EQ(End(trace)["state"], "MainMenu");
+    EXPECT_TRUE(mentions(Errors(trace), {"The tutorial could not be loaded", "LevelTutorial.json"}));
+
+    std::ofstream(content / "templates" / "LevelCity_001.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=2"});
+    trace = Run(260, "150 key D down\n200 key D up\n", 1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    EXPECT_TRUE(mentions(Errors(trace), {"cannot go on", "LevelCity_003.json", "LevelCity_001.json"}));
+}
+
+// A scene that cannot be built used to give a black window forever and exit 0.
+TEST_F(HeadlessGameTest, ASceneThatCannotBeBuiltEndsTheRunNamingItsFile) {
+    const fs::path content = CopyContent();
+    for (const char* scene : {"LoadingScene", "GameScene"}) {
+        SCOPED_TRACE(scene);
+        const fs::path file = content / "templates" / "scenes" / (std::string(scene) + ".json");
+        const fs::path kept = file.string() + ".good";
+        fs::rename(file, kept);
+        std::ofstream(file) << "{\"name\": 7}";
+        auto trace = Run(600, {}, 1);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(End(trace)["reason"], "failed");
+        bool named = false;
+        for (const std::string& e : Errors(trace))
+            named = named || (e.find("cannot go on") != std::string::npos && e.find(file.string()) != std::string::npos);
+        EXPECT_TRUE(named) << "the error names the broken file";
+        fs::rename(kept, file);
+    }
+}
+
 TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) {
     fs::create_directories(dir / "empty");
     struct Case {
