@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -219,6 +220,63 @@ TEST_F(HeadlessGameTest, ASceneThatCannotBeBuiltEndsTheRunNamingItsFile) {
         EXPECT_TRUE(named) << "the error names the broken file";
         fs::rename(kept, file);
     }
+}
+
+// The autopilot used to wait in ReadyToPlay on the tutorial of a new player for ever.
+TEST_F(HeadlessGameTest, TheAutopilotPlaysFromANewPlayersFirstRun) {
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.autopilotLevels = 1;
+    o.frames = 6000;  // a guard: the run is to end by itself long before
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.traceFile = (dir / "trace.jsonl").string();
+    o.seed = 7;
+    EXPECT_EQ(RunGame(o), 0);
+    const auto trace = dltest::ReadTraceLines(o.traceFile);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "autopilot");
+    EXPECT_EQ(End(trace)["level"], 0);
+    EXPECT_EQ(End(trace)["state"], "Success");
+    EXPECT_EQ(Dump()["currentlevel"], "1") << "through the tutorial and the first level, which stores the next";
+}
+
+// An unattended run whose game stops moving on ends with the reason, not spins.
+TEST_F(HeadlessGameTest, AnAutopilotRunThatStopsMovingOnEndsWithTheReason) {
+    const fs::path content = CopyContent();
+    // A loading scene without its loading screen never loads the game.
+    const fs::path scene = content / "templates" / "scenes" / "LoadingScene.json";
+    json j = json::parse(std::ifstream(scene));
+    std::function<void(json&)> strip = [&](json& node) {
+        if (node.contains("components")) {
+            json& list = node["components"];
+            for (size_t i = list.size(); i-- > 0;)
+                if (list[i]["type"] == "LoadingScreen") list.erase(i);
+        }
+        if (node.contains("children"))
+            for (json& child : node["children"]) strip(child);
+    };
+    strip(j);
+    std::ofstream(scene) << j.dump();
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.autopilotLevels = 1;
+    o.dt = 1;  // game time runs fast: the watch counts game time
+    o.dtGiven = true;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = content.string();
+    o.traceFile = (dir / "trace.jsonl").string();
+    EXPECT_EQ(RunGame(o), 1);
+    const auto trace = dltest::ReadTraceLines(o.traceFile);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    EXPECT_LT(End(trace)["frame"].get<int>(), 400);
+    bool said = false;
+    for (const std::string& e : Errors(trace))
+        said = said || (e.find("has not moved on") != std::string::npos && e.find("never finished starting") != std::string::npos);
+    EXPECT_TRUE(said);
 }
 
 TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) {
