@@ -7,8 +7,6 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Template.h"
-#include "engine/core/World.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/FontCheck.h"
@@ -42,10 +40,9 @@ Registry& R() {
 std::vector<std::string> SearchFolders() {
     std::vector<std::string> folders = R().extraFolders;
     folders.push_back("/usr/share/fonts/truetype/dejavu");
-    // The content's own fonts, never a folder relative to wherever the game was started.
-    std::string content = Platform::ContentFolder();
-    if (World* w = World::CurrentOrNull())
-        content = std::filesystem::path(w->Templates().Folder()).parent_path().string();
+    // The content's own fonts (the folder the program found or was given), never a
+    // folder relative to wherever the game was started.
+    const std::string content = Platform::ContentFolder();
     if (!content.empty()) folders.push_back((std::filesystem::path(content) / "fonts").string());
     return folders;
 }

@@ -157,6 +157,22 @@ TEST_F(FontFiles, ABrokenFontGivesWayToTheBundledOneWithOneLine) {
     EXPECT_EQ(Font::Get("Broken"), Font::Get("DejaVuSans"));
 }
 
+// Fonts come from the search folders and the content's fonts/, never from a
+// content/fonts/ under whatever folder the game was started in.
+TEST_F(FontFiles, TheWorkingFolderIsNotSearched) {
+    dltest::TestFolder cwd("dl_font_cwd");
+    std::filesystem::create_directories(cwd / "content/fonts");
+    std::filesystem::copy_file(kDejaVu, cwd / "content/fonts/OnlyInTheWorkingFolder.ttf");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    auto font = Font::Get("OnlyInTheWorkingFolder");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(font);
+    EXPECT_NE(font->Path().find("/usr/share/fonts"), std::string::npos) << font->Path();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not found"), std::string::npos) << errors[0];
+}
+
 // Font names come from templates: none leads out of the font folders.
 TEST_F(FontFiles, AFontNameIsAPlainName) {
     for (const char* name : {"../../../../usr/share/fonts/truetype/dejavu/DejaVuSans", "/etc/passwd", "sub/Font", ".."}) {
