@@ -101,15 +101,18 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     Registry& r = R();
     if (auto it = r.loaded.find(std::string(name)); it != r.loaded.end()) return it->second;
     std::shared_ptr<Font> font;
-    std::string problem = "not found";
+    std::string problem;
     if (ValidName(name)) {
         // A damaged copy early in the search gives way to a sound one further on.
         for (const std::string& path : FindFiles(name)) {
             std::string bytes, error;
             if (ReadRegularFile(path, kMaxFileBytes, bytes, error)) font = FromBytes(std::move(bytes), path, error);
             if (font) break;
-            problem = "(" + path + ") " + error;
+            if (problem.empty()) problem = "(" + path + ") " + error;
         }
+        if (font && !problem.empty() && r.reported.insert(std::string(name)).second)
+            Log::Error("font \"" + std::string(name) + "\" " + problem + "; using " + font->Path());
+        if (problem.empty()) problem = "not found";
     } else {
         problem = "is not a plain font name";
     }

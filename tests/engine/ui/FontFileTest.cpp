@@ -155,6 +155,15 @@ TEST_F(FontFiles, ABrokenFontGivesWayToTheBundledOneWithOneLine) {
     EXPECT_NE(errors[0].find("Broken.ttf"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("using DejaVuSans"), std::string::npos) << errors[0];
     EXPECT_EQ(Font::Get("Broken"), Font::Get("DejaVuSans"));
+
+    // A damaged copy that shadows a sound one gives way to it, also with one line.
+    errors.clear();
+    std::ofstream((folder / "DejaVuSans-Oblique.ttf").string(), std::ios::binary) << dejavu.substr(0, 5000);
+    auto oblique = Font::Get("DejaVuSans-Oblique");
+    ASSERT_TRUE(oblique);
+    EXPECT_EQ(oblique->Path(), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((folder / "DejaVuSans-Oblique.ttf").string()), std::string::npos) << errors[0];
 }
 
 // Fonts come from the search folders and the content's fonts/, never from a
