@@ -44,7 +44,8 @@ private:
     std::string CheckPairSubtable(Span gpos, std::size_t table) const;
     std::string CheckGlyph(int glyph, int depth);
     std::string CheckSimpleGlyph(int glyph, std::size_t g, std::size_t end, int contours, int& vertices);
-    std::string CheckCompositeGlyph(int glyph, std::size_t g, std::size_t end, int depth, int& vertices, int& parts);
+    std::string CheckCompositeGlyph(int glyph, std::size_t g, std::size_t end, int depth, int& vertices, int& parts,
+                                    long long& cost);
 
     const unsigned char* d_;
     std::size_t size_;
@@ -55,6 +56,7 @@ private:
     struct GlyphState {
         enum { Unchecked, Checking, Good } state = Unchecked;
         int vertices = 0, parts = 1;
+        long long cost = 0;  // vertices stb copies to build it, its parts' included
         bool empty = true;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -302,7 +304,7 @@ std::string Checker::CheckSimpleGlyph(int index, std::size_t g, std::size_t end,
 }
 
 std::string Checker::CheckCompositeGlyph(int index, std::size_t g, std::size_t end, int depth, int& vertices,
-                                         int& parts) {
+                                         int& parts, long long& cost) {
     const Span glyph{g, end};
     std::size_t p = g + 10;
     vertices = 0;
@@ -340,10 +342,14 @@ std::string Checker::CheckCompositeGlyph(int index, std::size_t g, std::size_t e
         if (component >= numGlyphs_) continue;  // stb draws nothing for it
         if (std::string e = CheckGlyph(component, depth + 1); !e.empty()) return e;
         const GlyphState& part = glyphs_[component];
+        // stb builds each part afresh and copies what it has so far for every part
+        // that adds points: many parts of a large glyph cost their product.
+        cost += part.cost + (part.vertices > 0 ? vertices + part.vertices : 0);
         vertices += part.vertices;
         parts += part.parts;
         if (vertices > kMaxGlyphVertices) return "has too many points";
         if (parts > kMaxGlyphParts) return "has too many parts";
+        if (cost > kMaxGlyphCost) return "costs too much to draw";
         if (part.empty) continue;
         // stb scales each placed point by the matrix's column lengths as well and keeps
         // the result in 16 bits: the placed part must stay in that range.
@@ -386,14 +392,16 @@ std::string Checker::CheckGlyph(int glyph, int depth) {
     s.state = GlyphState::Checking;
     const int contours = S16(g);
     int vertices = 0, parts = 1;
+    long long cost = 0;
     std::string e;
-    if (contours > 0) e = CheckSimpleGlyph(glyph, g, end, contours, vertices);
-    else if (contours < 0) e = CheckCompositeGlyph(glyph, g, end, depth, vertices, parts);
+    if (contours > 0) e = CheckSimpleGlyph(glyph, g, end, contours, vertices), cost = vertices;
+    else if (contours < 0) e = CheckCompositeGlyph(glyph, g, end, depth, vertices, parts, cost);
     if (!e.empty()) return e.rfind("glyph ", 0) == 0 ? e : name + e;
     GlyphState& done = glyphs_[i];  // the vector does not grow while checking
     done.state = GlyphState::Good;
     done.vertices = vertices;
     done.parts = parts;
+    done.cost = cost;
     done.empty = contours == 0 || done.x0 > done.x1;
     if (S16(g + 2) > S16(g + 6) || S16(g + 4) > S16(g + 8)) return name + "has an inverted box";
     return {};

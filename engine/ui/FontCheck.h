@@ -21,6 +21,7 @@ std::string Check(const unsigned char* data, std::size_t size, Facts& facts);
 // have a few hundred points), so that one glyph cannot cost seconds or megabytes.
 constexpr int kMaxGlyphVertices = 1 << 14;
 constexpr int kMaxGlyphParts = 4096;  // glyph outlines read to build one glyph
+constexpr long long kMaxGlyphCost = 1 << 20;  // vertices copied to build one glyph
 constexpr int kMaxComponentDepth = 8;
 
 }  // namespace dl::font_check
