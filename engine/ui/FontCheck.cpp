@@ -45,7 +45,7 @@ private:
     std::string CheckGlyph(int glyph, int depth);
     std::string CheckSimpleGlyph(int glyph, std::size_t g, std::size_t end, int contours, int& vertices);
     std::string CheckCompositeGlyph(int glyph, std::size_t g, std::size_t end, int depth, int& vertices, int& parts,
-                                    long long& cost);
+                                    long long& cost, int& height);
 
     const unsigned char* d_;
     std::size_t size_;
@@ -57,6 +57,7 @@ private:
         enum { Unchecked, Checking, Good } state = Unchecked;
         int vertices = 0, parts = 1;
         long long cost = 0;  // vertices stb copies to build it, its parts' included
+        int height = 0;      // parts inside parts below it: how deep stb recurses for it
         bool empty = true;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -304,7 +305,7 @@ std::string Checker::CheckSimpleGlyph(int index, std::size_t g, std::size_t end,
 }
 
 std::string Checker::CheckCompositeGlyph(int index, std::size_t g, std::size_t end, int depth, int& vertices,
-                                         int& parts, long long& cost) {
+                                         int& parts, long long& cost, int& height) {
     const Span glyph{g, end};
     std::size_t p = g + 10;
     vertices = 0;
@@ -342,6 +343,10 @@ std::string Checker::CheckCompositeGlyph(int index, std::size_t g, std::size_t e
         if (component >= numGlyphs_) continue;  // stb draws nothing for it
         if (std::string e = CheckGlyph(component, depth + 1); !e.empty()) return e;
         const GlyphState& part = glyphs_[component];
+        // Checked glyphs are not walked again, so the depth stb will recurse to is
+        // kept with each one rather than read off this walk.
+        height = std::max(height, part.height + 1);
+        if (height > kMaxComponentDepth) return "nests too deeply";
         // stb builds each part afresh and copies what it has so far for every part
         // that adds points: many parts of a large glyph cost their product.
         cost += part.cost + (part.vertices > 0 ? vertices + part.vertices : 0);
@@ -393,15 +398,17 @@ std::string Checker::CheckGlyph(int glyph, int depth) {
     const int contours = S16(g);
     int vertices = 0, parts = 1;
     long long cost = 0;
+    int height = 0;
     std::string e;
     if (contours > 0) e = CheckSimpleGlyph(glyph, g, end, contours, vertices), cost = vertices;
-    else if (contours < 0) e = CheckCompositeGlyph(glyph, g, end, depth, vertices, parts, cost);
+    else if (contours < 0) e = CheckCompositeGlyph(glyph, g, end, depth, vertices, parts, cost, height);
     if (!e.empty()) return e.rfind("glyph ", 0) == 0 ? e : name + e;
     GlyphState& done = glyphs_[i];  // the vector does not grow while checking
     done.state = GlyphState::Good;
     done.vertices = vertices;
     done.parts = parts;
     done.cost = cost;
+    done.height = height;
     done.empty = contours == 0 || done.x0 > done.x1;
     if (S16(g + 2) > S16(g + 6) || S16(g + 4) > S16(g + 8)) return name + "has an inverted box";
     return {};

@@ -5,6 +5,7 @@ format 4 or 12, a simple glyph, one that starts off the curve, a composite, kern
 and GPOS pair kerning), a few small PNGs of the colour types the decoder meets,
 and WAV files of each layout the decoder reads. Each corpus also has one broken
 file. The output is deterministic, so re-running it changes nothing."""
+import math
 import os
 import struct
 import zlib
@@ -91,13 +92,13 @@ def gpos(pair_format):
     return struct.pack(">HHHHH", 1, 0, 10, 10, 10) + lookups
 
 
-def font(cmap_sub, pair_format):
+def font(cmap_sub, pair_format, extra=()):
     square = simple_glyph([[(100, 0, 1), (100, 700, 1), (500, 700, 1), (500, 0, 1)]])
     vee = simple_glyph([[(0, 700, 1), (300, 0, 1), (600, 700, 1), (450, 700, 1), (300, 200, 0)]])
     ring = simple_glyph([[(300, 0, 0), (600, 350, 0), (300, 700, 0), (0, 350, 0)],
                          [(300, 100, 1), (150, 350, 1), (300, 600, 1), (450, 350, 1)]])
     accent = composite_glyph((100, 0, 500, 900), [(1, 0, 0), (1, 0, 200)])
-    glyphs = [b"", square, vee, ring, accent]
+    glyphs = [b"", square, vee, ring, accent] + list(extra)
     glyf = b"".join(glyphs)
     offsets = [0]
     for g in glyphs:
@@ -163,6 +164,16 @@ def main():
     out("font", "tiny_format4_pairs.ttf", f4)
     out("font", "tiny_format12_classes.ttf", font(cmap_format12, 2))
     out("font", "broken_truncated.ttf", f4[: len(f4) * 2 // 3])
+    # Past the limits on one glyph: parts inside parts ten deep (each glyph placing
+    # the one before it), 4200 parts, and parts that stb would copy over
+    # and over (160 parts of a 98-point outline).
+    deep = [composite_glyph((100, 0, 500, 700), [(1 if k == 0 else 4 + k, 0, 0)]) for k in range(10)]
+    out("font", "broken_nested_too_deep.ttf", font(cmap_format4, 1, deep))
+    out("font", "broken_too_many_parts.ttf", font(cmap_format4, 1, [composite_glyph((100, 0, 500, 700), [(0, 0, 0)] * 4200)]))
+    points = [(300 + int(200 * math.cos(k / 98 * 6.283)), 350 + int(200 * math.sin(k / 98 * 6.283)), 1)
+              for k in range(98)]
+    out("font", "broken_costly_composite.ttf",
+        font(cmap_format4, 1, [simple_glyph([points]), composite_glyph((100, 150, 500, 550), [(5, 0, 0)] * 160)]))
 
     out("png", "rgba_2x2.png", png(2, 2, 6, 8, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
     out("png", "grey16_3x1.png", png(3, 1, 0, 16, [b"\0\0\x80\0\xff\xff"]))

@@ -139,6 +139,28 @@ TEST_F(FontFiles, ADamagedFontIsRefusedWithItsReason) {
     }
 }
 
+// One glyph must not cost seconds, megabytes or the stack: stb builds a glyph's
+// parts by recursion and copies each part's points onto what it has so far.
+TEST_F(FontFiles, AGlyphPastTheLimitsIsRefused) {
+    const std::string corpus = std::string(DRIFTLINE_TEST_CONTENT_DIR) + "/../tests/fuzz/corpus/font/";
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"broken_nested_too_deep.ttf", "nests too deeply"},  // each glyph checked before the one placing it
+        {"broken_too_many_parts.ttf", "has too many parts"},
+        {"broken_costly_composite.ttf", "costs too much to draw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = ReadAll(corpus + c.file);
+        ASSERT_FALSE(bytes.empty());
+        std::string error;
+        EXPECT_EQ(Font::FromBytes(bytes, c.file, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 TEST_F(FontFiles, ABrokenFontGivesWayToTheBundledOneWithOneLine) {
     dltest::TestFolder folder("dl_broken_font");
     const std::string dejavu = ReadAll(kDejaVu);
