@@ -55,6 +55,7 @@ std::string CheckContentFolder(const dl::ContentPlace& place) {
 // player's progress would be (the save store lives in the world, so this follows the
 // world's creation), then the two scenes are named and the loading scene loaded.
 void BeginWorld(dl::World& world, const Options& options) {
+    world.SetSceneFailureHandler([](const std::string& problem) { dl::RunControl::Fail("Driftline cannot go on: " + problem); });
     if (options.startLevel) LocalDataManager::Instance().SetCurrentLevel(*options.startLevel - 1);
     world.SetSceneTemplate(0, kSceneTemplates[0]);
     world.SetSceneTemplate(1, kSceneTemplates[1]);

@@ -13,6 +13,7 @@ dl::WindowOptions WindowOptionsFor(const Options& options, const dl::PlayerSetti
     wo.fullscreen = options.fullscreen.value_or(kept.fullscreen);
     wo.vsync = options.vsync.value_or(kept.vsync);
     wo.iconFile = dl::Platform::ContentFolder() + "/icons/driftline-64.png";
+    wo.pauseOnFocusLoss = options.inputScript.empty() && options.screenshot.empty() && options.benchFrames <= 0;
     return wo;
 }
 

@@ -174,8 +174,8 @@ const Template* TemplateLibrary::Load(std::string_view name) {
     if (failed_.count(key)) return nullptr;
     std::string file = folder_ + "/" + key + ".json";
     auto fail = [&](const std::string& why) -> const Template* {
-        Log::Error("template \"" + key + "\" (" + file + "): " + why);
-        failed_[key] = true;
+        failed_[key] = "template \"" + key + "\" (" + file + "): " + why;
+        Log::Error(failed_[key]);
         return nullptr;
     };
     if (!SafeName(name)) return fail("not a valid template name");
@@ -187,6 +187,12 @@ const Template* TemplateLibrary::Load(std::string_view name) {
     const Template* raw = t.get();
     loaded_[key] = {std::move(t), true};
     return raw;
+}
+
+std::string TemplateLibrary::Problem(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    auto it = failed_.find(std::string(name));
+    return it == failed_.end() ? std::string() : it->second;
 }
 
 bool TemplateLibrary::Exists(std::string_view name) const {

@@ -61,6 +61,9 @@ public:
     // is missing or broken. Safe to call from a loader thread.
     const Template* Load(std::string_view name);
     bool Exists(std::string_view name) const;
+    // Why the template did not load ("template \"X\" (file): why", as logged); empty
+    // when it loaded or was never asked for.
+    std::string Problem(std::string_view name) const;
     // Parses a template from text (tests, tools); `file` names it in messages.
     static std::unique_ptr<Template> Parse(std::string_view name, const std::string& text,
                                            const std::string& file, std::string& error);
@@ -85,7 +88,7 @@ private:
         bool fromFile = false;
     };
     std::unordered_map<std::string, Kept> loaded_;
-    std::unordered_map<std::string, bool> failed_;
+    std::unordered_map<std::string, std::string> failed_;  // name -> the problem logged
 };
 
 // A designer field naming a template ("carTemplates", "celebrationStandTemplate").

@@ -640,7 +640,10 @@ void World::SwitchScene(int index) {
     if (index < 0 || static_cast<size_t>(index) >= sceneTemplates_.size() || sceneTemplates_[index].empty()) return;
     const Template* t = templates_->Load(sceneTemplates_[index]);
     if (!t) {
-        Log::Error("scene " + std::to_string(index) + " (\"" + sceneTemplates_[index] + "\") did not load");
+        const std::string problem = "scene " + std::to_string(index) + " (\"" + sceneTemplates_[index] +
+                                    "\") cannot be built: " + templates_->Problem(sceneTemplates_[index]);
+        Log::Error(problem);
+        if (sceneFailure_) sceneFailure_(problem);
         return;
     }
     // A scene template's root is only a holder: its children become the scene's roots.
@@ -651,7 +654,13 @@ void World::SwitchScene(int index) {
         holder.root = child;
         Vec3 p = child.position.value_or(Vec3{});
         Quat r = Quat::Euler(child.rotation.value_or(Vec3{}));
-        Instantiate(holder, p, r, nullptr);
+        if (!Instantiate(holder, p, r, nullptr) && sceneFailure_) {
+            // A scene without one of its own objects (a placed template that did not load)
+            // is as stuck as one without its template.
+            sceneFailure_("scene " + std::to_string(index) + " (\"" + sceneTemplates_[index] +
+                          "\") cannot be built: its object \"" + (child.name.empty() ? child.includes : child.name) +
+                          "\" did not load" + (child.includes.empty() ? "" : " (" + templates_->Problem(child.includes) + ")"));
+        }
     }
 }
 

@@ -97,6 +97,11 @@ public:
     void LoadScene(int index);
     // Reads the scene's templates over the next frames and switches when they are read.
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+    // Told (besides the log) when a scene's template cannot be built: the run has
+    // nothing to show and nothing that will move it on, so whoever runs it ends it.
+    void SetSceneFailureHandler(std::function<void(const std::string& problem)> handler) {
+        sceneFailure_ = std::move(handler);
+    }
 
     // Clock.
     double Time() const { return time_; }
@@ -174,6 +179,7 @@ private:
     std::vector<SceneObject*> spareDead_;
     std::vector<std::string> sceneTemplates_{"", ""};
     std::shared_ptr<SceneLoad> sceneLoad_;
+    std::function<void(const std::string&)> sceneFailure_;
     int pendingScene_ = -1;
     int activeScene_ = 0;
     double time_ = 0;

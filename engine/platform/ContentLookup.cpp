@@ -14,6 +14,29 @@ ContentPlace FindContentFolder(const std::string& commandLine, const char* envir
     return {folder.string(), "beside the program"};
 }
 
+bool IsContentName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxContentName) return false;
+    bool partStart = true;
+    for (char c : name) {
+        if (c == '/') {
+            if (partStart) return false;  // absolute, or an empty part
+            partStart = true;
+            continue;
+        }
+        if (partStart && c == '.') return false;  // ".", "..", hidden files
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.' || c == ' ';
+        if (!ok) return false;
+        partStart = false;
+    }
+    return !partStart;  // no trailing '/'
+}
+
+std::string ContentFile(const std::string& folder, std::string_view name, std::string_view extension) {
+    if (!IsContentName(name)) return {};
+    return folder + "/" + std::string(name) + std::string(extension);
+}
+
 std::string ExecutablePath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -1,5 +1,6 @@
 #include "engine/render/ImageCodec.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -8,6 +9,30 @@
 #include <stb_image_write.h>
 
 namespace dl::image_codec {
+namespace {
+// stb grows its buffer to a chunk's stated length before it reads the chunk, so a
+// forged length in a file of a few bytes would cost gigabytes: every chunk must fit
+// in the bytes that are there, up to the closing IEND.
+bool ChunksFit(const std::vector<unsigned char>& bytes, std::string& error) {
+    std::size_t at = 8;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12) {
+            error = "cut short in a chunk header at byte " + std::to_string(at);
+            return false;
+        }
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) {
+            error = "chunk at byte " + std::to_string(at) + " runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    error = "ends without its IEND chunk";
+    return false;
+}
+}  // namespace
 
 bool DecodePng(const std::vector<unsigned char>& bytes, int maxSide, int& width, int& height,
                std::vector<unsigned char>& rgba, std::string& error) {
@@ -33,6 +58,7 @@ bool DecodePng(const std::vector<unsigned char>& bytes, int maxSide, int& width,
                 " on a side";
         return false;
     }
+    if (!ChunksFit(bytes, error)) return false;
     unsigned char* data = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (!data) {
         error = std::string("could not be decoded (") + stbi_failure_reason() + ")";

@@ -204,7 +204,7 @@ std::shared_ptr<Texture> ReadTexture(const nlohmann::json& j, std::string& error
     }
     const std::string name = j.get<std::string>();
     if (auto t = interned.Get(name)) return t;
-    auto texture = Texture::Load(name);
+    auto texture = Texture::LoadContent(name);
     // One unreadable image must not take its template with it (a coin without its
     // template is a stage that can never be won): a visible placeholder stands
     // in, and Load has logged why.

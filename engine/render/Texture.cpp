@@ -1,5 +1,6 @@
-// Textures: PNG loading through the capped file reader, the placeholder for
-// unreadable ones, copies with their own serial, and pixel access.
+// Textures: PNG loading through the capped file reader (content names confined to
+// the content folder's textures/), the placeholder for unreadable ones, copies with
+// their own serial, and pixel access.
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ namespace {
 std::uint64_t NextSerial() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
-}
-
-bool LooksLikePath(const std::string& s) {
-    return s.find('/') != std::string::npos || (s.size() > 4 && s.compare(s.size() - 4, 4, ".png") == 0);
 }
 }  // namespace
 
@@ -53,12 +50,22 @@ Texture& Texture::operator=(const Texture& o) {
     return *this;
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& nameOrPath) {
-    std::string path = LooksLikePath(nameOrPath) ? nameOrPath
-                                                 : Platform::ContentFolder() + "/textures/" + nameOrPath + ".png";
+std::shared_ptr<Texture> Texture::LoadContent(std::string_view name) {
+    const std::string path = ContentFile(Platform::ContentFolder() + "/textures", name, ".png");
+    if (path.empty()) {
+        Log::Error("Texture '" + std::string(name.substr(0, kMaxContentName)) +
+                   "': not a name inside the content folder; not opened");
+        return nullptr;
+    }
+    auto tex = Load(path);
+    if (tex) tex->SetName(std::string(name));
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     std::string file, readError;
     if (!ReadRegularFile(path, kMaxFileBytes, file, readError)) {
-        Log::Error("Texture '" + nameOrPath + "': cannot read " + path + ": " + readError);
+        Log::Error("Texture " + path + ": cannot be read: " + readError);
         return nullptr;
     }
     std::vector<unsigned char> bytes(file.begin(), file.end());
@@ -66,7 +73,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& nameOrPath) {
     std::vector<unsigned char> rgba;
     std::string why;
     if (!image_codec::DecodePng(bytes, kMaxSide, w, h, rgba, why)) {
-        Log::Error("Texture '" + nameOrPath + "': " + path + ": " + why);
+        Log::Error("Texture " + path + ": " + why);
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(w, h);
@@ -74,7 +81,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& nameOrPath) {
     for (int y = 0; y < h; ++y)
         std::memcpy(&tex->pixels_[static_cast<size_t>(h - 1 - y) * w], rgba.data() + static_cast<size_t>(y) * w * 4,
                     static_cast<size_t>(w) * 4);
-    std::string name = nameOrPath;
+    std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
     tex->SetName(std::move(name));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,10 +23,14 @@ public:
     Texture(const Texture& other);
     Texture& operator=(const Texture& other);
 
-    // Loads a PNG from the content folder's textures/ (name without extension) or a
-    // path; null with the reason logged when it cannot be read. Only a regular file
-    // of at most kMaxFileBytes is read.
-    static std::shared_ptr<Texture> Load(const std::string& nameOrPath);
+    // A texture named by content: textures/<name>.png in the content folder. A name
+    // that could lead out of that folder ("../x", "/etc/x") is refused, not opened.
+    // Null with the reason logged when it cannot be read.
+    static std::shared_ptr<Texture> LoadContent(std::string_view name);
+    // A PNG file the program itself names (its icon, a screenshot); null with the
+    // reason logged when it cannot be read. Only a regular file of at most
+    // kMaxFileBytes is read.
+    static std::shared_ptr<Texture> Load(const std::string& path);
     static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     // What stands in for a texture that cannot be read: a small magenta and black
     // checkerboard, plainly wrong on screen, named "missing:<name>".

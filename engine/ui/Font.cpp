@@ -7,9 +7,9 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Template.h"
-#include "engine/core/World.h"
 #include "engine/platform/FileRead.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/FontCheck.h"
 #include "engine/render/Texture.h"
 
 // The implementation comes from Debian's libstb.
@@ -40,21 +40,24 @@ Registry& R() {
 std::vector<std::string> SearchFolders() {
     std::vector<std::string> folders = R().extraFolders;
     folders.push_back("/usr/share/fonts/truetype/dejavu");
-    if (World* w = World::CurrentOrNull())
-        folders.push_back((std::filesystem::path(w->Templates().Folder()).parent_path() / "fonts").string());
-    folders.push_back("content/fonts");
+    // The content's own fonts (the folder the program found or was given), never a
+    // folder relative to wherever the game was started.
+    const std::string content = Platform::ContentFolder();
+    if (!content.empty()) folders.push_back((std::filesystem::path(content) / "fonts").string());
     return folders;
 }
 
-std::string FindFile(std::string_view name) {
+// Every file that carries the name, in search order.
+std::vector<std::string> FindFiles(std::string_view name) {
+    std::vector<std::string> found;
     std::error_code ec;
     for (const std::string& folder : SearchFolders()) {
         for (const char* ext : {".ttf", ".otf"}) {
             std::filesystem::path p = std::filesystem::path(folder) / (std::string(name) + ext);
-            if (std::filesystem::is_regular_file(p, ec)) return p.string();
+            if (std::filesystem::is_regular_file(p, ec)) found.push_back(p.string());
         }
     }
-    return {};
+    return found;
 }
 
 bool ValidName(std::string_view name) {
@@ -66,16 +69,26 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
     std::string bytes, error;
-    if (!ReadRegularFile(path, kMaxFileBytes, bytes, error)) {
-        Log::Error("font " + path + ": " + error);
-        return nullptr;
-    }
+    std::shared_ptr<Font> f;
+    if (ReadRegularFile(path, kMaxFileBytes, bytes, error)) f = FromBytes(std::move(bytes), path, error);
+    if (!f) Log::Error("font " + path + ": " + error);
+    return f;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& path, std::string& error) {
     std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    font_check::Facts facts;
+    // stb_truetype trusts every offset in the file: it only ever sees fonts that passed.
+    error = font_check::Check(data.data(), data.size(), facts);
+    if (!error.empty()) return nullptr;
     std::shared_ptr<Font> f(new Font());
     f->info_ = std::make_unique<Info>();
     f->data_ = std::move(data);
-    int offset = f->data_.size() >= 4 ? stbtt_GetFontOffsetForIndex(f->data_.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&f->info_->font, f->data_.data(), offset)) return nullptr;
+    if (!stbtt_InitFont(&f->info_->font, f->data_.data(), 0)) {
+        error = "is not a readable TrueType font";
+        return nullptr;
+    }
+    f->numGlyphs_ = facts.numGlyphs;
     f->path_ = path;
     stbtt_GetFontVMetrics(&f->info_->font, &f->ascent_, &f->descent_, &f->lineGap_);
     f->ResetAtlas(kAtlasWidth, kAtlasWidth);
@@ -88,11 +101,24 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     Registry& r = R();
     if (auto it = r.loaded.find(std::string(name)); it != r.loaded.end()) return it->second;
     std::shared_ptr<Font> font;
-    std::string path = ValidName(name) ? FindFile(name) : std::string();
-    if (!path.empty()) font = FromFile(path);
+    std::string problem;
+    if (ValidName(name)) {
+        // A damaged copy early in the search gives way to a sound one further on.
+        for (const std::string& path : FindFiles(name)) {
+            std::string bytes, error;
+            if (ReadRegularFile(path, kMaxFileBytes, bytes, error)) font = FromBytes(std::move(bytes), path, error);
+            if (font) break;
+            if (problem.empty()) problem = "(" + path + ") " + error;
+        }
+        if (font && !problem.empty() && r.reported.insert(std::string(name)).second)
+            Log::Error("font \"" + std::string(name) + "\" " + problem + "; using " + font->Path());
+        if (problem.empty()) problem = "not found";
+    } else {
+        problem = "is not a plain font name";
+    }
     if (!font) {
         if (r.reported.insert(std::string(name)).second)
-            Log::Error("font \"" + std::string(name) + "\" not found" +
+            Log::Error("font \"" + std::string(name) + "\" " + problem +
                        (name == kDefaultFont ? std::string("; texts are not drawn")
                                              : std::string("; using ") + kDefaultFont));
         if (name != kDefaultFont) font = Get(kDefaultFont);
@@ -103,14 +129,22 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
 
 float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info_->font, size); }
 
+int Font::GlyphIndex(int codepoint) const {
+    if (codepoint < 0 || codepoint > 0x10FFFF) return 0;
+    // A character map may name glyphs the font does not have; those show as the missing glyph.
+    const int glyph = stbtt_FindGlyphIndex(&info_->font, codepoint);
+    return glyph >= 0 && glyph < numGlyphs_ ? glyph : 0;
+}
+
 float Font::Advance(int codepoint, float size) const {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info_->font, codepoint, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&info_->font, GlyphIndex(codepoint), &advance, &bearing);
     return advance * Scale(size);
 }
 
 float Font::Kerning(int left, int right, float size) const {
-    return stbtt_GetCodepointKernAdvance(&info_->font, left, right) * Scale(size);
+    if (!info_->font.kern && !info_->font.gpos) return 0;
+    return stbtt_GetGlyphKernAdvance(&info_->font, GlyphIndex(left), GlyphIndex(right)) * Scale(size);
 }
 
 void Font::ResetAtlas(int width, int height) {
@@ -167,8 +201,9 @@ const Font::Glyph& Font::GetGlyph(int codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
     float scale = Scale(static_cast<float>(pixelSize));
+    const int glyph = GlyphIndex(codepoint);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&info_->font, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info_->font, glyph, scale, scale, &x0, &y0, &x1, &y1);
     Glyph g;
     g.width = std::max(0, x1 - x0);
     g.height = std::max(0, y1 - y0);
@@ -184,7 +219,7 @@ const Font::Glyph& Font::GetGlyph(int codepoint, int pixelSize) {
         g.x = ax;
         g.y = ay;
         scratch_.assign(static_cast<size_t>(g.width) * g.height, 0);
-        stbtt_MakeCodepointBitmap(&info_->font, scratch_.data(), g.width, g.height, g.width, scale, scale, codepoint);
+        stbtt_MakeGlyphBitmap(&info_->font, scratch_.data(), g.width, g.height, g.width, scale, scale, glyph);
         std::vector<Rgba32>& px = atlas_->MutablePixels();
         const int W = atlas_->Width();
         for (int r = 0; r < g.height; ++r) {

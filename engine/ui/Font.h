@@ -1,5 +1,6 @@
 // TrueType fonts for UI text: found by name at run time (the system's DejaVu folder,
-// then the content's fonts/ folder), measured and rasterised with stb_truetype into one
+// then the content's fonts/ folder; never the working folder), checked whole before
+// use (FontCheck), measured and rasterised with stb_truetype into one
 // growing glyph atlas per font (an RGBA texture, white with coverage in alpha). Glyphs
 // are rasterised once per pixel size and kept; a full atlas grows, and only when it
 // cannot grow is it cleared and its generation moved on so texts lay out again.
@@ -23,14 +24,18 @@ public:
         float left = 0, top = 0;                   // bitmap corner from the pen, pixels, y up
     };
 
-    // The font by file name without extension ("DejaVuSans"); an unknown name logs an
-    // error once and falls back to DejaVuSans. Null when no font can be found at all.
+    // The font by file name without extension ("DejaVuSans"); an unknown name or a
+    // file that is not a readable font logs one error line and falls back to DejaVuSans.
+    // Null when no font can be found at all.
     static std::shared_ptr<Font> Get(std::string_view name);
     // Searched before the default folders (tests, the app's content folder).
     static void AddSearchFolder(std::string folder);
     // A regular file of at most kMaxFileBytes; null (and an error logged) otherwise.
     static constexpr std::size_t kMaxFileBytes = 32 * 1024 * 1024;
     static std::shared_ptr<Font> FromFile(const std::string& path);
+    // A font from the bytes of a file; null with the reason in `error` when the bytes
+    // are not a TrueType font that is safe to read. `path` names it in texts.
+    static std::shared_ptr<Font> FromBytes(std::string bytes, const std::string& path, std::string& error);
 
     const std::string& Path() const { return path_; }
 
@@ -51,6 +56,8 @@ public:
 private:
     Font() = default;
     float Scale(float size) const;
+    // The glyph of a code point, always below the font's glyph count.
+    int GlyphIndex(int codepoint) const;
     bool Reserve(int w, int h, int& x, int& y);
     bool Grow();
     void Retire();
@@ -61,6 +68,7 @@ private:
     struct Info;
     std::unique_ptr<Info> info_;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    int numGlyphs_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::shared_ptr<Texture> atlas_;
     // Atlases replaced this frame may still be named by quads already emitted.

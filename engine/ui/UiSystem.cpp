@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/AdVideoOverlay.h"
+#include "engine/ui/ScreenNotice.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawMemo.h"
 #include "engine/ui/Graphic.h"
@@ -252,6 +253,7 @@ void UiSystem::Layout() { Walk(Mode::Layout, nullptr, {}, nullptr); }
 
 void UiSystem::Draw(ScreenQuads& out) {
     Walk(Mode::Draw, &out, {}, nullptr);
+    ScreenNotice::Draw(out);
     if (OverlayShowing()) overlay_->Draw(out);
 }
 

@@ -112,6 +112,15 @@ void Autopilot::FrameStep() {
     switch (state) {
         case GameState::MainMenu:
         case GameState::ReadyToPlay:
+            if (state == GameState::ReadyToPlay && game->ShowingTutorial()) {
+                // The tutorial steers from the screen itself and clears the flags each
+                // frame: a tap on its left half starts the drive, as a player's does.
+                dl::Input& input = dl::Input::Get();
+                const bool down = stateFrames_ % 8 < 3 && stateFrames_ > 10;
+                if (down != input.PointerHeld())
+                    input.SetPointer({input.ScreenWidth() * 0.25f, input.ScreenHeight() * 0.5f}, down);
+                break;
+            }
             // A short press readies the game and then starts the stage, as a player's tap.
             Hold(*game, stateFrames_ % 8 < 3 && stateFrames_ > 10, false);
             break;

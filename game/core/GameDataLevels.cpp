@@ -1,8 +1,12 @@
 // Levels and stages: building the level of currentLevel (named, endless or the
 // tutorial), its stage list and coin target, counting pickups and moving through
-// stages and levels. The diagnostic log lines are part of the game's output.
+// stages and levels. The diagnostic log lines are part of the game's output. A level
+// that cannot be built gives way to the first level, with a notice; when that cannot
+// be built either the run ends with the reason.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/RunControl.h"
+#include "engine/ui/ScreenNotice.h"
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
 #include "game/save/LocalDataManager.h"
@@ -10,7 +14,6 @@
 
 namespace {
 constexpr const char* kStageNames[4] = {"stage1", "stage2", "stage3", "stage4"};
-constexpr const char* kFallbackLevel = "LevelCity_001";
 
 // Integer division and remainder rounding toward minus infinity, so that a
 // negative index (video-recording mode before the tutorial) still picks a template.
@@ -30,47 +33,71 @@ void GameData::CreateTheLevel() {
     const dl::Quat rotation = oldLevel->transform.Rotation();
     // A new or restarted level starts on clean ground.
     if (SkidMarks* marks = SkidMarks::Instance) marks->ClearAllSkidmarks();
-
-    auto replaceOld = [&](dl::SceneObject* newLevel) {
-        dl::Log::Info("new level instantiation successful");
-        newLevel->SetParent(oldLevel->Parent(), true);
-        oldLevel->SetActive(false);
-        world.Destroy(oldLevel);
+    // Why a level template gave nothing: what its library logged, or that it built no object.
+    auto problemOf = [&](const std::string& name) {
+        std::string p = world.Templates().Problem(name);
+        return p.empty() ? "template \"" + name + "\" builds no level" : p;
     };
 
     const bool endless = currentLevel >= static_cast<int>(levelNames.size()) || mVideoRecordingMode;
-    if (endless) {
-        const int count = static_cast<int>(endlessLevelTemplates.size());
-        if (count == 0) return;
-        const dl::TemplateRef& ref = endlessLevelTemplates[FloorMod(currentLevel, count)];
-        const dl::Template* t = ref.Get();
-        dl::SceneObject* level = t ? world.Instantiate(*t, position, rotation) : nullptr;
-        if (!level) return;
-        replaceOld(level);
-        KeepOnlyLevelTemplate(ref.name);
-        FindEternalStagesAndSetThem();
-    } else if (currentLevel < 0) {
+    std::string failed;  // what the player is told when another level stands in
+    if (currentLevel < 0 && !endless) {
         // The tutorial is added beside the placeholder at its own position.
-        const dl::Template* t = world.Templates().Load("LevelTutorial");
-        if (t) {
+        if (const dl::Template* t = world.Templates().Load("LevelTutorial")) {
             const dl::Vec3 ownPosition = t->root.position.value_or(dl::Vec3{});
             const dl::Quat ownRotation = dl::Quat::Euler(t->root.rotation.value_or(dl::Vec3{}));
-            world.Instantiate(*t, ownPosition, ownRotation);
+            if (world.Instantiate(*t, ownPosition, ownRotation)) {
+                CreateTheCar();
+                return;
+            }
         }
-        CreateTheCar();
-        return;
-    } else {
-        std::string name = levelNames[currentLevel];
-        dl::SceneObject* level = world.Instantiate(name, position, rotation);
-        if (!level) {
-            name = kFallbackLevel;
-            level = world.Instantiate(name, position, rotation);
-        }
-        if (!level) return;
-        replaceOld(level);
-        KeepOnlyLevelTemplate(name);
-        FindNumberOfStagesAndSetThem();
+        // Without its ground there is nothing to drive on: the first level is the
+        // player's start instead, kept so that the tutorial is not asked for again.
+        failed = "The tutorial could not be loaded (" + problemOf("LevelTutorial") + ")";
+        currentLevel = 0;
+        LocalDataManager::Instance().SetCurrentLevel(0);
     }
+
+    std::string name;
+    dl::SceneObject* level = nullptr;
+    bool eternal = false;
+    if (failed.empty() && endless) {
+        const int count = static_cast<int>(endlessLevelTemplates.size());
+        if (count > 0) {
+            name = endlessLevelTemplates[FloorMod(currentLevel, count)].name;
+            const dl::Template* t = endlessLevelTemplates[FloorMod(currentLevel, count)].Get();
+            level = t ? world.Instantiate(*t, position, rotation) : nullptr;
+            eternal = level != nullptr;
+        }
+        if (!level)
+            failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" +
+                     (count > 0 ? problemOf(name) : std::string("no endless level templates are set")) + ")";
+    } else if (failed.empty()) {
+        name = levelNames[currentLevel];
+        level = world.Instantiate(name, position, rotation);
+        if (!level) failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" + problemOf(name) + ")";
+    }
+    if (!level) {
+        const std::string& first = levelNames.front();
+        if (name != first) level = world.Instantiate(first, position, rotation);
+        if (!level) {
+            // Nothing to play on: the run ends, naming the file, rather than wait on an empty world.
+            const std::string reason = name == first ? failed : failed + "; nor could the first level (" + problemOf(first) + ")";
+            dl::RunControl::Fail("Driftline cannot go on: " + reason);
+            return;
+        }
+        name = first;
+        const std::string notice = failed + ". Level 1 is played in its place.";
+        dl::Log::Error(notice);
+        dl::ScreenNotice::Show(notice);
+    }
+    dl::Log::Info("new level instantiation successful");
+    level->SetParent(oldLevel->Parent(), true);
+    oldLevel->SetActive(false);
+    world.Destroy(oldLevel);
+    KeepOnlyLevelTemplate(name);
+    if (eternal) FindEternalStagesAndSetThem();
+    else FindNumberOfStagesAndSetThem();
     SetCoinTargets();
     CreateTheCar();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -164,6 +165,119 @@ TEST_F(HeadlessGameTest, ABrokenCarFallsBackToTheFirstAndWithoutTheFirstTheRunFa
     for (const std::string& e : errors)
         if (e.find("cannot start") != std::string::npos && e.find("cars/Car01.json") != std::string::npos) named = true;
     EXPECT_TRUE(named) << "the error names the broken file";
+}
+
+// A level that cannot be built used to leave the game waiting on an empty world.
+TEST_F(HeadlessGameTest, ABrokenLevelGivesWayToTheFirstAndWithoutTheFirstTheRunFails) {
+    const fs::path content = CopyContent();
+    auto mentions = [](const std::vector<std::string>& lines, std::initializer_list<const char*> words) {
+        for (const std::string& l : lines) {
+            bool all = true;
+            for (const char* w : words) all = all && l.find(w) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    };
+    std::ofstream(content / "templates" / "LevelCity_003.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=2"});
+    auto trace = Run(260, "150 key D down\n200 key D up\n");
+    EXPECT_EQ(States(trace), (std::vector<std::string>{"MainMenu", "ReadyToPlay", "Playing"}));
+    EXPECT_EQ(End(trace)["level"], 2) << "the player's progress stays where it was";
+    EXPECT_GT(End(trace)["currentStageCoinTarget"].get<int>(), 0);
+    EXPECT_TRUE(mentions(Errors(trace), {"Level 3 could not be loaded", "LevelCity_003.json", "Level 1 is played in its place"}));
+
+    // A first run whose tutorial cannot be built starts on the first level.
+    fs::remove_all(dir / "data");  // the save and its backup
+    fs::create_directories(dir / "data");
+    std::ofstream(content / "templates" / "LevelTutorial.json") << "[]";
+    trace = Run(120);
+    EXPECT_EQ(End(trace)["level"], 0);
+    EXPECT_EQ(End(trace)["state"], "MainMenu");
+    EXPECT_TRUE(mentions(Errors(trace), {"The tutorial could not be loaded", "LevelTutorial.json"}));
+
+    std::ofstream(content / "templates" / "LevelCity_001.json") << "{ not a template";
+    StoreSave({"--int", "currentlevel=2"});
+    trace = Run(260, "150 key D down\n200 key D up\n", 1);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    EXPECT_TRUE(mentions(Errors(trace), {"cannot go on", "LevelCity_003.json", "LevelCity_001.json"}));
+}
+
+// A scene that cannot be built used to give a black window forever and exit 0.
+TEST_F(HeadlessGameTest, ASceneThatCannotBeBuiltEndsTheRunNamingItsFile) {
+    const fs::path content = CopyContent();
+    for (const char* scene : {"LoadingScene", "GameScene"}) {
+        SCOPED_TRACE(scene);
+        const fs::path file = content / "templates" / "scenes" / (std::string(scene) + ".json");
+        const fs::path kept = file.string() + ".good";
+        fs::rename(file, kept);
+        std::ofstream(file) << "{\"name\": 7}";
+        auto trace = Run(600, {}, 1);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(End(trace)["reason"], "failed");
+        bool named = false;
+        for (const std::string& e : Errors(trace))
+            named = named || (e.find("cannot go on") != std::string::npos && e.find(file.string()) != std::string::npos);
+        EXPECT_TRUE(named) << "the error names the broken file";
+        fs::rename(kept, file);
+    }
+}
+
+// The autopilot used to wait in ReadyToPlay on the tutorial of a new player for ever.
+TEST_F(HeadlessGameTest, TheAutopilotPlaysFromANewPlayersFirstRun) {
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.autopilotLevels = 1;
+    o.frames = 6000;  // a guard: the run is to end by itself long before
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dltest::ContentDir();
+    o.traceFile = (dir / "trace.jsonl").string();
+    o.seed = 7;
+    EXPECT_EQ(RunGame(o), 0);
+    const auto trace = dltest::ReadTraceLines(o.traceFile);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "autopilot");
+    EXPECT_EQ(End(trace)["level"], 0);
+    EXPECT_EQ(End(trace)["state"], "Success");
+    EXPECT_EQ(Dump()["currentlevel"], "1") << "through the tutorial and the first level, which stores the next";
+}
+
+// An unattended run whose game stops moving on ends with the reason, not spins.
+TEST_F(HeadlessGameTest, AnAutopilotRunThatStopsMovingOnEndsWithTheReason) {
+    const fs::path content = CopyContent();
+    // A loading scene without its loading screen never loads the game.
+    const fs::path scene = content / "templates" / "scenes" / "LoadingScene.json";
+    json j = json::parse(std::ifstream(scene));
+    std::function<void(json&)> strip = [&](json& node) {
+        if (node.contains("components")) {
+            json& list = node["components"];
+            for (size_t i = list.size(); i-- > 0;)
+                if (list[i]["type"] == "LoadingScreen") list.erase(i);
+        }
+        if (node.contains("children"))
+            for (json& child : node["children"]) strip(child);
+    };
+    strip(j);
+    std::ofstream(scene) << j.dump();
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.autopilotLevels = 1;
+    o.dt = 1;  // game time runs fast: the watch counts game time
+    o.dtGiven = true;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = content.string();
+    o.traceFile = (dir / "trace.jsonl").string();
+    EXPECT_EQ(RunGame(o), 1);
+    const auto trace = dltest::ReadTraceLines(o.traceFile);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(End(trace)["reason"], "failed");
+    EXPECT_LT(End(trace)["frame"].get<int>(), 400);
+    bool said = false;
+    for (const std::string& e : Errors(trace))
+        said = said || (e.find("has not moved on") != std::string::npos && e.find("never finished starting") != std::string::npos);
+    EXPECT_TRUE(said);
 }
 
 TEST_F(HeadlessGameTest, WithoutItsContentTheGameNamesTheFolderAndExitsNonZero) {

@@ -309,7 +309,9 @@ bool Window::PumpEvents(World* world) {
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;  // a new screen may have another density
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_HIDDEN:  // a browser's tab in the background, too
-                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (options_.pauseOnFocusLoss) SetPaused(world, true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(world, false); break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:

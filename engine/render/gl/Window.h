@@ -36,6 +36,10 @@ struct WindowOptions {
     bool allowOffscreen = false;
     bool hidden = false;
     float gamepadDeadZone = 0.2f;
+    // Losing the focus (or being hidden) pauses the game, as a player expects; a
+    // run that plays a script or takes a capture goes on regardless, since other
+    // windows (a test's, another run's) may take the focus from it.
+    bool pauseOnFocusLoss = true;
 };
 
 // F11 and Alt+Enter toggle desktop full screen, F3 the development view. The

@@ -1,6 +1,7 @@
 // Where the game looks for its content: the command line, then the environment,
 // then share/driftline beside the program, both installed and in a build tree
-// (where that place is a link to the source tree's content).
+// (where that place is a link to the source tree's content), and the names content
+// may give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,4 +54,24 @@ TEST(ContentLookup, TheRunningProgramKnowsItsOwnPath) {
     ASSERT_FALSE(self.empty());
     EXPECT_TRUE(fs::is_regular_file(self));
     EXPECT_EQ(fs::path(self).filename(), "engine_platform_tests");
+}
+
+// Names that content gives stay inside the folder they are looked up in.
+TEST(ContentLookup, AContentNameNeverLeadsOutOfItsFolder) {
+    const struct {
+        std::string name;
+        bool ok;
+    } cases[] = {
+        {"coin", true},          {"levels/LevelCity_004", true}, {"hint arrow-left.v2", true},
+        {"", false},             {"../../../../etc/passwd", false}, {"/etc/passwd", false},
+        {"a/../../b", false},    {"a//b", false},                {"a/", false},
+        {".hidden", false},      {"a/./b", false},               {"..", false},
+        {"back\\slash", false},  {std::string("nul\0byte", 8), false},          {std::string(dl::kMaxContentName + 1, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dl::IsContentName(c.name), c.ok);
+        EXPECT_EQ(dl::ContentFile("/c/textures", c.name, ".png").empty(), !c.ok);
+    }
+    EXPECT_EQ(dl::ContentFile("/c/textures", "coin", ".png"), "/c/textures/coin.png");
 }
