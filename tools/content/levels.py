@@ -11,6 +11,7 @@ import zlib
 
 import difficulty
 import places
+import props
 import route_tool
 import stage as st
 from content_json import comp, material, node, plane, shape
@@ -336,15 +337,16 @@ def write_all(out, report_out):
              "cones, barrels and forklifts (not counting the fence); tightest: the longest held drift.",
              "",
              " #  level                place     stages crt    route  drifts  both  s-bnd hazards  tightest"]
+    libraries = props.write_templates(out, st.THEMES.values())
     # The play order and names are the game's own (GameData's levelNames).
     for index, name in enumerate(route_tool.level_names()):
         root, routes[name], made = named_level(index, name)
-        out.write(name + ".json", root)
+        out.write(name + ".json", libraries[place_of(name)].compact(root))
         lines.append(report_line(index, name, made))
     endless = []
     for index in range(len(ENDLESS_PLACES)):
         name, root, r = endless_level(index)
-        out.write("endless/%s.json" % name, root)
+        out.write("endless/%s.json" % name, libraries[ENDLESS_PLACES[index]].compact(root))
         endless.append("endless/" + name)
         routes["endless/" + name] = r
     lines.append("")

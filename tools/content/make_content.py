@@ -38,6 +38,10 @@ OWNED = [
     ("content/templates", lambda f: f.startswith("Level") and f != "LevelTutorial.json" and f.endswith(".json")),
     ("content/templates/effects", lambda f: f.startswith("Upgrade") and f.endswith(".json")),
     ("content/templates/tutorial", lambda f: f.endswith(".json")),
+    ("content/templates/props/city", lambda f: f.endswith(".json")),
+    ("content/templates/props/port", lambda f: f.endswith(".json")),
+    ("content/templates/props/desert", lambda f: f.endswith(".json")),
+    ("content/templates/props/goldengate", lambda f: f.endswith(".json")),
     ("content/templates/cars", lambda f: len(f) == len("Car01.json") and f.startswith("Car") and f.endswith(".json")),
 ]
 
