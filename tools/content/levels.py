@@ -340,12 +340,16 @@ def write_all(out, report_out):
     libraries = props.write_templates(out, st.THEMES.values())
     # The play order and names are the game's own (GameData's levelNames).
     for index, name in enumerate(route_tool.level_names()):
+        route_tool.begin_level(name)
         root, routes[name], made = named_level(index, name)
+        route_tool.end_level()
         out.write(name + ".json", libraries[place_of(name)].compact(root))
         lines.append(report_line(index, name, made))
     endless = []
     for index in range(len(ENDLESS_PLACES)):
+        route_tool.begin_level("endless/Endless_%02d" % (index + 1))
         name, root, r = endless_level(index)
+        route_tool.end_level()
         out.write("endless/%s.json" % name, libraries[ENDLESS_PLACES[index]].compact(root))
         endless.append("endless/" + name)
         routes["endless/" + name] = r

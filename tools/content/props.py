@@ -6,7 +6,7 @@ Used by levels.py on the finished tree of a level, just before it is written; wh
 scenery and the stages build is unchanged. Must hold: an instance builds exactly the
 object the full node described; a node no prototype fits is written out in full.
 """
-import copy
+import json
 import re
 
 import hazards as hazard_look
@@ -129,6 +129,7 @@ class Library:
         # Scenery's numbered names tell copies apart and nothing else: its instances go
         # by the prop's name. Hazards keep theirs (the log names what the car hit).
         self.named = {name for _, name, proto in self.entries if proto.get("tag") == "deadly"}
+        self.protos = dict(self.templates())
 
     def templates(self):
         """(template name, node) of every prop, each once."""
@@ -147,7 +148,7 @@ class Library:
             if not pattern.match(n.get("name", "")):
                 continue
             inst = self._instance(n, name, proto)
-            if inst is not None and (best is None or len(str(inst)) < len(str(best))):
+            if inst is not None and (best is None or len(json.dumps(inst)) < len(json.dumps(best))):
                 best = inst
         if best is not None:
             assert _nameless(self.expand(best)) == _nameless(n), "the prop instance of %s differs" % n.get("name")
@@ -159,12 +160,13 @@ class Library:
 
     def expand(self, inst):
         """The full node an instance stands for, as the engine builds it: the prototype,
-        the instance's basics, its overrides and then its own children."""
+        the instance's basics, its overrides and then its own children. Copies only
+        what the instance changes; the prototypes stay as they are."""
         if "template" not in inst or not inst["template"].startswith(FOLDER + "/"):
             if "children" not in inst:
                 return inst
             return dict(inst, children=[self.expand(c) for c in inst["children"]])
-        full = copy.deepcopy(next(p for _, name, p in self.entries if name == inst["template"]))
+        full = dict(self.protos[inst["template"]])
         for key in BASICS:
             if key in inst:
                 full[key] = inst[key]
@@ -172,8 +174,15 @@ class Library:
             path, _, type_name = key.rpartition("/")
             target = full
             for part in path.split("/") if path else []:
-                target = next(c for c in target["children"] if c.get("name") == part)
-            next(c for c in target["components"] if c["type"] == type_name)["fields"].update(fields)
+                kids = list(target["children"])
+                i = next(i for i, c in enumerate(kids) if c.get("name") == part)
+                kids[i] = dict(kids[i])
+                target["children"] = kids
+                target = kids[i]
+            comps = list(target["components"])
+            i = next(i for i, c in enumerate(comps) if c["type"] == type_name)
+            comps[i] = dict(comps[i], fields=dict(comps[i]["fields"], **fields))
+            target["components"] = comps
         kids = full.get("children", []) + [self.expand(c) for c in inst.get("children", [])]
         if kids:
             full["children"] = kids
