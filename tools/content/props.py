@@ -121,7 +121,8 @@ PLACES = {"City": _city, "Port": _port, "Desert": _desert, "GoldenGate": _golden
 class Library:
     """The props of one place: (name pattern, template name, prototype node)."""
 
-    def __init__(self, theme):
+    def __init__(self, theme, verify=True):
+        self.verify = verify
         folder = "%s/%s" % (FOLDER, theme.name.lower())
         self.entries = []
         for pattern, proto in _common(theme) + PLACES[theme.name](theme):
@@ -151,7 +152,8 @@ class Library:
             if inst is not None and (best is None or len(json.dumps(inst)) < len(json.dumps(best))):
                 best = inst
         if best is not None:
-            assert _nameless(self.expand(best)) == _nameless(n), "the prop instance of %s differs" % n.get("name")
+            if self.verify:
+                assert _nameless(self.expand(best)) == _nameless(n), "the prop instance of %s differs" % n.get("name")
             return best
         if "children" in n:
             n = dict(n)
@@ -250,10 +252,12 @@ def _nameless(n):
 
 
 def write_templates(out, themes):
-    """Writes every place's props; returns the libraries by place name."""
+    """Writes every place's props; returns the libraries by place name. Instances are
+    checked against what they replace when files are written (a check run compares
+    the files, which a checked run made)."""
     libraries = {}
     for theme in themes:
-        lib = Library(theme)
+        lib = Library(theme, verify=not out.check)
         libraries[theme.name] = lib
         for name, proto in lib.templates():
             out.write(name + ".json", proto)
