@@ -178,6 +178,10 @@ TEST_F(TemplateTest, PlacedTemplatesTakeOverrides) {
     EXPECT_EQ(track->Child(1)->Tag(), "other");
     // The placed car's own paths resolve inside the placed car.
     EXPECT_EQ(player->GetComponent<CarBody>()->body.Get(), player->FindChild("Body"));
+    // Background loading reads each placed template once, however often it is placed.
+    std::vector<std::string> includes;
+    TemplateLibrary::CollectIncludes(world->Templates().Load("Track")->root, includes);
+    EXPECT_EQ(includes, std::vector<std::string>{"Car"});
 }
 
 // A placed template's component fields can be set by the placing file; the rest
