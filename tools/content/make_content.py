@@ -10,6 +10,7 @@ with the game: cmake --build --preset release --target drive_route) and their re
 rewritten. Standard library only besides that program; the same input always gives the
 same files."""
 import argparse
+import json
 import os
 import sys
 
@@ -26,7 +27,7 @@ import route_tool  # noqa: E402
 import scenes  # noqa: E402
 import screens  # noqa: E402
 import tutorial_ui  # noqa: E402
-from content_json import Output  # noqa: E402
+from content_json import Output, dumps  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ROUTE_TOOL = os.path.join(ROOT, "build", "release", "tools", "route", "drive_route")
@@ -65,7 +66,9 @@ def generate(root, check, route_program, drive=()):
     flyby.write_all(templates)
     free_drive.write_all(templates)
     tests = Output(os.path.join(root, "tests", "content"), check)
-    tests.write("level_routes.json", routes)
+    # One level a line, so a level whose route changes changes its own line.
+    tests.write_text("level_routes.json", "{\n" + ",\n".join(json.dumps(name) + ":" + dumps(stages)
+                                                            for name, stages in routes.items()) + "\n}\n")
 
     made = {os.path.normpath(os.path.join("content", "templates", p)) for p in templates.written}
     made.add(os.path.normpath(os.path.join("content", "templates", "LevelTutorial.json")))
