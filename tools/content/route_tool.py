@@ -60,6 +60,11 @@ def stop():
         _tool = None
 
 
+def driving():
+    """Whether this run drives any level with the route program."""
+    return bool(_drive)
+
+
 def written():
     """Recordings made anew this run (relative to the recordings' folder)."""
     return list(_written)
