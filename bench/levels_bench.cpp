@@ -1,12 +1,14 @@
 // The levels: generating all content (the generator in check mode: every template
 // made in memory and compared, the car driven for every route), loading the largest
-// level template into a fresh world (file read, parse and instantiation), and one
+// level template into a fresh world (file read, parse and instantiation), each level
+// alone the same way, and one
 // headless frame of the whole game on the most crowded stage of all the named levels
 // with the car driving (frame loop, physics, every component, UI and services), and
 // the same frame drawn in a 1280x720 window (software GL under xvfb-run -a) on that
 // stage and on the largest bridge level; counters median_ms and p95_ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <epoxy/gl.h>
@@ -33,7 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kContent = DRIFTLINE_BENCH_CONTENT_DIR;
+// DRIFTLINE_BENCH_CONTENT names another content folder (an earlier tree, to compare).
+const std::string kContent = std::getenv("DRIFTLINE_BENCH_CONTENT") ? std::getenv("DRIFTLINE_BENCH_CONTENT")
+                                                                    : DRIFTLINE_BENCH_CONTENT_DIR;
 
 void SetUpEngine(const std::string& dataDir) {
     dl::Log::SetEchoToStderr(false);
@@ -117,6 +121,31 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(kContent) / "templates" / (name + ".json")));
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+// Each level loaded on its own the same way (BM_LoadLevel/LevelCity_001 ...), named and
+// endless, so that every one can be compared with another content tree.
+void BM_LoadLevel(benchmark::State& state, const std::string& name) {
+    SetUpEngine(FreshDataDir(0));
+    for (auto _ : state) {
+        dl::World world(kContent);
+        dl::SceneObject* level = world.Instantiate(name, {0, 0, 0}, dl::Quat::Identity());
+        if (!level) state.SkipWithError(("\"" + name + "\" did not load").c_str());
+        benchmark::DoNotOptimize(level);
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(fs::path(kContent) / "templates" / (name + ".json")));
+}
+const bool kEveryLevelRegistered = [] {
+    std::vector<std::string> names = GameData::DefaultLevelNames();
+    std::vector<std::string> endless;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(kContent) / "templates" / "endless", ec))
+        if (e.path().extension() == ".json") endless.push_back("endless/" + e.path().stem().string());
+    std::sort(endless.begin(), endless.end());
+    names.insert(names.end(), endless.begin(), endless.end());
+    for (const std::string& name : names)
+        benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), BM_LoadLevel, name)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The largest GoldenGate level: the longest bridge.
 int LargestBridge() {

@@ -37,6 +37,7 @@ namespace dl {
 class SceneObject;
 class Transform;
 class World;
+struct ComponentTypeInfo;
 
 class Component : public EngineObject {
 public:
@@ -54,6 +55,7 @@ public:
 
     // The type name the component was registered under ("" when unregistered).
     const std::string& TypeName() const;
+    const ComponentTypeInfo* TypeInfo() const { return typeInfo_; }
 
     // Starts a timed sequence owned by this component; it runs at once up to its
     // first wait. Sequences end when the object is hidden or destroyed.

@@ -24,6 +24,11 @@ struct FieldInfo {
     // Reads the JSON value into the component; false with `error` set on a bad value.
     std::function<bool(Component&, const nlohmann::json&, ReadContext&, std::string& error)> read;
     std::function<void(Component& to, const Component& from, const RemapTable&)> copy;
+    // The field's value taken out of a component, and put into another: templates
+    // keep what they read this way (a field naming objects is not taken out).
+    std::function<std::shared_ptr<const void>(const Component&)> take;
+    std::function<void(Component&, const void* value)> put;
+    std::type_index valueType{typeid(void)};
 };
 
 struct ComponentTypeInfo {
@@ -50,6 +55,11 @@ public:
             f.copy = [member](Component& to, const Component& from, const RemapTable& remap) {
                 FieldTraits<M>::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, remap);
             };
+            f.take = [member](const Component& c) -> std::shared_ptr<const void> {
+                return std::make_shared<const M>(static_cast<const T&>(c).*member);
+            };
+            f.put = [member](Component& c, const void* value) { static_cast<T&>(c).*member = *static_cast<const M*>(value); };
+            f.valueType = std::type_index(typeid(M));
             info_.fields.push_back(std::move(f));
             return *this;
         }

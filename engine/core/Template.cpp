@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ bool ParseComponents(json& list, TemplateNode& node, const std::string& where, s
             return false;
         }
         TemplateComponent tc;
+        json fieldsJson = json::object();
         std::string type = c["type"].get<std::string>();
         tc.type = ComponentRegistry::Find(type);
         if (!tc.type) {
@@ -46,29 +48,41 @@ bool ParseComponents(json& list, TemplateNode& node, const std::string& where, s
                     error = at + ".fields: expected an object";
                     return false;
                 }
-                tc.fields = std::move(value);  // the parsed document is dropped after
+                fieldsJson = std::move(value);
             } else {
                 error = at + ": unknown member \"" + key + "\"";
                 return false;
             }
         }
-        // Check every field now against a scratch instance, so a broken value is
-        // reported when the template loads rather than each time it is placed.
-        std::unique_ptr<Component> scratch = tc.type->create();
-        ReadContext scratchCtx;
-        for (auto& [key, value] : tc.fields.items()) {
-            const FieldInfo* f = tc.type->FindField(key);
-            if (!f) {
-                error = at + " (" + type + "): no field \"" + key + "\"";
-                return false;
-            }
-            std::string err;
-            if (!f->read(*scratch, value, scratchCtx, err)) {
-                error = at + " (" + type + ")." + key + ": " + err;
-                return false;
-            }
-        }
+        if (!tc.fields.Parse(*tc.type, fieldsJson, at, error)) return false;
         node.components.push_back(std::move(tc));
+    }
+    return true;
+}
+
+// "overrides": {"[path/]Type": {field: value, ...}, ...} on a node placing a template.
+bool ParseOverrides(const json& list, TemplateNode& node, const std::string& where, std::string& error) {
+    if (!list.is_object()) {
+        error = where + ".overrides: expected an object";
+        return false;
+    }
+    for (const auto& [key, value] : list.items()) {
+        std::string at = where + ".overrides[\"" + key + "\"]";
+        TemplateOverride o;
+        const size_t slash = key.rfind('/');
+        const std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+        o.path = slash == std::string::npos ? std::string() : key.substr(0, slash);
+        o.type = ComponentRegistry::Find(type);
+        if (!o.type) {
+            error = at + ": unknown component type \"" + type + "\"";
+            return false;
+        }
+        if (!value.is_object()) {
+            error = at + ": expected an object of fields";
+            return false;
+        }
+        if (!o.fields.Parse(*o.type, value, at, error)) return false;
+        node.overrides.push_back(std::move(o));
     }
     return true;
 }
@@ -117,6 +131,8 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
                     return false;
                 }
                 node.includes = value.get<std::string>();
+            } else if (key == "overrides") {
+                if (!ParseOverrides(value, node, w.where, error)) return false;
             } else if (key == "components") {
                 if (!ParseComponents(value, node, w.where, error)) return false;
             } else if (key == "children") {
@@ -133,8 +149,12 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
                 return false;
             }
         }
-        if (!node.includes.empty() && (!node.components.empty() || !node.children.empty())) {
-            error = w.where + ": a placed template takes no components or children of its own";
+        if (!node.includes.empty() && !node.components.empty()) {
+            error = w.where + ": a placed template takes no components of its own (set its fields in \"overrides\")";
+            return false;
+        }
+        if (node.includes.empty() && !node.overrides.empty()) {
+            error = w.where + ".overrides: only a node that places a template takes overrides";
             return false;
         }
     }
@@ -227,11 +247,56 @@ bool TemplateLibrary::Holds(std::string_view name) const {
 
 void TemplateLibrary::CollectIncludes(const TemplateNode& node, std::vector<std::string>& out) {
     std::vector<const TemplateNode*> stack{&node};
+    std::unordered_set<std::string> seen(out.begin(), out.end());
     while (!stack.empty()) {
         const TemplateNode* n = stack.back();
         stack.pop_back();
-        if (!n->includes.empty()) out.push_back(n->includes);
+        if (!n->includes.empty() && seen.insert(n->includes).second) out.push_back(n->includes);
         for (const auto& c : n->children) stack.push_back(&c);
+    }
+}
+
+bool TemplateFields::Parse(const ComponentTypeInfo& type, const nlohmann::json& fields, const std::string& at,
+                           std::string& error) {
+    // Read into a scratch component of the type: a broken value is reported when the
+    // template loads, and each value is kept as read, so placements need no JSON.
+    std::unique_ptr<Component> scratch = type.create();
+    ReadContext scratchCtx;
+    set.clear();
+    for (const auto& [key, value] : fields.items()) {
+        const FieldInfo* f = type.FindField(key);
+        if (!f) {
+            error = at + " (" + type.name + "): no field \"" + key + "\"";
+            return false;
+        }
+        const size_t fixupsBefore = scratchCtx.fixups.size();
+        std::string err;
+        if (!f->read(*scratch, value, scratchCtx, err)) {
+            error = at + " (" + type.name + ")." + key + ": " + err;
+            return false;
+        }
+        Set s;
+        s.field = f;
+        if (scratchCtx.fixups.size() != fixupsBefore)
+            s.perPlacement = value;  // it names objects of the placed tree
+        else
+            s.value = f->take(*scratch);
+        set.push_back(std::move(s));
+    }
+    return true;  // the scratch fixups point into the scratch component and are dropped unrun
+}
+
+void TemplateFields::Apply(Component& target, ReadContext& ctx, const std::string& objectName,
+                           const std::string& typeName) const {
+    for (const Set& s : set) {
+        if (s.value) {
+            s.field->put(target, s.value.get());
+            continue;
+        }
+        std::string err;
+        if (!s.field->read(target, s.perPlacement, ctx, err))
+            Log::Error("template " + ctx.file + ": object \"" + objectName + "\", " + typeName + "." + s.field->name +
+                       ": " + err);
     }
 }
 

@@ -5,9 +5,13 @@
 //     "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
 //     "components": [ { "type": "AnimateCoin", "enabled": true, "fields": { "speed": 90 } } ],
 //     "children": [ { "name": "Mesh", ... }, { "template": "Cone", "position": [2,0,5] } ] }
-// A child with "template" places another template there (its own fields as they are,
-// with name, tag, active and transform overridable). Problems are reported with the
-// file and the field, and the template does not load.
+// A child with "template" places another template there: name, tag, active and
+// transform may be given, "overrides" sets fields of the placed tree's components
+// ({"MeshRenderer": {"material": ...}, "Head/MeshRenderer": {...}}: an optional path
+// inside the placed template, then the component type; each value replaces the whole
+// field), and "children" are added after the placed template's own. Field values are
+// read once, when the file is parsed; problems are reported with the file, the node
+// and the field, and the template does not load.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -16,20 +20,57 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
 
 namespace dl {
 
-struct ComponentTypeInfo;
+// The field values a template sets on one component, in parsed form: each is read
+// once, when the file is parsed, and put into the component at every placement. A
+// field that names objects inside the template (a path) can only be resolved in the
+// placed tree, so it keeps its JSON and is read there.
+struct TemplateFields {
+    struct Set {
+        const FieldInfo* field = nullptr;
+        std::shared_ptr<const void> value;  // the field's C++ value, unless read at placement
+        nlohmann::json perPlacement;        // the JSON of a field read at placement
+    };
+    std::vector<Set> set;  // in the order they are applied
+    // Reads `json` (an object of field names and values) for components of `type`;
+    // false with `error` ("<at> (<Type>).<field>: ...") when a field is unknown or bad.
+    bool Parse(const ComponentTypeInfo& type, const nlohmann::json& json, const std::string& at,
+               std::string& error);
+    // Writes the fields into `target` (of the same type); paths resolve through `ctx`.
+    void Apply(Component& target, ReadContext& ctx, const std::string& objectName, const std::string& typeName) const;
+    // The parsed value of a field, or null when it is not set, not of type M or read
+    // at placement (tools and tests look at templates through this).
+    template <class M>
+    const M* Get(std::string_view name) const {
+        for (const Set& s : set)
+            if (s.field->name == name)
+                return s.value && s.field->valueType == std::type_index(typeid(M)) ? static_cast<const M*>(s.value.get())
+                                                                                   : nullptr;
+        return nullptr;
+    }
+};
 
 struct TemplateComponent {
     const ComponentTypeInfo* type = nullptr;
     bool enabled = true;
-    nlohmann::json fields = nlohmann::json::object();
+    TemplateFields fields;
+};
+
+// Fields set on a component of a placed template: `path` names the object inside it
+// ("" for its root).
+struct TemplateOverride {
+    std::string path;
+    const ComponentTypeInfo* type = nullptr;
+    TemplateFields fields;
 };
 
 struct TemplateNode {
@@ -40,6 +81,7 @@ struct TemplateNode {
     std::optional<Vec3> rotation;  // Euler degrees
     std::optional<Vec3> scale;
     std::string includes;  // name of a template placed here, or empty
+    std::vector<TemplateOverride> overrides;  // only on a node that places a template
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
 };
@@ -77,7 +119,7 @@ public:
     // Whether the template is parsed and kept.
     bool Holds(std::string_view name) const;
     const std::string& Folder() const { return folder_; }
-    // Names of templates a template places inside itself (for background loading).
+    // Names of templates a template places inside itself, each once (for background loading).
     static void CollectIncludes(const TemplateNode& node, std::vector<std::string>& out);
 
 private:

@@ -454,7 +454,8 @@ void ApplyNodeBasics(SceneObject& o, const TemplateNode& n) {
 SceneObject* BuildNode(BuildState& st, const TemplateNode& node, SceneObject* parent, ReadContext& ctx,
                        const std::string& file);
 
-SceneObject* BuildInclude(BuildState& st, const TemplateNode& node, SceneObject* parent, const std::string& file) {
+SceneObject* BuildInclude(BuildState& st, const TemplateNode& node, SceneObject* parent, ReadContext& ctx,
+                          const std::string& file) {
     if (st.depth > 32) {
         Log::Error("template " + file + ": templates placed inside each other more than 32 deep (a cycle?) at \"" +
                    node.includes + "\"");
@@ -475,25 +476,44 @@ SceneObject* BuildInclude(BuildState& st, const TemplateNode& node, SceneObject*
     innerCtx.root = o;
     if (!node.name.empty()) o->SetName(node.name);
     ApplyNodeBasics(*o, node);
+    // Overrides are the placing file's, but their paths are the placed template's.
+    const std::string& placedAs = node.name.empty() ? node.includes : node.name;
+    for (const TemplateOverride& ov : node.overrides) {
+        SceneObject* target = ov.path.empty() ? o : o->FindChild(ov.path);
+        Component* c = nullptr;
+        if (target)
+            for (const auto& comp : target->Components())
+                if (comp->TypeInfo() == ov.type) {
+                    c = comp.get();
+                    break;
+                }
+        if (!c) {
+            Log::Error("template " + file + ": object \"" + placedAs + "\" (\"" + node.includes + "\") has no " +
+                       (target ? ov.type->name + " to override" : "object \"" + ov.path + "\"") +
+                       " (override of " + (ov.path.empty() ? "" : ov.path + "/") + ov.type->name + ")");
+            continue;
+        }
+        ov.fields.Apply(*c, innerCtx, placedAs, ov.type->name);
+    }
+    // Children of the placing node follow the placed template's own, in this file's paths.
+    for (const TemplateNode& child : node.children) {
+        ++st.depth;
+        BuildNode(st, child, o, ctx, file);
+        --st.depth;
+    }
     return o;
 }
 
 SceneObject* BuildNode(BuildState& st, const TemplateNode& node, SceneObject* parent, ReadContext& ctx,
                        const std::string& file) {
-    if (!node.includes.empty()) return BuildInclude(st, node, parent, file);
+    if (!node.includes.empty()) return BuildInclude(st, node, parent, ctx, file);
     SceneObject* o = st.world.CreateObject(node.name, parent);
     if (!ctx.root) ctx.root = o;
     ApplyNodeBasics(*o, node);
     for (const TemplateComponent& tc : node.components) {
         Component* c = o->Attach(tc.type->create());
         c->SetEnabled(tc.enabled);
-        for (auto& [key, value] : tc.fields.items()) {
-            const FieldInfo* f = tc.type->FindField(key);
-            std::string err;
-            if (!f || !f->read(*c, value, ctx, err))
-                Log::Error("template " + file + ": object \"" + node.name + "\", " + tc.type->name + "." + key + ": " +
-                           (f ? err : "no such field"));
-        }
+        tc.fields.Apply(*c, ctx, node.name, tc.type->name);
     }
     for (const TemplateNode& child : node.children) {
         ++st.depth;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -16,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
@@ -100,7 +103,13 @@ TEST_F(CarContentTest, NoTwoModelsShareTheirLooks) {
             if (child.name != "Body") continue;
             std::function<void(const dl::TemplateNode&)> add = [&](const dl::TemplateNode& n) {
                 look += n.name + ";";
-                for (const auto& c : n.components) look += c.fields.dump();
+                // Equal meshes and materials are one asset, so the assets tell the looks apart.
+                for (const auto& c : n.components) {
+                    if (const auto* mesh = c.fields.Get<std::shared_ptr<dl::Mesh>>("mesh"))
+                        look += std::to_string(reinterpret_cast<std::uintptr_t>(mesh->get())) + ",";
+                    if (const auto* list = c.fields.Get<std::vector<std::shared_ptr<dl::Material>>>("material"))
+                        for (const auto& m : *list) look += std::to_string(reinterpret_cast<std::uintptr_t>(m.get())) + ",";
+                }
                 for (const auto& k : n.children) add(k);
             };
             add(child);
@@ -115,9 +124,10 @@ dl::Vec3 BodyColour(const dl::Template& t) {
     for (const dl::TemplateNode& child : t.root.children)
         if (child.name == "Body")
             for (const auto& c : child.components)
-                if (c.type && c.type->name == "MeshRenderer") {
-                    const auto& col = c.fields.at("material").at("color");
-                    return {col[0].get<float>(), col[1].get<float>(), col[2].get<float>()};
+                if (const auto* list = c.fields.Get<std::vector<std::shared_ptr<dl::Material>>>("material");
+                    list && !list->empty()) {
+                    const dl::Color col = list->front()->GetMainColor();
+                    return {col.r, col.g, col.b};
                 }
     return {-1, -1, -1};
 }

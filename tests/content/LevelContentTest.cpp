@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +178,39 @@ TEST_F(LevelContentTest, EndlessTemplatesHaveTwoOrMoreVariantsOfEachStage) {
         CheckNothingOutside(level, [](dl::SceneObject* o) { return o->Tag().rfind("stage", 0) == 0; }, name);
         EXPECT_EQ(TakeErrors(), "") << name;
     }
+}
+
+// A level places its repeated props as templates: no list of components is written
+// out in full twice in one level file, and every placed template loads.
+TEST_F(LevelContentTest, LevelsWriteEveryRepeatedPropOnceAsATemplate) {
+    std::vector<std::string> names = GameData::DefaultLevelNames();
+    for (const std::string& e : TemplateNamesIn("endless")) names.push_back(e);
+    const std::filesystem::path folder = std::filesystem::path(DRIFTLINE_TEST_CONTENT_DIR) / "templates";
+    std::set<std::string> placed;
+    for (const std::string& name : names) {
+        std::ifstream in(folder / (name + ".json"));
+        const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(root.is_discarded()) << folder / (name + ".json");
+        std::map<std::string, std::string> seen;  // components -> the first node with them
+        std::vector<const nlohmann::json*> stack{&root};
+        while (!stack.empty()) {
+            const nlohmann::json& n = *stack.back();
+            stack.pop_back();
+            if (n.contains("template")) placed.insert(n["template"].get<std::string>());
+            if (n.contains("components")) {
+                const std::string nodeName = n.value("name", "?");
+                auto [it, fresh] = seen.emplace(n["components"].dump(), nodeName);
+                EXPECT_TRUE(fresh) << name << ": \"" << nodeName << "\" repeats the components of \"" << it->second
+                                   << "\" instead of placing a prop";
+            }
+            if (n.contains("children"))
+                for (const auto& c : n["children"]) stack.push_back(&c);
+        }
+    }
+    EXPECT_GT(std::count_if(placed.begin(), placed.end(), [](const std::string& t) { return t.rfind("props/", 0) == 0; }),
+              20);
+    for (const std::string& t : placed) EXPECT_NE(world->Templates().Load(t), nullptr) << t;
+    EXPECT_EQ(TakeErrors(), "");
 }
 
 // Each place brings its own light and sky to the scene; the desert's sun stands low.

@@ -1,13 +1,19 @@
-// Traces of every level driven by its route (level_routes.json): each frame's game
-// state, the car's exact pose, a digest of every active object's world pose, the
-// run-trace lines, and the skid-mark mesh at each stage's end (whose strips must
-// never fold over themselves). Two runs in fresh
-// worlds must give the same bytes; with DRIFTLINE_ROUTE_TRACE_DIR set the traces
-// are also written there (one file a level), so that engine changes can be
-// checked against traces recorded before them with a plain diff.
+// Traces of every level driven by its route (level_routes.json), one test a level or
+// endless template: each frame's game state, the car's exact pose, a digest of every
+// active object's world pose, the run-trace lines, and the skid-mark mesh at each
+// stage's end (whose strips must never fold over themselves). Each trace starts from
+// nothing (a fresh world and save, through the tutorial's start) and its digest must
+// be the one pinned in route_digests.json beside the routes, so a change to the driving
+// or the physics names the levels it changes. Re-pin on purpose with
+// DRIFTLINE_PIN_ROUTE_DIGESTS=1; with DRIFTLINE_ROUTE_TRACE_DIR set the traces are
+// also written there (one file a level), to be compared with a plain diff.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +22,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
@@ -56,13 +63,52 @@ std::string Bits(float v) {
     return buf;
 }
 
-class RouteTraceTest : public ContentFixture {
-protected:
-    using Traces = std::map<std::string, std::string>;
+const json& Routes() {
+    static const json routes = [] {
+        std::ifstream in(CONTENT_ROUTES_FILE);
+        return json::parse(in, nullptr, false);
+    }();
+    return routes;
+}
 
-    Traces RecordAll() {
-        Traces traces;
-        // Each recording starts from nothing: no save file, fresh services.
+std::vector<std::string> TraceNames() {
+    std::vector<std::string> out{"tutorial-start"};
+    if (!Routes().is_discarded())
+        for (auto& [name, stages] : Routes().items()) out.push_back(name);
+    return out;
+}
+
+// The pinned digests, read and (when pinning) written under a lock: ctest runs the
+// levels side by side.
+class PinnedDigests {
+public:
+    PinnedDigests() : fd_(::open(CONTENT_ROUTE_DIGESTS_FILE, O_RDWR | O_CREAT, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        std::ifstream in(CONTENT_ROUTE_DIGESTS_FILE);
+        digests_ = json::parse(in, nullptr, false);
+        if (!digests_.is_object()) digests_ = json::object();
+    }
+    ~PinnedDigests() {
+        if (fd_ >= 0) ::close(fd_);  // drops the lock
+    }
+    std::string Get(const std::string& name) const { return digests_.value(name, std::string()); }
+    void Pin(const std::string& name, const std::string& digest) {
+        digests_[name] = digest;
+        const std::string tmp = std::string(CONTENT_ROUTE_DIGESTS_FILE) + ".tmp";
+        std::ofstream(tmp) << digests_.dump(0) << "\n";
+        std::filesystem::rename(tmp, CONTENT_ROUTE_DIGESTS_FILE);
+    }
+
+private:
+    int fd_;
+    json digests_;
+};
+
+class RouteTraceTest : public ContentFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    // A fresh game from nothing (no save file, fresh services) up to the tutorial's
+    // first drive; the trace of that start.
+    std::string StartFresh() {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         dl::Services::Reset();
@@ -72,14 +118,14 @@ protected:
         world->LoadScene(1);
         for (int i = 0; i < 300 && !(GameData::data && GameData::data->gameState == GameState::Playing); ++i) Frame();
         game_ = GameData::data;
-        if (!game_) return traces;
-        traces["tutorial-start"] = std::move(out_);
-        out_.clear();
+        return std::move(out_);
+    }
 
-        std::ifstream in(CONTENT_ROUTES_FILE);
-        const json routes = json::parse(in, nullptr, false);
-        for (auto& [name, stages] : routes.items()) {
-            if (name.rfind("endless/", 0) == 0) continue;
+    // The trace of one named level or endless template driven by its routes.
+    std::string Record(const std::string& name) {
+        out_.clear();
+        const json& stages = Routes()[name];
+        if (name.rfind("endless/", 0) != 0) {
             const int level = LevelIndex(name);
             Build(level, (level * 7 + 3) % GameData::NumberOfCars);
             for (size_t k = 0; k < stages.size(); ++k) {
@@ -96,33 +142,31 @@ protected:
                 EndOfStage();
                 if (k + 1 < stages.size()) NextStage();
             }
-            traces[name] = std::move(out_);
-            out_.clear();
+            return std::move(out_);
         }
         const int templates = static_cast<int>(game_->endlessLevelTemplates.size());
-        for (int t = 0; t < templates; ++t) {
-            const std::string name = game_->endlessLevelTemplates[t].name;
-            if (!routes.contains(name)) continue;
-            std::map<std::string, std::vector<json>> variants;
-            for (const json& v : routes[name]) variants[v["stage"].get<std::string>()].push_back(v);
-            size_t most = 0;
-            for (auto& [tag, list] : variants) most = std::max(most, list.size());
-            for (size_t j = 0; j < most; ++j) {
-                const int lap = 30 + static_cast<int>(j);
-                Build(lap * templates + t, (lap + t * 8) % GameData::NumberOfCars);
-                for (int k = 1; k <= 4; ++k) {
-                    const std::vector<json>& list = variants["stage" + std::to_string(k)];
-                    if (list.empty()) break;
-                    Drive(list[j % list.size()]["win"]);
-                    EndOfStage();
-                    if (k < 4) NextStage();
-                }
-            }
-            traces[name] = std::move(out_);
-            out_.clear();
+        int t = 0;
+        while (t < templates && game_->endlessLevelTemplates[t].name != name) ++t;
+        if (t == templates) {
+            ADD_FAILURE() << name << " is none of the game's endless templates";
+            return {};
         }
-        dl::Trace::SetSink({});
-        return traces;
+        std::map<std::string, std::vector<json>> variants;
+        for (const json& v : stages) variants[v["stage"].get<std::string>()].push_back(v);
+        size_t most = 0;
+        for (auto& [tag, list] : variants) most = std::max(most, list.size());
+        for (size_t j = 0; j < most; ++j) {
+            const int lap = 30 + static_cast<int>(j);
+            Build(lap * templates + t, (lap + t * 8) % GameData::NumberOfCars);
+            for (int k = 1; k <= 4; ++k) {
+                const std::vector<json>& list = variants["stage" + std::to_string(k)];
+                if (list.empty()) break;
+                Drive(list[j % list.size()]["win"]);
+                EndOfStage();
+                if (k < 4) NextStage();
+            }
+        }
+        return std::move(out_);
     }
 
 private:
@@ -201,38 +245,49 @@ private:
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
 
-    GameData* game_ = nullptr;
     std::string out_;
 
 public:
+    GameData* game_ = nullptr;
     std::string folds_;  // skid strips that fold over themselves, at any stage's end
 };
 
-TEST_F(RouteTraceTest, EveryRouteTracesTheSameTwice) {
-    const Traces first = RecordAll();
-    ASSERT_GE(first.size(), 7u) << "the routes did not play";
+TEST_P(RouteTraceTest, TracesAsPinned) {
+    ASSERT_FALSE(Routes().is_discarded()) << CONTENT_ROUTES_FILE;
+    const std::string name = GetParam();
+    std::string trace = StartFresh();
+    ASSERT_NE(game_, nullptr) << "the game did not start";
+    if (name != "tutorial-start") trace = Record(name);
+    dl::Trace::SetSink({});
+    ASSERT_FALSE(trace.empty()) << name << ": the routes did not play";
     EXPECT_EQ(folds_, "") << "skid marks that fold";
     EXPECT_EQ(TakeErrors(), "");
     if (const char* dir = std::getenv("DRIFTLINE_ROUTE_TRACE_DIR")) {
         std::filesystem::create_directories(dir);
-        for (auto& [name, text] : first) {
-            std::string file = name;
-            std::replace(file.begin(), file.end(), '/', '_');
-            std::ofstream(std::filesystem::path(dir) / (file + ".trace")) << text;
-        }
+        std::string file = name;
+        std::replace(file.begin(), file.end(), '/', '_');
+        std::ofstream(std::filesystem::path(dir) / (file + ".trace")) << trace;
     }
-    const Traces second = RecordAll();
-    ASSERT_EQ(second.size(), first.size());
-    for (auto& [name, text] : first) {
-        const std::string& again = second.at(name);
-        if (text == again) continue;
-        const auto diff = std::mismatch(text.begin(), text.end(), again.begin(), again.end());
-        const std::size_t at = static_cast<std::size_t>(diff.first - text.begin());
-        const std::size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
-        ADD_FAILURE() << name << " differs on its second run at:\n"
-                      << text.substr(lineStart, text.find('\n', at) - lineStart);
+    Digest d;
+    d.Add(trace.data(), trace.size());
+    PinnedDigests pinned;
+    if (const char* pin = std::getenv("DRIFTLINE_PIN_ROUTE_DIGESTS"); pin && std::string(pin) == "1") {
+        pinned.Pin(name, d.Hex());
+        return;
     }
+    EXPECT_EQ(d.Hex(), pinned.Get(name))
+        << name << ": driven by its routes, it no longer plays as pinned in " << CONTENT_ROUTE_DIGESTS_FILE
+        << ". If the change to the driving is meant, pin it again (DRIFTLINE_PIN_ROUTE_DIGESTS=1); to see what "
+           "changed, record the traces before and after with DRIFTLINE_ROUTE_TRACE_DIR and diff them.";
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteTraceTest, ::testing::ValuesIn(TraceNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace contenttest

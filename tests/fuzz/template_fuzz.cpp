@@ -1,5 +1,6 @@
 // Fuzz target for template files: any text either parses or is refused with a
-// reason, and a template that parses can be built into a world and torn down.
+// reason, and a template that parses can be built into a world and torn down, its
+// placements of "Inner" with their overrides and children included.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,8 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty()) std::abort();
         return 0;
     }
-    // Placed templates are looked up in a folder that does not exist: they fail to load.
+    // Placed templates are looked up in a folder that does not exist, so they fail to
+    // load, except "Inner", made here, which overrides and added children can reach.
     dl::World world("/nonexistent-driftline-content");
+    std::string innerError;
+    world.Templates().Add(dl::TemplateLibrary::Parse(
+        "Inner", R"({"components": [{"type": "Probe", "fields": {"target": "Arm"}}],
+                     "children": [{"name": "Arm", "components": [{"type": "Probe"}]}]})",
+        "Inner.json", innerError));
     if (dl::SceneObject* o = world.Instantiate(*t, {}, dl::Quat::Identity())) {
         world.Copy(*o, {1, 0, 0}, dl::Quat::Identity());
         world.Step(1.0f / 60.0f);

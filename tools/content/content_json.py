@@ -1,6 +1,6 @@
 """Building blocks of the template files (nodes, components, meshes, materials as plain dicts
 in the engine's template format) and the writer that prints them the same way every time,
-numbers rounded and short lists on one line, so a re-run changes no file without reason.
+numbers rounded, minified with one object a line, so a re-run changes no file without reason.
 Used by every other module of the content generator.
 """
 import json
@@ -39,8 +39,10 @@ def node(name, tag=None, active=None, position=None, rotation=None, scale=None, 
     return n
 
 
-def place(template, name=None, position=None, rotation=None, tag=None, active=None, scale=None):
-    """A child that places another template, with its own fields as they are."""
+def place(template, name=None, position=None, rotation=None, tag=None, active=None, scale=None, overrides=None,
+          children=None):
+    """A child that places another template; `overrides` sets fields of its components
+    ({"MeshRenderer": {...}, "Head/MeshRenderer": {...}}), `children` follow its own."""
     n = {"template": template}
     if name is not None:
         n["name"] = name
@@ -54,6 +56,10 @@ def place(template, name=None, position=None, rotation=None, tag=None, active=No
         n["rotation"] = vec(*rotation)
     if scale is not None:
         n["scale"] = vec(*scale)
+    if overrides:
+        n["overrides"] = overrides
+    if children:
+        n["children"] = children
     return n
 
 
@@ -138,37 +144,19 @@ def particles(**fields):
     return comp("ParticleSystem", **out)
 
 
-def _inline(value):
-    """One-line text of an object or list, or None when it holds a list of objects."""
+def dumps(value):
+    """Minified JSON text, but every child of a node (an element of a "children" list) on
+    a line of its own: a change to one object changes one line of the file."""
     if isinstance(value, dict):
         parts = []
         for k, v in value.items():
-            text = _inline(v)
-            if text is None:
-                return None
-            parts.append(json.dumps(k) + ": " + text)
-        return "{" + ", ".join(parts) + "}"
+            if k == "children" and isinstance(v, list) and v:
+                parts.append('"children":[\n' + ",\n".join(dumps(c) for c in v) + "\n]")
+            else:
+                parts.append(json.dumps(k) + ":" + dumps(v))
+        return "{" + ",".join(parts) + "}"
     if isinstance(value, list):
-        if any(isinstance(x, dict) for x in value):
-            return None
-        parts = [_inline(x) for x in value]
-        return None if None in parts else "[" + ", ".join(parts) + "]"
-    return json.dumps(value)
-
-
-def dumps(value, indent=0):
-    """JSON text, an object or list on one line when it fits (lists of objects never do)."""
-    pad = "  " * indent
-    inner = "  " * (indent + 1)
-    line = _inline(value)
-    if line is not None and len(pad) + len(line) <= 110:
-        return line
-    if isinstance(value, dict):
-        items = [inner + json.dumps(k) + ": " + dumps(v, indent + 1) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list):
-        items = [inner + dumps(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+        return "[" + ",".join(dumps(x) for x in value) + "]"
     return json.dumps(value)
 
 

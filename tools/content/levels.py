@@ -6,14 +6,17 @@ an endless template holds two or three variants per stage tag on one spot, since
 one of them is active at a time. Also writes the difficulty report.
 """
 import math
+import multiprocessing
+import os
 import random
 import zlib
 
 import difficulty
 import places
+import props
 import route_tool
 import stage as st
-from content_json import comp, material, node, plane, shape
+from content_json import comp, dumps, material, node, plane, shape
 
 TAP = [(3, "L")]
 STAGE_GAP = 60.0
@@ -328,6 +331,37 @@ def report_line(index, name, made):
         index, name, place_of(name), stages, crates, length, len(drifts), both, sbends, hazards, tightest / 60.0)
 
 
+_libraries = {}
+
+
+def _make(job):
+    """One level laid out and written out as text: (file, text, routes, report line).
+    Levels are independent of each other, so they may be made side by side."""
+    kind, index, name, verify = job
+    if verify not in _libraries:
+        _libraries[verify] = {t.name: props.Library(t, verify) for t in st.THEMES.values()}
+    libraries = _libraries[verify]
+    if kind == "named":
+        route_tool.begin_level(name)
+        root, routes, made = named_level(index, name)
+        route_tool.end_level()
+        return name + ".json", dumps(libraries[place_of(name)].compact(root)), routes, report_line(index, name, made)
+    route_tool.begin_level("endless/Endless_%02d" % (index + 1))
+    name, root, routes = endless_level(index)
+    route_tool.end_level()
+    return "endless/%s.json" % name, dumps(libraries[ENDLESS_PLACES[index]].compact(root)), routes, None
+
+
+def _make_all(jobs):
+    """Every level, in order. From recorded routes alone they are made in a few processes
+    at once; a run that drives levels with the route program makes them one by one."""
+    if route_tool.driving() or len(jobs) < 2:
+        return [_make(j) for j in jobs]
+    workers = max(1, min(4, (os.cpu_count() or 1)))
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        return pool.map(_make, jobs, chunksize=1)
+
+
 def write_all(out, report_out):
     routes = {}
     lines = ["Difficulty of the named levels, in play order (made by tools/content/make_content.py).",
@@ -336,17 +370,21 @@ def write_all(out, report_out):
              "cones, barrels and forklifts (not counting the fence); tightest: the longest held drift.",
              "",
              " #  level                place     stages crt    route  drifts  both  s-bnd hazards  tightest"]
+    props.write_templates(out, st.THEMES.values())
+    verify = not out.check  # a check run compares the files, which a checked run made
     # The play order and names are the game's own (GameData's levelNames).
-    for index, name in enumerate(route_tool.level_names()):
-        root, routes[name], made = named_level(index, name)
-        out.write(name + ".json", root)
-        lines.append(report_line(index, name, made))
+    jobs = [("named", index, name, verify) for index, name in enumerate(route_tool.level_names())]
+    jobs += [("endless", index, None, verify) for index in range(len(ENDLESS_PLACES))]
     endless = []
-    for index in range(len(ENDLESS_PLACES)):
-        name, root, r = endless_level(index)
-        out.write("endless/%s.json" % name, root)
-        endless.append("endless/" + name)
-        routes["endless/" + name] = r
+    for (kind, _, name, _), (relative, text, r, line) in zip(jobs, _make_all(jobs)):
+        out.write_text(relative, text + "\n")
+        if kind == "named":
+            routes[name] = r
+            lines.append(line)
+        else:
+            name = relative[: -len(".json")]
+            endless.append(name)
+            routes[name] = r
     lines.append("")
     lines.append("Endless templates: " + ", ".join("%s (%s)" % (n, p) for n, p in zip(endless, ENDLESS_PLACES)))
     report_out.write_text("difficulty_report.txt", "\n".join(lines) + "\n")

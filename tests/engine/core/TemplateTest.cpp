@@ -14,6 +14,24 @@
 
 using namespace dl;
 
+// A field kind that counts how often a template value is read from JSON.
+struct Counted {
+    int value = 0;
+    static inline int reads = 0;
+};
+namespace dl {
+template <>
+struct FieldTraits<Counted> {
+    static bool Read(Counted& v, const nlohmann::json& j, ReadContext&, std::string& err) {
+        ++Counted::reads;
+        if (!j.is_number_integer()) { err = "expected an integer"; return false; }
+        v.value = j.get<int>();
+        return true;
+    }
+    static void Copy(Counted& to, const Counted& from, const RemapTable&) { to = from; }
+};
+}  // namespace dl
+
 namespace {
 class Wheel : public Component {
 public:
@@ -34,6 +52,7 @@ public:
     Ref<Wheel> frontWheel;
     std::vector<Ref<SceneObject>> wheels;
     TemplateRef upgrade;
+    Counted counted;
 };
 
 void RegisterTestTypes() {
@@ -47,7 +66,8 @@ void RegisterTestTypes() {
         .Field("body", &CarBody::body)
         .Field("frontWheel", &CarBody::frontWheel)
         .Field("wheels", &CarBody::wheels)
-        .Field("upgrade", &CarBody::upgrade);
+        .Field("upgrade", &CarBody::upgrade)
+        .Field("counted", &CarBody::counted);
 }
 
 const char* kCar = R"({
@@ -158,6 +178,82 @@ TEST_F(TemplateTest, PlacedTemplatesTakeOverrides) {
     EXPECT_EQ(track->Child(1)->Tag(), "other");
     // The placed car's own paths resolve inside the placed car.
     EXPECT_EQ(player->GetComponent<CarBody>()->body.Get(), player->FindChild("Body"));
+    // Background loading reads each placed template once, however often it is placed.
+    std::vector<std::string> includes;
+    TemplateLibrary::CollectIncludes(world->Templates().Load("Track")->root, includes);
+    EXPECT_EQ(includes, std::vector<std::string>{"Car"});
+}
+
+// A placed template's component fields can be set by the placing file; the rest
+// (and every other placement) keeps the placed template's values.
+TEST_F(TemplateTest, PlacedTemplatesTakeFieldOverridesAndChildren) {
+    Write("Grid", R"({"name": "Grid", "children": [
+        {"template": "Car", "name": "Blue", "overrides": {
+            "TestCarBody": {"MaxSpeed": 31, "label": "blue", "body": "Body/FL", "wheels": ["Body/FR"]},
+            "Body/FL/TestWheel": {"radius": 0.45}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]},
+                      {"template": "Car", "name": "Trailer", "overrides": {"TestCarBody": {"monster": false}}}]},
+        {"template": "Car", "name": "Plain"}]})");
+    SceneObject* grid = world->Instantiate("Grid", {}, Quat::Identity());
+    ASSERT_NE(grid, nullptr);
+    SceneObject* blue = grid->FindChild("Blue");
+    ASSERT_NE(blue, nullptr);
+    auto* b = blue->GetComponent<CarBody>();
+    EXPECT_EQ(b->MaxSpeed, 31);
+    EXPECT_EQ(b->label, "blue");
+    EXPECT_TRUE(b->monster) << "fields not overridden come from the placed template";
+    EXPECT_EQ(b->offset, (Vec3{1, 2, 3}));
+    EXPECT_EQ(b->body.Get(), blue->FindChild("Body/FL")) << "override paths are inside the placed template";
+    ASSERT_EQ(b->wheels.size(), 1u);
+    EXPECT_EQ(b->wheels[0].Get(), blue->FindChild("Body/FR"));
+    EXPECT_EQ(b->frontWheel.Get(), blue->FindChild("Body/FL")->GetComponent<Wheel>());
+    EXPECT_FLOAT_EQ(blue->FindChild("Body/FL")->GetComponent<Wheel>()->radius, 0.45f);
+    // The placing node's children come after the placed template's own.
+    ASSERT_EQ(blue->ChildCount(), 3);
+    EXPECT_EQ(blue->Child(1)->Name(), "Flag");
+    ASSERT_NE(blue->FindChild("Trailer"), nullptr);
+    EXPECT_FALSE(blue->FindChild("Trailer")->GetComponent<CarBody>()->monster);
+    EXPECT_EQ(blue->FindChild("Trailer")->GetComponent<CarBody>()->label, "red");
+
+    auto* plain = grid->FindChild("Plain")->GetComponent<CarBody>();
+    EXPECT_EQ(plain->MaxSpeed, 20);
+    EXPECT_EQ(plain->label, "red");
+    EXPECT_EQ(plain->body.Get(), grid->FindChild("Plain/Body"));
+    EXPECT_FLOAT_EQ(grid->FindChild("Plain/Body/FL")->GetComponent<Wheel>()->radius, 0.3f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Field values are read once, when the file is parsed, however often it is placed.
+TEST_F(TemplateTest, FieldValuesAreReadOnceWhenParsed) {
+    Write("Counter", R"({"components": [{"type": "TestCarBody", "fields": {"counted": 7}}]})");
+    Write("Counters", R"({"children": [{"template": "Counter"}, {"template": "Counter"},
+        {"template": "Counter", "overrides": {"TestCarBody": {"counted": 9}}}]})");
+    Counted::reads = 0;
+    SceneObject* first = world->Instantiate("Counters", {}, Quat::Identity());
+    SceneObject* second = world->Instantiate("Counters", {}, Quat::Identity());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Counted::reads, 2) << "one read for the template's value, one for the override's";
+    EXPECT_EQ(second->Child(1)->GetComponent<CarBody>()->counted.value, 7);
+    EXPECT_EQ(second->Child(2)->GetComponent<CarBody>()->counted.value, 9);
+}
+
+// An override the placed template cannot take is reported with the file, the
+// object and the component; the rest of the level is built.
+TEST_F(TemplateTest, OverrideOfAMissingComponentIsReportedAndSkipped) {
+    Write("Yard", R"({"name": "Yard", "children": [
+        {"template": "Car", "name": "Odd", "overrides": {"TestWheel": {"radius": 1}, "Body/Nope/TestWheel": {"radius": 2},
+                                                         "TestCarBody": {"MaxSpeed": 5}}}]})");
+    SceneObject* yard = world->Instantiate("Yard", {}, Quat::Identity());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->FindChild("Odd")->GetComponent<CarBody>()->MaxSpeed, 5);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors) {
+        EXPECT_NE(e.find("Yard.json"), std::string::npos) << e;
+        EXPECT_NE(e.find("\"Odd\""), std::string::npos) << e;
+    }
+    EXPECT_NE(errors[0].find("no object \"Body/Nope\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("no TestWheel to override"), std::string::npos) << errors[1];
 }
 
 TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
@@ -171,6 +267,19 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
         {R"({"components": [{"type": "TestCarBody", "fields": {"speed": 1}}]})", "no field \"speed\""},
         {R"({"position": [1, 2]})", "root.position: expected 3 numbers"},
         {R"({"children": [{"name": "x", "colour": 1}]})", "root/x.colour: unknown member"},
+        // Overrides: the node, the component and the field are named.
+        {R"({"children": [{"template": "Car", "name": "c", "overrides": {"NoSuchType": {}}}]})",
+         "root/c.overrides[\"NoSuchType\"]: unknown component type \"NoSuchType\""},
+        {R"({"children": [{"template": "Car", "name": "c", "overrides": {"Body/TestWheel": {"radius": "big"}}}]})",
+         "root/c.overrides[\"Body/TestWheel\"] (TestWheel).radius: expected a number"},
+        {R"({"children": [{"template": "Car", "name": "c", "overrides": {"TestCarBody": {"speed": 1}}}]})",
+         "root/c.overrides[\"TestCarBody\"] (TestCarBody): no field \"speed\""},
+        {R"({"children": [{"template": "Car", "name": "c", "overrides": {"TestCarBody": 3}}]})",
+         "expected an object of fields"},
+        {R"({"children": [{"name": "c", "overrides": {"TestCarBody": {}}}]})",
+         "root/c.overrides: only a node that places a template takes overrides"},
+        {R"({"children": [{"template": "Car", "name": "c", "components": [{"type": "TestWheel"}]}]})",
+         "root/c: a placed template takes no components of its own"},
     };
     int i = 0;
     for (const Case& c : cases) {
