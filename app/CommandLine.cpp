@@ -122,7 +122,9 @@ std::vector<ValueOption> ValueOptions() {
         {"--screenshot", "FILE", "a file name for the PNG", "render the frames (--frames, default 60), write a PNG, exit",
          Group::Runs, [](const std::string& t, Options& o) { return !t.empty() && (o.screenshot = t, true); }},
         {"--bench-frames", "N", "a whole number of frames from 1 to 2147483647",
-         "render N frames of the game (after the start-up screen) and print the median and p95 frame time", Group::Runs,
+         "render N frames of the game (after the start-up screen) and print the median and p95 frame time "
+         "and the CPU time a frame",
+         Group::Runs,
          [](const std::string& t, Options& o) {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);
              return v && (o.benchFrames = *v, true);
