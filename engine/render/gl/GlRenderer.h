@@ -39,6 +39,7 @@ struct RenderStats {
     int shadowCasters = 0;
     int particles = 0;
     int screenQuads = 0;
+    int screenQuadsDrawn = 0;  // of those, the ones that can change a pixel
     int meshUploads = 0;
     int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };

@@ -402,6 +402,28 @@ TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
     EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
 }
 
+// A clear quad (the steering halves, hit by the pointer but not seen) changes no
+// pixel: it is not rasterised at all, and what lies under it stays as it was.
+TEST_F(WindowRender, ClearScreenQuadsCostNoPixelsAndChangeNothing) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({3, 3, 3}), {0, 0, 0}, Paint("Unlit", {0, 0, 1, 1}));
+    world.Step(1.0f / 60);
+    ScreenQuads& q = ScreenQuads::Frame();
+    q.AddRect({0, 0, kW / 2.0f, kH}, {1, 1, 1, 0});
+    q.AddRect({kW / 2.0f, 0, kW / 2.0f, kH}, {1, 0, 0, 0});
+    q.AddRect({10, 10, 20, 20}, {0, 1, 0, 1});
+    window->RenderScene(world);
+    window->RenderOverlay();
+    Texture t;
+    ASSERT_TRUE(window->Capture(t));
+    window->Present();
+    EXPECT_EQ(window->Renderer().Stats().screenQuads, 3);
+    EXPECT_EQ(window->Renderer().Stats().screenQuadsDrawn, 1);
+    EXPECT_EQ(t.GetPixel(kW / 2, kH / 2), (Rgba32{0, 0, 255, 255}));
+    EXPECT_EQ(t.GetPixel(3, kH - 3), (Rgba32{0, 0, 0, 255}));
+    EXPECT_EQ(t.GetPixel(15, 15), (Rgba32{0, 255, 0, 255}));
+}
+
 // A glyph atlas's GPU copy keeps only its alpha; drawn, it must look as the full
 // copy does, tinted like any image, and follow the atlas as glyphs are added.
 TEST_F(WindowRender, AnAtlasKeptAsAlphaAloneDrawsAsTheFullTexture) {
