@@ -24,6 +24,7 @@ void Transform::Changed() {
     dirty_ = true;
     valid_ = 0;
     ++poseVersion_;
+    owner_.PoseMoved();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 
@@ -33,6 +34,7 @@ void Transform::Turned(std::uint8_t stale) {
     if (dirty_) return;
     valid_ = static_cast<std::uint8_t>(valid_ & ~stale);
     ++poseVersion_;
+    owner_.PoseMoved();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 

@@ -130,3 +130,57 @@ TEST_F(TransformCacheTest, AChildReadBeforeItsParentStillSeesLaterChangesAbove) 
 }
 
 }  // namespace
+
+namespace {
+struct Watcher : Component {};
+
+std::vector<std::string> Moved(World& world) {
+    std::vector<Ref<SceneObject>> moved;
+    world.TakeMovedPoses(moved);
+    std::vector<std::string> names;
+    for (const Ref<SceneObject>& r : moved) names.push_back(r.Get() ? r.Get()->Name() : "(gone)");
+    return names;
+}
+}  // namespace
+
+// What watches a pose hears of every change that moves it (its own, an ancestor's,
+// a new parent), once per round, and of nothing else: unwatched objects and
+// writes of the same values stay off the list.
+TEST(MovedPoses, ListWatchedObjectsWhosePoseChangedOnceEach) {
+    World world;
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* a = world.CreateObject("a", root);
+    SceneObject* b = world.CreateObject("b", a);
+    SceneObject* quiet = world.CreateObject("quiet", root);
+    SceneObject* other = world.CreateObject("other");
+    Watcher* wa = a->AddComponent<Watcher>();
+    Watcher* wb = b->AddComponent<Watcher>();
+    a->AddPoseWatcher(wa);
+    b->AddPoseWatcher(wb);
+    EXPECT_EQ(Moved(world), (std::vector<std::string>{"a", "b"})) << "a new watcher looks once";
+    EXPECT_TRUE(Moved(world).empty());
+
+    (void)b->transform.Position();  // read: later changes count again
+    b->transform.SetLocalPosition({1, 0, 0});
+    b->transform.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(Moved(world), (std::vector<std::string>{"b"}));
+    (void)a->transform.Position();
+    (void)b->transform.Position();
+    b->transform.SetLocalPosition({2, 0, 0});  // the same bits
+    quiet->transform.SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(Moved(world).empty());
+
+    root->transform.SetLocalEulerAngles({0, 30, 0});  // carries both
+    EXPECT_EQ(Moved(world), (std::vector<std::string>{"a", "b"}));
+    (void)b->transform.Position();
+    b->SetParent(other);
+    EXPECT_EQ(Moved(world), (std::vector<std::string>{"b"}));
+
+    (void)b->transform.Position();
+    b->RemovePoseWatcher(wb);
+    b->transform.SetLocalPosition({9, 0, 0});
+    a->transform.SetLocalPosition({0, 4, 0});
+    world.Destroy(a);
+    world.FlushDestroys();
+    EXPECT_EQ(Moved(world), (std::vector<std::string>{"(gone)"}));
+}
