@@ -157,7 +157,7 @@ private:
 
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<SceneObject*> objects_;  // owned; creation order
-    std::vector<Component*> components_;  // every live component, add order; null = removed
+    std::vector<Component*> components_;  // every live component, add order; null = removed (closed up now and then)
     HookList lists_[kHookCount];
     HookList sequenceList_;  // components with timed sequences
     std::uint64_t nextSerial_ = 1;
@@ -181,7 +181,8 @@ private:
     long long frame_ = 0;
     bool inFrame_ = false;
     bool inPhysics_ = false;
-    bool componentsDirty_ = false;
+    std::size_t deadComponents_ = 0;  // holes (null) in components_
+    bool objectsRemoved_ = false;     // objects_ holds removed objects to free
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<SceneObject>> movedPoses_;
