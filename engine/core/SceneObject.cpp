@@ -1,7 +1,5 @@
 #include "engine/core/SceneObject.h"
 
-#include <algorithm>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 
@@ -126,20 +124,6 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         if (!c->started_) world_.QueueStart(c);
     }
     return c;
-}
-
-void SceneObject::AddPoseWatcher(Component* watcher) {
-    if (std::find(poseWatchers_.begin(), poseWatchers_.end(), watcher) == poseWatchers_.end())
-        poseWatchers_.push_back(watcher);
-    PoseMoved();  // a new watcher looks at the pose once, as if it had just moved
-}
-
-void SceneObject::RemovePoseWatcher(Component* watcher) { std::erase(poseWatchers_, watcher); }
-
-void SceneObject::PoseMoved() {
-    if (poseWatchers_.empty() || poseQueued_) return;
-    poseQueued_ = true;
-    world_.movedPoses_.emplace_back(this);
 }
 
 void SceneObject::MarkDestroyPending() {

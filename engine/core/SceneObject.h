@@ -94,19 +94,9 @@ public:
     // Adds a component built elsewhere (the template loader's factories).
     Component* Attach(std::unique_ptr<Component> component);
 
-    // Components that follow this object's world pose (the physics' colliders). While
-    // it has any, each change of its pose (its own, an ancestor's, a new parent) puts
-    // the object once on the World's list of moved poses, so that they look at what
-    // moved instead of at everything that might have.
-    void AddPoseWatcher(Component* watcher);
-    void RemovePoseWatcher(Component* watcher);
-    const std::vector<Component*>& PoseWatchers() const { return poseWatchers_; }
-
 private:
     friend class World;
     friend class Component;
-    friend class Transform;
-    void PoseMoved();
     void RefreshActiveInHierarchy(bool parentActive);
     void MarkDestroyPending();
     bool removed_ = false;  // freed at the next flush
@@ -121,9 +111,6 @@ private:
     int sceneIndex_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    // Before the components: a component taken down with the object may still let go here.
-    std::vector<Component*> poseWatchers_;
-    bool poseQueued_ = false;  // on the World's list of moved poses
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentsVersion_ = 0;
 };

@@ -24,7 +24,6 @@ void Transform::Changed() {
     dirty_ = true;
     valid_ = 0;
     ++poseVersion_;
-    owner_.PoseMoved();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 
@@ -34,7 +33,6 @@ void Transform::Turned(std::uint8_t stale) {
     if (dirty_) return;
     valid_ = static_cast<std::uint8_t>(valid_ & ~stale);
     ++poseVersion_;
-    owner_.PoseMoved();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 

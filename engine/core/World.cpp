@@ -150,13 +150,6 @@ void World::Walk(HookList& list, Call call) {
 
 void World::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
 
-void World::TakeMovedPoses(std::vector<Ref<SceneObject>>& out) {
-    out.clear();
-    out.swap(movedPoses_);
-    for (const Ref<SceneObject>& r : out)
-        if (SceneObject* o = r.Get()) o->poseQueued_ = false;
-}
-
 std::vector<Ref<SceneObject>>& World::TakeWalkStack() {
     if (static_cast<std::size_t>(walkDepth_) == walkStacks_.size())
         walkStacks_.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());

@@ -117,11 +117,6 @@ public:
     // Runs queued destroys now (tests, shutdown).
     void FlushDestroys();
 
-    // The objects with pose watchers whose pose changed since the last call, each
-    // once (SceneObject::AddPoseWatcher), into `out` (emptied first); the list
-    // starts again. Refs: an object destroyed since tests absent.
-    void TakeMovedPoses(std::vector<Ref<SceneObject>>& out);
-
     // The per-frame steps that run from lists of the components they concern.
     enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kGuiHook, kHookCount };
     // How many components a step would call now (tests and benches).
@@ -185,7 +180,6 @@ private:
     bool objectsRemoved_ = false;     // objects_ holds removed objects to free
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
-    std::vector<Ref<SceneObject>> movedPoses_;
     // Reused stacks of the tree walks, so showing and hiding objects allocates nothing
     // once they have grown: one per nesting level for the walks that call handlers
     // (an OnEnabled may show more objects), one for those that call none.

@@ -212,17 +212,12 @@ void PhysicsScene::AddCollider(Collider& c) {
     bt_->addCollisionObject(s.object.get(), g, group::MaskOf(g));
     s.object->setActivationState(ISLAND_SLEEPING);
     if (body) body->triggers.push_back(&s);
-    // Placed from its transform from now on: the step looks at it when that moves.
-    c.Object().AddPoseWatcher(&c);
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
-    if (s->object) {
-        bt_->removeCollisionObject(s->object.get());
-        c.Object().RemovePoseWatcher(&c);
-    }
+    if (s->object) bt_->removeCollisionObject(s->object.get());
     c.slot_ = nullptr;
     c.scene_ = nullptr;
     if (BodySlot* b = s->body) {

@@ -194,8 +194,6 @@ private:
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     // Per-step working lists, kept to avoid allocating each step.
     std::vector<Collider*> readd_;
-    std::vector<Ref<SceneObject>> moved_;   // reused by each step's sync
-    std::vector<ColliderSlot*> touched_;
     std::vector<BodySlot*> rebuild_;
     std::vector<BodySlot*> order_;
     std::vector<SweepHit> sweeps_;

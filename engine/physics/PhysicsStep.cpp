@@ -93,21 +93,9 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::SyncColliders() {
     examined_ = placedCount_ = 0;
-    // Only the objects whose pose changed: resting scenery costs nothing a step, however
-    // much of it there is. Their colliders go in table order, as a walk over all would.
-    world_.TakeMovedPoses(moved_);
-    touched_.clear();
-    for (const Ref<SceneObject>& r : moved_) {
-        const SceneObject* o = r.Get();
-        if (!o) continue;
-        for (Component* w : o->PoseWatchers())
-            // Colliders are the only pose watchers (AddCollider).
-            if (ColliderSlot* slot = static_cast<Collider*>(w)->slot_; slot && slot->object) touched_.push_back(slot);
-    }
-    std::sort(touched_.begin(), touched_.end(),
-              [](const ColliderSlot* a, const ColliderSlot* b) { return a->index < b->index; });
-    for (ColliderSlot* slot : touched_) {
+    for (auto& slot : colliders_) {
         ColliderSlot& s = *slot;
+        if (!s.object) continue;
         const Transform& t = s.comp->GetTransform();
         // Unmoved since it was last placed (static scenery, resting triggers): nothing to do.
         if (t.PoseVersion() == s.seenPose) continue;
