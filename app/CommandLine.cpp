@@ -142,7 +142,8 @@ std::vector<OptionRow> Table() {
         {"--screenshot", "FILE", "a file name for the PNG", "render the frames (--frames, default 60), write a PNG, exit",
          Group::Runs, [](S& t, O& o) { return !t.empty() && (o.screenshot = t, true); }},
         {"--bench-frames", "N", "a whole number of frames from 1 to 2147483647",
-         "render N frames of the game (after the start-up screen) and print the median and p95 frame time",
+         "render N frames of the game (after the start-up screen) and print the median and p95 frame time "
+         "and the CPU time a frame",
          Group::Runs,
          [](S& t, O& o) {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);

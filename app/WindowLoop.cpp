@@ -130,8 +130,11 @@ int RunWindowed(dl::Window& windowRef, dl::World& world, dl::AudioSystem& audio,
         }
         dl::FrameTimes t = dl::RunFrameBench(*window, world, step, static_cast<int>(options.benchFrames));
         if (dl::RunControl::Failed()) return dl::RunControl::ExitCode();
-        std::printf("frames %d  median %.2f ms  p95 %.2f ms  (after %d start-up frames)\n", t.frames, t.medianMs,
-                    t.p95Ms, startup);
+        // The CPU figure counts every thread (a software rasteriser's workers too),
+        // so it holds still however loaded the machine is.
+        std::printf("frames %d  median %.2f ms  p95 %.2f ms  cpu %.2f ms a frame (median; mean %.2f)  "
+                    "(after %d start-up frames)\n",
+                    t.frames, t.medianMs, t.p95Ms, t.cpuMedianMs, t.cpuMeanMs, startup);
         return 0;
     }
     // The settings panel may switch full screen and vsync while the game runs.

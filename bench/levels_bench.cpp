@@ -5,7 +5,8 @@
 // headless frame of the whole game on the most crowded stage of all the named levels
 // with the car driving (frame loop, physics, every component, UI and services), and
 // the same frame drawn in a 1280x720 window (software GL under xvfb-run -a) on that
-// stage and on the largest bridge level; counters median_ms and p95_ms.
+// stage and on the largest bridge level; counters median_ms, p95_ms and cpu_ms (CPU
+// time a frame across all threads, median).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -196,10 +197,12 @@ void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* w
         };
         start();
         int restarts = 0;
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = dl::ProcessCpuMs();
             frame();
+            cpu.push_back(dl::ProcessCpuMs() - cpu0);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             if (game && game->gameState != GameState::Playing) {
                 state.PauseTiming();
@@ -209,9 +212,10 @@ void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* w
                 state.ResumeTiming();
             }
         }
-        const dl::FrameTimes t = dl::SummarizeFrameTimes(ms);
+        const dl::FrameTimes t = dl::SummarizeFrameTimes(ms, cpu);
         state.counters["median_ms"] = t.medianMs;
         state.counters["p95_ms"] = t.p95Ms;
+        state.counters["cpu_ms"] = t.cpuMedianMs;
         state.counters["restarts"] = restarts;
         state.SetLabel(game ? game->levelNames[level] + " stage" + std::to_string(stage + 1) : "no game");
     }

@@ -1,6 +1,7 @@
 // Frame time at 1280x720 of a level-sized scene: 300 boxes in four materials, a
 // shadowing light and a 4096-vertex skid-mark mesh rewritten every frame, vsync and
-// limiter off, without and with 4x MSAA. Counters: median_ms, p95_ms, draw_calls.
+// limiter off, without and with 4x MSAA. Counters: median_ms, p95_ms, cpu_ms (CPU
+// time a frame across all threads, median), draw_calls.
 // Runs under xvfb-run -a or on SDL's offscreen driver; DL_BENCH_SHOT=f.png keeps a picture.
 // Also the skid-mark mesh's upload to GL after a drifting frame, whole or by the
 // ranges the frame rewrote.
@@ -130,21 +131,24 @@ void BM_LevelFrame(benchmark::State& state) {
     skid->GetComponent<MeshRenderer>()->receiveShadows = false;
 
     window->SetFrameLimit(false);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int drawCalls = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         window->PumpEvents(&world);
         marks.Frame();
         world.Step(1.0f / 60);
         window->DrawFrame(world);
         glFinish();
+        cpu.push_back(ProcessCpuMs() - cpuStart);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawCalls = window->Renderer().Stats().drawCalls;
     }
-    FrameTimes t = SummarizeFrameTimes(ms);
+    FrameTimes t = SummarizeFrameTimes(ms, cpu);
     state.counters["median_ms"] = t.medianMs;
     state.counters["p95_ms"] = t.p95Ms;
+    state.counters["cpu_ms"] = t.cpuMedianMs;
     state.counters["draw_calls"] = drawCalls;
     if (const char* shot = std::getenv("DL_BENCH_SHOT")) {
         Texture picture;

@@ -225,8 +225,8 @@ void World::DestroyComponentNow(Component* c) {
     }
     c->OnDestroyed();
     components_[c->tableIndex_] = nullptr;
+    ++deadComponents_;
     Unlist(c);
-    componentsDirty_ = true;
 }
 
 void World::DestroyNow(SceneObject* root) {
@@ -252,13 +252,14 @@ void World::DestroyNow(SceneObject* root) {
             if (components_[c->tableIndex_] != c) continue;  // already gone
             c->OnDestroyed();
             components_[c->tableIndex_] = nullptr;
+            ++deadComponents_;
             Unlist(c);
         }
     if (root->parent_) std::erase(root->parent_->children_, root);
     root->parent_ = nullptr;
     root->transform.Changed();
     for (SceneObject* o : all) o->removed_ = true;
-    componentsDirty_ = true;
+    objectsRemoved_ = true;
     all.clear();
     spareSubtree_ = std::move(all);
 }
@@ -287,8 +288,11 @@ void World::FlushDestroys() {
         spareComponentQueue_ = std::move(comps);
         spareObjectQueue_ = std::move(objs);
     }
-    if (!componentsDirty_) return;
-    CompactComponents();
+    // The table is closed up once a quarter of it is holes, not at every removal: a
+    // burst of smoke ending costs its own components, not a walk over the level's.
+    if (deadComponents_ > 0 && deadComponents_ * 4 >= components_.size()) CompactComponents();
+    if (!objectsRemoved_) return;
+    objectsRemoved_ = false;
     std::vector<SceneObject*> dead = std::move(spareDead_);
     dead.clear();
     std::erase_if(objects_, [&dead](SceneObject* o) {
@@ -310,7 +314,7 @@ void World::CompactComponents() {
         components_[out++] = c;
     }
     components_.resize(out);
-    componentsDirty_ = false;
+    deadComponents_ = 0;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {

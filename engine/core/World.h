@@ -164,7 +164,7 @@ private:
 
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<SceneObject*> objects_;  // owned; creation order
-    std::vector<Component*> components_;  // every live component, add order; null = removed
+    std::vector<Component*> components_;  // every live component, add order; null = removed (closed up now and then)
     HookList lists_[kHookCount];
     HookList sequenceList_;  // components with timed sequences
     std::uint64_t nextSerial_ = 1;
@@ -189,10 +189,11 @@ private:
     long long frame_ = 0;
     bool inFrame_ = false;
     bool inPhysics_ = false;
-    bool componentsDirty_ = false;
     bool frozen_ = false;
     Ref<SceneObject> keepRunning_;  // while frozen: the subtree that still steps
     bool RunsNow(const Component* component) const;
+    std::size_t deadComponents_ = 0;  // holes (null) in components_
+    bool objectsRemoved_ = false;     // objects_ holds removed objects to free
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
     // Reused stacks of the tree walks, so showing and hiding objects allocates nothing

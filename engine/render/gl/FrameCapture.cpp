@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <numeric>
 
 #include "engine/core/World.h"
@@ -13,13 +14,31 @@
 
 namespace dl {
 
-FrameTimes SummarizeFrameTimes(std::vector<double> ms) {
+namespace {
+double Median(std::vector<double>& sorted) {
+    const size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+}
+}  // namespace
+
+double ProcessCpuMs() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+FrameTimes SummarizeFrameTimes(std::vector<double> ms, std::vector<double> cpu) {
     FrameTimes t;
+    if (!cpu.empty()) {
+        std::sort(cpu.begin(), cpu.end());
+        t.cpuMedianMs = Median(cpu);
+        t.cpuMeanMs = std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size());
+    }
     t.frames = static_cast<int>(ms.size());
     if (ms.empty()) return t;
     std::sort(ms.begin(), ms.end());
     const size_t n = ms.size();
-    t.medianMs = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) * 0.5;
+    t.medianMs = Median(ms);
     const size_t rank = static_cast<size_t>(std::ceil(0.95 * static_cast<double>(n)));
     t.p95Ms = ms[std::clamp<size_t>(rank, 1, n) - 1];
     t.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(n);
@@ -55,18 +74,21 @@ bool RunScreenshot(Window& window, World& world, const FrameStep& step, int fram
 FrameTimes RunFrameBench(Window& window, World& world, const FrameStep& step, int frames) {
     using Clock = std::chrono::steady_clock;
     window.SetFrameLimit(false);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(static_cast<size_t>(std::max(frames, 0)));
+    cpu.reserve(ms.capacity());
     for (int i = 0; i < frames; ++i) {
         if (!window.PumpEvents(&world)) break;
         const auto start = Clock::now();
+        const double cpuStart = ProcessCpuMs();
         if (step) step();
         window.DrawFrame(world);
         glFinish();  // software GL queues work; count it in the frame that asked for it
+        cpu.push_back(ProcessCpuMs() - cpuStart);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     window.SetFrameLimit(true);
-    return SummarizeFrameTimes(std::move(ms));
+    return SummarizeFrameTimes(std::move(ms), std::move(cpu));
 }
 
 }  // namespace dl

@@ -20,7 +20,6 @@
 namespace dl {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
 const Color kErrorColor{1, 0, 1, 1};
 
 float MaxAxisScale(const Mat4& m) {
@@ -385,10 +384,18 @@ void GlRenderer::ResetState() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::RenderScene(World& world, int width, int height) {
+void GlRenderer::RenderScene(World& world, int windowWidth, int windowHeight) {
     stats_ = {};
     ResetState();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Within a pixel budget the passes draw into the scene target, stretched onto
+    // the window at the end; the projection keeps the window's shape.
+    const SceneSize size = SceneSizeWithin(windowWidth, windowHeight, sceneBudget_);
+    const bool scaled = (size.width != windowWidth || size.height != windowHeight) &&
+                        sceneTarget_.Prepare(size.width, size.height);
+    sceneFbo_ = scaled ? sceneTarget_.Framebuffer() : 0;
+    const int width = scaled ? size.width : windowWidth, height = scaled ? size.height : windowHeight;
+    lastSceneSize_ = {width, height};
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, width, height);
     Camera* camera = Camera::Main();
     if (camera && &camera->GetWorld() != &world) camera = nullptr;
@@ -396,8 +403,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (Camera* c : Camera::All())
             if (&c->GetWorld() == &world && c->IsActiveAndEnabled()) { camera = c; break; }
     if (!camera || width <= 0 || height <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneFbo_ = 0;
         return;
     }
 
@@ -406,7 +416,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     const Transform& ct = camera->GetTransform();
     v.position = ct.Position();
     v.rotation = ct.Rotation();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
     v.view = camera->ViewMatrix();
     v.proj = camera->ProjectionMatrix(aspect);
     v.viewProj = v.proj * v.view;
@@ -414,8 +424,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     if (v.shadows) {
         v.shadowDistance = std::min(RenderSettings::ShadowDistance(), camera->farClipPlane);
         v.shadow = FitShadow(v.position, v.rotation, camera->VerticalFieldOfView(aspect), aspect, camera->nearClipPlane,
-                             v.shadowDistance, -v.toLight, kShadowMapSize);
-        v.shadows = shadowMap_.Prepare(kShadowMapSize);
+                             v.shadowDistance, -v.toLight, shadowMapSize_);
+        v.shadows = shadowMap_.Prepare(shadowMapSize_);
     }
 
     ResetLists();
@@ -429,7 +439,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
 
     if (v.shadows) {
         DrawShadowPass(v);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, width, height);
         glEnable(GL_CULL_FACE);
     }
@@ -443,6 +453,12 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     stats_.meshUploads = meshes_.UploadsThisFrame();
     stats_.meshRangeUploads = meshes_.RangeUploadsThisFrame();
     glBindVertexArray(0);
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        sceneTarget_.StretchToWindow(windowWidth, windowHeight);
+        glViewport(0, 0, windowWidth, windowHeight);
+        sceneFbo_ = 0;
+    }
 }
 
 void GlRenderer::EndFrame() {

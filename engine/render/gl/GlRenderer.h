@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/render/gl/GlApi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlMeshPrograms.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlSceneTarget.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
 
@@ -37,6 +39,7 @@ struct RenderStats {
     int shadowCasters = 0;
     int particles = 0;
     int screenQuads = 0;
+    int screenQuadsDrawn = 0;  // of those, the ones that can change a pixel
     int meshUploads = 0;
     int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };
@@ -69,6 +72,20 @@ public:
     // How many 2x2 comparisons a shadow lookup takes (GlMeshPrograms::SetShadowTaps).
     bool SetShadowTaps(int taps, std::string& error) { return meshPrograms_.SetShadowTaps(taps, error); }
     int ShadowTaps() const { return meshPrograms_.ShadowTaps(); }
+
+    // Draws the 3D scene at no more than `pixels` pixels (0: the window's own) and
+    // stretches it over the window; the screen quads stay at the window's pixels.
+    // Where each pixel is shaded on the CPU the scene's cost follows its pixel
+    // count, and the HUD's text is where sharpness shows.
+    void SetScenePixelBudget(long long pixels) { sceneBudget_ = pixels < 0 ? 0 : pixels; }
+    long long ScenePixelBudget() const { return sceneBudget_; }
+    // The size the scene was last drawn at.
+    SceneSize LastSceneSize() const { return lastSceneSize_; }
+
+    // The shadow map's side in texels (2048 to begin with); it covers the same
+    // ground whatever its size, so fewer texels give coarser shadow edges.
+    void SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 64, 8192); }
+    int ShadowMapSize() const { return shadowMapSize_; }
 
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
@@ -144,6 +161,11 @@ private:
     GlMeshCache meshes_;
     std::unique_ptr<GlTextureCache> textures_;
     GlShadowMap shadowMap_;
+    GlSceneTarget sceneTarget_;
+    GLuint sceneFbo_ = 0;  // where the scene's passes draw: the window's (0) or sceneTarget_
+    long long sceneBudget_ = 0;
+    int shadowMapSize_ = 2048;
+    SceneSize lastSceneSize_;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceBytes_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, particleBuffer_ = 0;

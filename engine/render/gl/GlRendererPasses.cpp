@@ -180,6 +180,10 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
         const Color& c = q.color;
         float hw = r.width * 0.5f, hh = r.height * 0.5f;
         if (!Finite(r) || r.width <= 0 || r.height <= 0) hw = hh = 0;  // degenerate: draws nothing
+        // Blended by its own alpha, a clear quad leaves every pixel as it was (the
+        // steering halves over the whole screen): drawn degenerate, it costs no pixels.
+        else if (!(c.a > 0)) hw = hh = 0;
+        else ++stats_.screenQuadsDrawn;
         const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
         const float turn = std::isfinite(q.rotation) ? q.rotation * kDeg2Rad : 0;
         const float cs = std::cos(turn), sn = std::sin(turn);

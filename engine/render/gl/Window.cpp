@@ -170,6 +170,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // A software rasteriser shades every fragment that passes the depth test so far;
     // laying the depths down first has it shade each pixel once.
     w->renderer_->SetDepthPrepass(IsSoftwareGl());
+    if (IsSoftwareGl()) {
+        // Each pixel the CPU shades is dear: the scene is drawn at fewer of them and
+        // stretched (the HUD stays sharp), and the shadow map, cleared and filled
+        // every frame, has a quarter of the texels (edges a little coarser).
+        // A multisampled window keeps its own size: a stretch would lose the samples.
+        int samples = 0;
+        if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
+        if (samples <= 0) w->renderer_->SetScenePixelBudget(options.softwareScenePixels);
+        w->renderer_->SetShadowMapSize(1024);
+    }
     w->pads_ = std::make_unique<Pads>();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);

@@ -33,6 +33,10 @@ struct WindowOptions {
     // Multisampling costs a software rasteriser (Mesa's llvmpipe) about a third of
     // its frame time; it is dropped there unless this is set.
     bool msaaOnSoftwareGl = false;
+    // Where the GL rasterises on the CPU the 3D scene is drawn at no more pixels than
+    // this and stretched over the window (the HUD keeps the window's); 0 for none.
+    // Its cost there follows its pixels; 960x540 is a 1920x1080 screen's halves.
+    long long softwareScenePixels = 960 * 540;
     bool allowOffscreen = false;
     bool hidden = false;
     float gamepadDeadZone = 0.2f;

@@ -183,3 +183,32 @@ TEST_F(LifecycleTest, AFrozenWorldStepsOnlyTheSubtreeKeptRunningAndItsClockStand
     world.Step(0.02f);
     EXPECT_FALSE(world.Frozen());
 }
+
+// Removals one frame at a time leave holes in the world's table of components that
+// are closed up only now and then: whatever the table holds in between, a pause
+// reaches every live component once, in the order they were added, and no removed one.
+TEST_F(LifecycleTest, PausesReachEveryLiveComponentInOrderAfterRemovalsOneAtATime) {
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* o = world.CreateObject("o" + std::to_string(i));
+        o->AddComponent<Recorder>()->id = std::to_string(i);
+        objects.push_back(o);
+    }
+    world.Step(0.02f);
+    V expected;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0) {
+            world.Destroy(objects[i]);
+            world.Step(0.02f);  // one removal a frame, flushed at its end
+        } else {
+            expected.push_back(std::to_string(i) + ".Pause");
+        }
+    }
+    // A lone component removed from an object that stays.
+    world.Destroy(objects[1]->GetComponent<Recorder>());
+    world.Step(0.02f);
+    std::erase(expected, "1.Pause");
+    journal.clear();
+    world.ApplicationPause(true);
+    EXPECT_EQ(Take(), expected);
+}

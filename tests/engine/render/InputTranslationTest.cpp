@@ -1,8 +1,12 @@
 // What the window does with SDL's input and the clock, without a display: keys,
 // HiDPI pointer positions with the origin moved to the bottom-left, touches, the
 // gamepad dead zone and buttons, the frame limiter's schedule, and the frame-time
-// figures of the benchmark mode, and which renderers it takes for software ones.
+// figures of the benchmark mode (wall and CPU time), and which renderers it takes
+// for software ones.
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <thread>
 
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/FrameLimiter.h"
@@ -93,4 +97,30 @@ TEST(SoftwareGl, KnownByTheRenderersName) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSoftwareRendererName(c.name), c.software) << c.name;
+}
+
+TEST(FrameTimeFigures, CpuTimePerFrameHasItsOwnMedianAndMean) {
+    // Wall and CPU figures are summarised apart: a frame slow on the clock need
+    // not be the one that burnt the most CPU.
+    FrameTimes t = SummarizeFrameTimes({10, 20, 30, 40}, {9, 1, 50, 4});
+    EXPECT_DOUBLE_EQ(t.medianMs, 25);
+    EXPECT_DOUBLE_EQ(t.cpuMedianMs, 6.5);
+    EXPECT_DOUBLE_EQ(t.cpuMeanMs, 16);
+    EXPECT_DOUBLE_EQ(SummarizeFrameTimes({1, 2}).cpuMedianMs, 0);
+}
+
+TEST(FrameTimeFigures, ProcessCpuTimeCountsWorkOnOtherThreads) {
+    // A software rasteriser works on threads of its own: the figure must see them.
+    // The worker burns 30 ms of its own CPU time, however busy the machine.
+    const double before = ProcessCpuMs();
+    std::thread worker([] {
+        timespec ts{};
+        volatile double x = 0;
+        do {
+            for (int i = 0; i < 10000; ++i) x = x + 1;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        } while (ts.tv_sec == 0 && ts.tv_nsec < 30'000'000);
+    });
+    worker.join();
+    EXPECT_GE(ProcessCpuMs() - before, 30.0);
 }

@@ -4,6 +4,7 @@
 // runs under xvfb-run -a or, with no display at all, on SDL's offscreen driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -401,6 +402,28 @@ TEST_F(WindowRender, ScreenQuadsDrawOnTopInOrderWithTexturesAndClipping) {
     EXPECT_EQ(q.Size(), 0u);  // drawn and cleared
 }
 
+// A clear quad (the steering halves, hit by the pointer but not seen) changes no
+// pixel: it is not rasterised at all, and what lies under it stays as it was.
+TEST_F(WindowRender, ClearScreenQuadsCostNoPixelsAndChangeNothing) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({3, 3, 3}), {0, 0, 0}, Paint("Unlit", {0, 0, 1, 1}));
+    world.Step(1.0f / 60);
+    ScreenQuads& q = ScreenQuads::Frame();
+    q.AddRect({0, 0, kW / 2.0f, kH}, {1, 1, 1, 0});
+    q.AddRect({kW / 2.0f, 0, kW / 2.0f, kH}, {1, 0, 0, 0});
+    q.AddRect({10, 10, 20, 20}, {0, 1, 0, 1});
+    window->RenderScene(world);
+    window->RenderOverlay();
+    Texture t;
+    ASSERT_TRUE(window->Capture(t));
+    window->Present();
+    EXPECT_EQ(window->Renderer().Stats().screenQuads, 3);
+    EXPECT_EQ(window->Renderer().Stats().screenQuadsDrawn, 1);
+    EXPECT_EQ(t.GetPixel(kW / 2, kH / 2), (Rgba32{0, 0, 255, 255}));
+    EXPECT_EQ(t.GetPixel(3, kH - 3), (Rgba32{0, 0, 0, 255}));
+    EXPECT_EQ(t.GetPixel(15, 15), (Rgba32{0, 255, 0, 255}));
+}
+
 // A glyph atlas's GPU copy keeps only its alpha; drawn, it must look as the full
 // copy does, tinted like any image, and follow the atlas as glyphs are added.
 TEST_F(WindowRender, AnAtlasKeptAsAlphaAloneDrawsAsTheFullTexture) {
@@ -516,4 +539,60 @@ TEST_F(WindowRender, SnapshotsOfChangingSizesAreLitByTheScenesLight) {
     EXPECT_GT(centre(*lit).r, centre(*dark).r + 80) << "the light's side is the bright one";
     EXPECT_EQ(centre(*again).r, centre(*dark).r) << "back at the first size, the same light gives the same shade";
     EXPECT_EQ(again->GetPixel(0, 0).a, 0);
+}
+
+TEST(SceneSizeWithinBudget, KeepsTheWindowsShapeAndNeverPassesTheBudget) {
+    struct Case { int w, h; long long budget; int sceneW, sceneH; };
+    const Case cases[] = {
+        {1920, 1080, 960 * 540, 960, 540},   // halves
+        {1280, 720, 960 * 540, 960, 540},    // three quarters
+        {960, 540, 960 * 540, 960, 540},     // at the budget: the window's own
+        {800, 600, 960 * 540, 800, 600},     // under it
+        {1920, 1080, 0, 1920, 1080},         // no budget
+        {3000, 10, 100, 100, 1},             // a sliver keeps a pixel of height
+        {0, 720, 960 * 540, 0, 0},           // no window
+    };
+    for (const Case& c : cases) {
+        const SceneSize s = SceneSizeWithin(c.w, c.h, c.budget);
+        EXPECT_EQ(s.width, c.sceneW) << c.w << "x" << c.h << " in " << c.budget;
+        EXPECT_EQ(s.height, c.sceneH) << c.w << "x" << c.h << " in " << c.budget;
+        if (c.budget > 0 && c.w > 0) EXPECT_LE(static_cast<long long>(s.width) * s.height, std::max(c.budget, 1LL));
+    }
+}
+
+// The scene drawn at a quarter of the window's pixels is stretched over all of it:
+// the box stands where it stood at full size, and the overlay keeps the window's
+// own pixels (a one-pixel line stays one pixel wide).
+TEST_F(WindowRender, ASceneHeldToFewerPixelsFillsTheWindowAndTheOverlayStaysSharp) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({2, 2, 2}), {0, 0, 0}, Paint("Unlit", {0, 0, 1, 1}));
+    auto frame = [&] {
+        world.Step(1.0f / 60);
+        ScreenQuads::Frame().AddRect({100, 20, 1, 200}, {1, 1, 1, 1});
+        Texture t;
+        window->RenderScene(world);
+        window->RenderOverlay();
+        EXPECT_TRUE(window->Capture(t));
+        window->Present();
+        return t;
+    };
+    auto boxPixels = [](const Texture& t) {
+        int n = 0;
+        for (Rgba32 p : t.Pixels()) n += p.b > 128 && p.r < 64;
+        return n;
+    };
+    const Texture full = frame();
+    EXPECT_EQ(window->Renderer().LastSceneSize().width, kW);
+
+    window->Renderer().SetScenePixelBudget(kW * kH / 4);
+    const Texture reduced = frame();
+    EXPECT_EQ(window->Renderer().LastSceneSize().width, kW / 2);
+    EXPECT_EQ(window->Renderer().LastSceneSize().height, kH / 2);
+    EXPECT_EQ(reduced.GetPixel(kW / 2, kH / 2), (Rgba32{0, 0, 255, 255}));
+    EXPECT_EQ(reduced.GetPixel(3, 3), (Rgba32{0, 0, 0, 255}));
+    EXPECT_NEAR(boxPixels(reduced), boxPixels(full), boxPixels(full) / 20);
+    // The line over the black background: its own column only.
+    EXPECT_EQ(reduced.GetPixel(100, 30), (Rgba32{255, 255, 255, 255}));
+    EXPECT_EQ(reduced.GetPixel(99, 30), (Rgba32{0, 0, 0, 255}));
+    EXPECT_EQ(reduced.GetPixel(101, 30), (Rgba32{0, 0, 0, 255}));
 }

@@ -1,0 +1,44 @@
+// An offscreen colour and depth target the 3D scene is drawn into when it is drawn
+// at fewer pixels than the window has, and its stretch onto the window's framebuffer.
+// Owned by GlRenderer; needs the GL context current. A size that cannot be had
+// leaves the target unusable (Ready() false) and the scene is drawn at full size.
+#pragma once
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace dl {
+
+class GlSceneTarget {
+public:
+    GlSceneTarget() = default;
+    ~GlSceneTarget();
+    GlSceneTarget(const GlSceneTarget&) = delete;
+    GlSceneTarget& operator=(const GlSceneTarget&) = delete;
+
+    // Storage of `width` x `height` pixels (kept while the size stays); false when
+    // the driver refuses it.
+    bool Prepare(int width, int height);
+    GLuint Framebuffer() const { return fbo_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Stretches the colour over the whole of the default framebuffer's
+    // `width` x `height`, filtered bilinearly. Drawn as one triangle sampling the
+    // colour: a software rasteriser's own scaled blit costs several times as much.
+    void StretchToWindow(int width, int height);
+
+private:
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    GlProgram stretch_;
+    bool stretchBuilt_ = false, stretchFailed_ = false;
+    int width_ = 0, height_ = 0;
+    bool ok_ = false;
+};
+
+// The scene's size in pixels for a window of `width` x `height` held to `budget`
+// pixels (0: no limit): the window's own shape, each side at least one pixel.
+struct SceneSize {
+    int width = 0, height = 0;
+};
+SceneSize SceneSizeWithin(int width, int height, long long budget);
+
+}  // namespace dl
