@@ -7,9 +7,10 @@
 #include "game/core/GameData.h"
 
 namespace {
-// The ui kit's green, amber and red: the car is well, hurt, nearly a wreck.
-constexpr dl::Color kWell{0.22f, 0.78f, 0.42f, 1};
-constexpr dl::Color kHurt{1.0f, 0.76f, 0.12f, 1};
+// Green, amber and red: the car is well, hurt, nearly a wreck. Each is dark enough
+// to stand out from a white wall behind the bar and light enough for a black one.
+constexpr dl::Color kWell{0.13f, 0.62f, 0.32f, 1};
+constexpr dl::Color kHurt{0.85f, 0.47f, 0.06f, 1};
 constexpr dl::Color kWeak{0.94f, 0.27f, 0.25f, 1};
 }  // namespace
 

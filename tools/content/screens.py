@@ -84,6 +84,7 @@ TOP_RIGHT = (1, 1)
 HEALTH_WIDTH = 140   # the bar, right-aligned under the coin counter
 LOSS = (1, 0.93, 0.75, 1)  # the part of the bar a hit has just taken
 HALO = (1, 1, 1, 0)       # the flash, a rim around the bar so the fill stays readable
+HEALTH_GREEN = (0.13, 0.62, 0.32, 1)  # dark enough to read against the brightest place round the bar
 
 
 def hud():
@@ -96,12 +97,13 @@ def hud():
         # Drawn first, so a flash or the red shine rings the bar instead of covering it.
         node("Flash", components=[stretch(-6), image(HALO, "panel")]),
         node("Shine", components=[stretch(-4), image((1, 0, 0, 0), "panel")]),
-        node("Back", components=[stretch(-2), image((0, 0, 0, 0.7), "panel")]),
+        # Dark enough that the fill reads against the brightest place behind the bar.
+        node("Back", components=[stretch(-3), image((0, 0, 0, 0.88), "panel")]),
         node("Loss", components=[stretch(), image(LOSS, "panel", type="filled", fillMethod="horizontal", fillOrigin=0,
                                                   fillAmount=1)]),
-        node("Fill", components=[stretch(), image(GREEN, "panel")]),
-        node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-17, 0), size=(28, 28)),
-                                  text("\u2665", 26, RED, bold=True), outline(2)]),
+        node("Fill", components=[stretch(), image(HEALTH_GREEN, "panel")]),
+        node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-19, 0), size=(32, 32)),
+                                  text("\u2665", 30, RED, bold=True), outline(2)]),
     ])
     return screen_root("GameUI", children=[
         bar,

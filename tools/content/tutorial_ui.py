@@ -49,7 +49,7 @@ def image(col, texture=None, **extra):
 def banner(name, title, lines, keys):
     """The words of a hint, at the top of the screen on a dark band."""
     return node(name, components=[rect((0, 1), (1, 1), position=(0, -20), size=(-24, 190), pivot=(0.5, 1)),
-                                  image((0.04, 0.05, 0.08, 0.6))], children=[
+                                  image((0.04, 0.05, 0.08, 0.72))], children=[
         node("Title", components=[rect((0, 1), (1, 1), position=((TITLE_LEFT - 12) / 2, -14),
                                        size=(-TITLE_LEFT - 12, 58), pivot=(0.5, 1))]
              + text(title, 46, GOLD, bold=True, min_size=20, wrap=False)),
@@ -100,7 +100,7 @@ def progress_bar():
                                  image(GOLD, "panel", type="filled", fillMethod="horizontal", fillOrigin=0,
                                        fillAmount=0)]),
         node("Seconds", components=[rect((0.5, 0), (0.5, 0), position=(0, -20), size=(200, 26), pivot=(0.5, 1))]
-             + text("keep holding for %d seconds" % HOLD_SECONDS, 18, SOFT, min_size=10)),
+             + text("keep holding for %d seconds" % HOLD_SECONDS, 18, WHITE, bold=True, min_size=10)),
     ])
 
 

@@ -41,15 +41,9 @@ namespace {
 // check passes over them and fails on anything else, and on an entry that no longer
 // happens anywhere, so that the list is emptied as those screens are mended.
 const std::vector<std::string> kKnownElsewhere = {
-    // The HUD's health bar is lost against a bright place (its heart too).
-    "gauge GameUI/HealthBar",
-    "contrast GameUI/HealthBar/Heart",
-    // The objective text lies on the road.
+    // In portrait the objective text, at the bottom, lies on the road ahead where the
+    // chase view shows the car at the screen's middle.
     "road GameUI/ObjectiveText",
-    // The tutorial's small key lines and its seconds count are too faint on their backdrop.
-    "contrast TutorialUI/TurnLeftHint/Words/Keys",
-    "contrast TutorialUI/TurnRightHint/Words/Keys",
-    "contrast TutorialUI/ProgressBar/Seconds",
 };
 
 struct Size {
