@@ -187,7 +187,8 @@ async function tests(base) {
     const m = kept.console.length;
     await kept.reload();
     await kept.waitForLine(isState('MainMenu'), 60000, m, 'the reloaded main menu');
-    const volume = kept.console.slice(m).find((t) => t.startsWith('settings: '));
+    // The log line, as the trace carries it (the console shows warnings and errors only).
+    const volume = kept.console.slice(m).find((t) => t.includes('settings: volume'));
     check(volume && volume.includes('volume 80%'), 'a volume set before a reload is there after it: ' + volume);
     const lowered = kept.console.slice(m).some((t) => t.includes('"key":"currentlevel"'));
     check(!lowered, 'a reload of a page opened with ?level does not store the level again');
