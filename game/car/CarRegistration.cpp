@@ -57,5 +57,6 @@ void RegisterCarComponents() {
         .Field("SmoothingFactor", &Cam::SmoothingFactor)
         .Field("SmoothingFactorCelebration", &Cam::SmoothingFactorCelebration)
         .Field("pauseFollowing", &Cam::pauseFollowing)
-        .Field("isGarageCamera", &Cam::isGarageCamera);
+        .Field("isGarageCamera", &Cam::isGarageCamera)
+        .Field("carOnScreen", &Cam::carOnScreen);
 }
