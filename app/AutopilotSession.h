@@ -1,5 +1,5 @@
-// --autopilot: puts the Autopilot on an object that survives the scene change, with
-// its report lines going to stdout, and tells the frame drivers when it has won the
+// --autopilot: puts the Autopilot on an object that survives the scene change (as
+// the --seed's simulated person with --autopilot human), with its report lines going to stdout, and tells the frame drivers when it has won the
 // levels it was asked to play (--autopilot-levels).
 #pragma once
 #include "app/CommandLine.h"

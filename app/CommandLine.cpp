@@ -65,6 +65,7 @@ struct ValueOption {
     const char* help;
     Group group;
     std::function<bool(const std::string& text, Options& o)> apply;
+    bool valueOptional = false;  // given alone, it applies the empty text
 };
 
 struct FlagOption {
@@ -134,6 +135,18 @@ std::vector<ValueOption> ValueOptions() {
              return v && (o.autopilotLevels = *v, o.autopilot = true, true);
          }},
 
+        {"--autopilot", "[human]", "nothing or 'human'",
+         "the autopilot plays level after level, steering from what it sees; 'human': as a simulated person (late "
+         "by 0.2 s, each hold off by a random 60 ms; the seed picks the person)",
+         Group::Runs,
+         [](const std::string& t, Options& o) {
+             if (!t.empty() && t != "human") return false;
+             o.autopilot = true;
+             o.autopilotHuman = t == "human";
+             return true;
+         },
+         true},
+
         {"--level", "N", "a whole number from 1 to 1000000", "start at level N (stored as the current level; above 80: endless)",
          Group::Runs,
          [](const std::string& t, Options& o) {
@@ -187,8 +200,6 @@ std::vector<FlagOption> FlagOptions() {
          [](Options& o) { o.freeDrive = true; }},
         {"--headless", "no window and no sound, as fast as the machine allows", Group::Runs,
          [](Options& o) { o.headless = true; }},
-        {"--autopilot", "the autopilot plays level after level, steering from what it sees", Group::Runs,
-         [](Options& o) { o.autopilot = true; }},
         {"--ads-fail", "showing a rewarded video fails", Group::Testing, [](Options& o) { o.adsFailShow = true; }},
     };
 }
@@ -220,6 +231,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const ValueOption& v = valueOptions[i];
             if (v.group != group) continue;
             given[i] = app.add_option(v.name, texts[i], v.help)->type_name(v.value)->group(GroupName(group));
+            if (v.valueOptional) given[i]->expected(0, 1);
         }
         for (size_t i = 0; i < flagOptions.size(); ++i) {
             const FlagOption& f = flagOptions[i];
