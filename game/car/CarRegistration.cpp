@@ -4,6 +4,7 @@
 #include "game/car/CameraControl.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
+#include "game/car/DriftGuide.h"
 #include "game/effects/SkidMarks.h"
 
 void CarController3::Register() {
@@ -48,6 +49,7 @@ void CarController3::Register() {
 
 void RegisterCarComponents() {
     CarController3::Register();
+    DriftGuide::Register();
     dl::ComponentRegistry::Register<CarCollider>("CarCollider").Field("carController", &CarCollider::carController);
     using Cam = CameraControl;
     dl::ComponentRegistry::Register<Cam>("CameraControl")

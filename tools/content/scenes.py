@@ -142,8 +142,11 @@ def game_scene(car_templates, endless_templates):
              celebrationStandTemplate="CelebrationStand", previewCarsObject="PreviewCars"),
         comp("SoundController", **SOUNDS),
     ], children=[node("PreviewCars")])
+    # The faint band along the circle the car drifts on, while a side is held.
+    guide_look = material("VertexAlpha", (0.8, 0.97, 1.0, 1))
+    guide = node("DriftGuide", components=[comp("DriftGuide", guideMaterial=guide_look)])
     level = node("Level", tag="level")
-    return node("GameScene", children=[level, skid, camera, light, game, game_canvas()] + garage())
+    return node("GameScene", children=[level, skid, guide, camera, light, game, game_canvas()] + garage())
 
 
 # The screens in drawing order (later on top): the driving screens, the tutorial,
