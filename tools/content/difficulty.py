@@ -22,6 +22,10 @@ CURVES = {
     "forklift": [(0, 0.0), (9, 0.4), (79, 0.6)],  # chance of a forklift in a stage
 }
 
+# The first levels are fenced by a plain kerb the car may cross and come back over;
+# from this level index on the fence round a stage is deadly.
+DEADLY_FENCE_FROM = 10
+
 # A breather now and then: these levels get one stage fewer than the curve says.
 BREATHERS = {12, 27, 38, 52, 66}
 
@@ -55,4 +59,5 @@ def row(index):
     if index in BREATHERS:
         stages -= 1
     r["stages"] = max(1, min(4, stages))
+    r["deadly_fence"] = index >= DEADLY_FENCE_FROM
     return r

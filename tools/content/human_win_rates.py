@@ -5,7 +5,7 @@ data folder of its own, and writes per level the share that won it within 3 trie
 with the goal the level is held to. A run is stopped at its third wreck.
 
     python3 tools/content/human_win_rates.py [--players 50] [--levels 1-80] [--jobs 3]
-        [--game build/release/app/driftline] [--out tools/content/human_win_rates.txt]
+        [--game build/release/app/driftline] [--content DIR] [--out tools/content/human_win_rates.txt]
 
 The table it writes is read into the difficulty report by make_content.py.
 """
@@ -33,10 +33,10 @@ def goal(level):
     return 0.40
 
 
-def play(game, level, seed):
+def play(game, content, level, seed):
     """(level name, tries it took, or 0 when not won within MOST_TRIES)."""
     with tempfile.TemporaryDirectory(prefix="driftline-human-") as data:
-        args = [game, "--headless", "--autopilot", "human", "--seed", str(seed), "--level", str(level),
+        args = [game] + (["--content", content] if content else []) + ["--headless", "--autopilot", "human", "--seed", str(seed), "--level", str(level),
                 "--autopilot-levels", "1", "--frames", str(FRAME_LIMIT), "--data-dir", data]
         proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         name, tries, failures = "?", 0, 0
@@ -90,6 +90,7 @@ def main():
     ap.add_argument("--levels", type=parse_range, default=(1, 80), help="1-based, e.g. 1-20")
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app", "driftline"))
+    ap.add_argument("--content", help="the content folder to play (default: the game's own)")
     ap.add_argument("--out", default=os.path.join(ROOT, "tools", "content", "human_win_rates.txt"))
     a = ap.parse_args()
     if a.players < 1 or a.jobs < 1:
@@ -100,7 +101,7 @@ def main():
     runs = [(level, seed) for level in range(first, last + 1) for seed in range(1, a.players + 1)]
     results = {level: ["?", 0] for level in range(first, last + 1)}
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        futures = {pool.submit(play, a.game, level, seed): level for level, seed in runs}
+        futures = {pool.submit(play, a.game, a.content, level, seed): level for level, seed in runs}
         for done in concurrent.futures.as_completed(futures):
             level = futures[done]
             name, tries = done.result()

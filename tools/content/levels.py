@@ -36,8 +36,9 @@ class Course:
     put round them."""
 
     def __init__(self, segments, theme, rng, walls=1, side_walls=True, cones=2, barrels=1, forklift=False,
-                 crates=False, closeness=1.0):
+                 crates=False, closeness=1.0, deadly_fence=True):
         self.segments = segments
+        self.deadly_fence = deadly_fence
         self.theme = theme
         self.rng = rng
         self.walls = walls
@@ -58,7 +59,7 @@ class Course:
         return [frames for key, frames in self.segments if key != "S"]
 
     def make(self, where):
-        s = st.Stage(self.script(), self.theme, self.closeness)
+        s = st.Stage(self.script(), self.theme, self.closeness, self.deadly_fence)
         frame = sum(n for n, _ in TAP)
         spans = []  # (key, first frame, end frame) of each segment
         for key, frames in self.segments:
@@ -79,7 +80,8 @@ class Course:
                 s.coins_along(a, b, spacing, first_gap)
         s.fit_key_route(where)
         self._hazards(s, spans, self.rng)
-        s.crash_with(TAP + [(900, "-")])
+        if self.deadly_fence:  # straight on into the fence; a plain one lets the car by
+            s.crash_with(TAP + [(900, "-")])
         s.check(where)
         return s
 
@@ -195,7 +197,7 @@ def course_for(r, place, rng, stage_no, stages, crates, easy=False):
     forklift = rng.random() < r["forklift"] * rules.get("forklift_factor", 1.0)
     return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"] and not easy,
                             cones=int(round(r["cones"])), barrels=int(round(r["barrels"])), forklift=forklift,
-                            crates=crates, closeness=r["closeness"])
+                            crates=crates, closeness=r["closeness"], deadly_fence=r["deadly_fence"])
 
 
 def heading_spread(path):
