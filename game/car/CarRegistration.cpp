@@ -5,6 +5,7 @@
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
 #include "game/car/DriftGuide.h"
+#include "game/car/DriftGuideSetting.h"
 #include "game/effects/SkidMarks.h"
 
 void CarController3::Register() {
@@ -50,6 +51,7 @@ void CarController3::Register() {
 void RegisterCarComponents() {
     CarController3::Register();
     DriftGuide::Register();
+    DriftGuideSetting::Register();
     dl::ComponentRegistry::Register<CarCollider>("CarCollider").Field("carController", &CarCollider::carController);
     using Cam = CameraControl;
     dl::ComponentRegistry::Register<Cam>("CameraControl")
