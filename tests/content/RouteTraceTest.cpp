@@ -89,7 +89,8 @@ protected:
             }
             Build(level, (level * 5 + 12) % GameData::NumberOfCars);
             for (size_t k = 0; k < stages.size(); ++k) {
-                Drive(stages[k]["crash"]);
+                // A plain-fenced stage has no crash: straight on past its kerb instead.
+                Drive(stages[k].contains("crash") ? stages[k]["crash"] : json::parse(R"([[3, "L"], [900, "-"]])"));
                 EndOfStage();
                 game_->RestartTheStage();
                 Drive(stages[k]["win"]);
