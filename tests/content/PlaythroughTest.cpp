@@ -142,13 +142,7 @@ TEST_P(NamedLevelPlaythrough, WonByButtonsAndByKeysAndLostByDrivingStraightOn) {
     BuildLevel(level, (level * 5 + 12) % GameData::NumberOfCars, name);
     for (size_t k = 0; k < stages.size(); ++k) {
         const std::string where = name + " " + stages[k]["stage"].get<std::string>();
-        if (!stages[k].contains("crash")) {
-            // The first ten levels are fenced by a plain kerb: straight on is not a wreck.
-            EXPECT_LT(level, 10) << where << ": no way to lose it";
-            ExpectWon(stages[k], Steer::Buttons, k + 1 == stages.size(), where + " once more");
-            if (k + 1 < stages.size()) NextStage();
-            continue;
-        }
+        ASSERT_TRUE(stages[k].contains("crash")) << where;
         EXPECT_EQ(Drive(stages[k]["crash"], Steer::Buttons), GameState::Failed)
             << where << ": nothing stops a car that goes straight";
         EXPECT_EQ(game->carHealth, 0.0f) << where;

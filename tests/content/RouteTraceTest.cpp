@@ -89,8 +89,7 @@ protected:
             }
             Build(level, (level * 5 + 12) % GameData::NumberOfCars);
             for (size_t k = 0; k < stages.size(); ++k) {
-                // A plain-fenced stage has no crash: straight on past its kerb instead.
-                Drive(stages[k].contains("crash") ? stages[k]["crash"] : json::parse(R"([[3, "L"], [900, "-"]])"));
+                Drive(stages[k]["crash"]);
                 EndOfStage();
                 game_->RestartTheStage();
                 Drive(stages[k]["win"]);

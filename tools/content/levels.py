@@ -84,8 +84,7 @@ class Course:
                 s.coins_along(a, b, spacing, first_gap)
         s.fit_key_route(where)
         self._hazards(s, spans, self.rng)
-        if self.deadly_fence:  # straight on into the fence; a plain one lets the car by
-            s.crash_with(TAP + [(900, "-")])
+        s.crash_with(TAP + [(900, "-")])  # into the fence, or past a plain one into the run-off wall
         s.check(where)
         return s
 
@@ -127,7 +126,7 @@ class Course:
                     wider = self.turn_gap if f - a < 40 or b - f < 40 else 0.0
                     for side in (-1, 1):
                         length = rng.uniform(6.0, 9.0)
-                        if rng.random() >= self.street_blocks:  # the early streets are open
+                        if self.street_blocks < 1 and rng.random() >= self.street_blocks:  # open early streets
                             continue
                         for lateral in (6.5 + wider, 8.0 + wider, 9.5 + wider):
                             if self._try(s, lambda: s.wall_along(f, side * lateral * self.closeness, length, depth=3.0,

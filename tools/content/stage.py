@@ -368,6 +368,10 @@ class Stage:
         if hazards:
             children.append(node("Hazards", children=hazards))
         children.append(self._fence_walls((x0, z0, x1, z1)))
+        if not self.deadly_fence:
+            # Past a plain kerb, straight on from the start, a deadly wall ends the run-off,
+            # so that driving straight on still loses the stage.
+            children.append(deadly_wall("RunOffWall", (12.0, 2.2, 1.2), (0.0, z1 + 6.0), 0.0, t))
         children.append(node("Scenery", children=dress(self, (x0, z0, x1, z1), rng)))
         return node(name, tag=tag, position=(origin[0], 0, origin[1]), children=children)
 
