@@ -72,8 +72,9 @@ def parse_range(text):
 def table(results, players):
     lines = ["Simulated players (tools/content/human_win_rates.py, the game's --autopilot human: late by",
              "0.2 s, each hold's start and end off by a random 60 ms, 30 looks a second): the share of",
-             "%d seeded players that win each level within %d tries, and the goal it is held to." % (players,
-                                                                                                      MOST_TRIES),
+             "%d seeded players that win each level within %d tries, and the goal it is held to. Levels" % (
+                 players, MOST_TRIES),
+             "are numbered from 1, as the game shows them (the table above counts from 0).",
              "",
              " #  level                won   goal"]
     for level in sorted(results):
