@@ -77,6 +77,7 @@ void StartAutopilot(dl::World& world, const Options& options) {
     holder->SetSurvivesSceneChange(true);
     Autopilot* pilot = holder->AddComponent<Autopilot>();
     pilot->levelsToPlay = options.autopilotLevels;
+    if (options.autopilotHuman) pilot->BeHuman(options.seed.value_or(0));
     pilot->report = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
     gAutopilot = pilot;
     holder->AddComponent<AutopilotWatch>();

@@ -1,8 +1,9 @@
-// --autopilot: puts the Autopilot on an object that survives the scene change, with
-// its report lines going to stdout, and tells the frame drivers when it has won the
-// levels it was asked to play (--autopilot-levels). A watch beside it ends the run
-// with the reason (exit 1) when the game stops moving on, so that no unattended run
-// spins for ever: nothing new is reached for kStallSeconds of game time.
+// --autopilot: puts the Autopilot on an object that survives the scene change (as
+// the --seed's simulated person with --autopilot human), with its report lines going
+// to stdout, and tells the frame drivers when it has won the levels it was asked to
+// play (--autopilot-levels). A watch beside it ends the run with the reason (exit 1)
+// when the game stops moving on, so that no unattended run spins for ever: nothing
+// new is reached for kStallSeconds of game time.
 #pragma once
 #include <string>
 

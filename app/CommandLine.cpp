@@ -67,6 +67,7 @@ struct OptionRow {
     const char* help;
     Group group;
     std::function<bool(const std::string& text, Options& o)> apply;
+    bool valueOptional = false;  // given alone, it applies the empty text
 };
 
 constexpr int kMaxFrames = std::numeric_limits<int>::max();
@@ -149,8 +150,17 @@ std::vector<OptionRow> Table() {
              auto v = WholeNumber<long long>(t, 1, kMaxFrames);
              return v && (o.benchFrames = *v, true);
          }},
-        {"--autopilot", "", "", "the autopilot plays level after level, steering from what it sees", Group::Runs,
-         [](S&, O& o) { return o.autopilot = true, true; }},
+        {"--autopilot", "[human]", "nothing or 'human'",
+         "the autopilot plays level after level, steering from what it sees; 'human': as a simulated person (late "
+         "by 0.2 s, each hold off by a random 60 ms; the seed picks the person)",
+         Group::Runs,
+         [](S& t, O& o) {
+             if (!t.empty() && t != "human") return false;
+             o.autopilot = true;
+             o.autopilotHuman = t == "human";
+             return true;
+         },
+         true},
         {"--autopilot-levels", "N", "a whole number of levels from 1 to 100000",
          "the autopilot plays and the run ends once it has won N levels", Group::Runs,
          [](S& t, O& o) {
@@ -242,6 +252,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             given[i] = *row.value ? app.add_option(row.name, texts[i], row.help)->type_name(row.value)
                                    : app.add_flag(row.name, row.help);
             given[i]->group(GroupName(group));
+            if (row.valueOptional) given[i]->expected(0, 1);
         }
         if (group == Group::Play) {
             app.set_help_flag("-h,--help", kHelpHelp)->group(GroupName(Group::Play));

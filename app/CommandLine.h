@@ -38,6 +38,7 @@ struct Options {
     int analyticsStatus = 0;
     // The autopilot plays (and stops a run once it has won autopilotLevels levels, 0: never).
     bool autopilot = false;
+    bool autopilotHuman = false;  // as a simulated person, the seed's
     int autopilotLevels = 0;
     // Free driving on the endless ground once the game has loaded.
     bool freeDrive = false;

@@ -35,12 +35,20 @@ Input& Input::Get() {
 }
 
 void Input::BeginFrame() {
-    down_ = pendingDown_;
-    up_ = pendingUp_;
+    for (size_t i = 0; i < kKeys; ++i) {
+        const bool endOfTap = tapHeld_[i];
+        // Down and up again since the last frame, and not down now: held for this frame.
+        tapHeld_[i] = pendingDown_[i] && pendingUp_[i] && !held_[i];
+        down_[i] = pendingDown_[i];
+        // A tap's release shows on the frame after it, unless the key is down again.
+        up_[i] = tapHeld_[i] ? false : pendingUp_[i] || (endOfTap && !held_[i]);
+    }
     pendingDown_.fill(false);
     pendingUp_.fill(false);
+    const bool endOfPointerTap = pointerTap_;
+    pointerTap_ = pendingPointerDown_ && pendingPointerUp_ && !pointerHeld_;
     pointerDown_ = pendingPointerDown_;
-    pointerUp_ = pendingPointerUp_;
+    pointerUp_ = pointerTap_ ? false : pendingPointerUp_ || (endOfPointerTap && !pointerHeld_);
     pointerMoved_ = pendingPointerMoved_;
     pendingPointerDown_ = pendingPointerUp_ = pendingPointerMoved_ = false;
     wheel_ = pendingWheel_;
@@ -79,9 +87,15 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::ReleaseAll() {
-    for (size_t i = 1; i < kKeys; ++i)
+    for (size_t i = 1; i < kKeys; ++i) {
         if (held_[i]) SetKey(static_cast<Key>(i), false);
+        // A tap being shown is let go with the rest, its release seen next frame.
+        if (tapHeld_[i]) pendingUp_[i] = true;
+        tapHeld_[i] = false;
+    }
     if (pointerHeld_) SetPointer(pointer_, false);
+    if (pointerTap_) pendingPointerUp_ = true;
+    pointerTap_ = false;
     gamepadSteer_ = 0;
 }
 

@@ -1,7 +1,10 @@
 // Keyboard, pointer, touch and gamepad state as the game reads it each frame.
 // Backends (the SDL window, headless input scripts) report events between
 // frames; BeginFrame makes "went down / went up this frame" refer to the events
-// since the previous frame. The game reads it through Input::Get().
+// since the previous frame. A press released again before the frame that would see
+// it (a short tap) is shown held for that one frame and let go on the next, so a
+// tap of a key, the mouse or a finger always counts. The game reads it through
+// Input::Get().
 #pragma once
 #include <array>
 #include <cstdint>
@@ -51,17 +54,17 @@ public:
     void AddWheel(float notches) { pendingWheel_ += notches; }
     void ReleaseAll();  // focus lost: nothing stays held
 
-    bool IsHeld(Key key) const { return held_[Index(key)]; }
+    bool IsHeld(Key key) const { return held_[Index(key)] || tapHeld_[Index(key)]; }
     bool WentDown(Key key) const { return down_[Index(key)]; }
     bool WentUp(Key key) const { return up_[Index(key)]; }
     bool AnyKeyHeld() const;
 
-    bool PointerHeld() const { return pointerHeld_; }
+    bool PointerHeld() const { return pointerHeld_ || pointerTap_; }
     bool PointerWentDown() const { return pointerDown_; }
     bool PointerWentUp() const { return pointerUp_; }
     Vec2 PointerPosition() const { return pointer_; }
     // Touch view of the primary pointer (0 or 1 touches), as the touch-driven code reads it.
-    int TouchCount() const { return pointerHeld_ || pointerUp_ ? 1 : 0; }
+    int TouchCount() const { return PointerHeld() || pointerUp_ ? 1 : 0; }
     Touch GetTouch(int index) const;
     float GamepadSteer() const { return gamepadSteer_; }
     // Wheel notches turned since the previous frame.
@@ -78,8 +81,10 @@ private:
     std::array<bool, kKeys> up_{};
     std::array<bool, kKeys> pendingDown_{};
     std::array<bool, kKeys> pendingUp_{};
+    std::array<bool, kKeys> tapHeld_{};  // a tap shown held this frame, let go at the next
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
     bool pendingPointerDown_ = false, pendingPointerUp_ = false;
+    bool pointerTap_ = false;
     bool pointerMoved_ = false, pendingPointerMoved_ = false;
     Vec2 pointer_;
     float gamepadSteer_ = 0;

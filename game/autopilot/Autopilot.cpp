@@ -29,6 +29,7 @@ constexpr float kSettle = 1.0f;            // seconds of straight driving before
 constexpr int kStuckFrames = 480;
 constexpr int kEscapeFrames = 72;
 constexpr int kGiveUpFrames = 3600;
+constexpr float kHumanLook = 1.0f / 30.0f;  // a person's looks (and decisions) a second: 30
 
 const char* Outcome(GameState s) { return s == GameState::Success ? "won" : "lost"; }
 
@@ -62,6 +63,7 @@ void Autopilot::Hold(GameData& game, bool left, bool right) {
 void Autopilot::FrameStep() {
     GameData* game = GameData::data;
     if (!game) return;
+    clock_ += GetWorld().DeltaTime();
     if (game->currentStage != trackedStage_ || game->currentLevel != trackedLevel_) {
         trackedStage_ = game->currentStage;
         framesWithoutPickup_ = 0;
@@ -183,23 +185,31 @@ void Autopilot::Tutorial(GameData& game) {
 void Autopilot::Drive(GameData& game) {
     CarController3* car = game.currentCar ? game.currentCar->GetComponent<CarController3>() : nullptr;
     if (!car || game.carHealth <= 0) {
+        if (hands_) hands_->Reset();
         Hold(game, false, false);
         return;
     }
     // Straight on at first: a press early in a car's run is the slow first drift.
     if (car->driftTimer < kSettle) {
         current_ = Steer::None;
+        if (hands_) {
+            hands_->Reset();
+            nextLook_ = clock_;
+        }
         Hold(game, stateFrames_ < 3, false);
         return;
     }
-    if (++planAge_ >= kReplanFrames) {
+    // The machine looks every few frames; a person thirty times a second.
+    const bool look = hands_ ? clock_ + 1e-4f >= nextLook_ : ++planAge_ >= kReplanFrames;
+    if (look) {
         planAge_ = 0;
+        if (hands_) nextLook_ += kHumanLook * (1 + static_cast<int>((clock_ - nextLook_) / kHumanLook));
         view_.Look(GetWorld());
         if (view_.pickups.size() != pickupsLeft_) {
             pickupsLeft_ = view_.pickups.size();
             framesWithoutPickup_ = 0;
         }
-        if (escapeFrames_ <= 0) current_ = Plan(game);
+        if (escapeFrames_ <= 0) current_ = Plan(PlanningStart(*car));
     }
     framesWithoutPickup_ += 1;
     if (escapeFrames_ > 0) {
@@ -215,7 +225,7 @@ void Autopilot::Drive(GameData& game) {
         // Out straight if that is safe, else round the other way; never into a wall.
         const Steer other = current_ == Steer::Left ? Steer::Right : Steer::Left;
         for (Steer escape : {Steer::None, other}) {
-            DriftPredictor p = DriftPredictor::Of(*car);
+            DriftPredictor p = PlanningStart(*car);
             bool clear = true;
             // The escape itself (predicted steps are two frames) and two seconds on.
             const int escapeSteps = kEscapeFrames / 2;
@@ -230,12 +240,25 @@ void Autopilot::Drive(GameData& game) {
             }
         }
     }
-    Hold(game, current_ == Steer::Left, current_ == Steer::Right);
+    if (!hands_) {
+        Hold(game, current_ == Steer::Left, current_ == Steer::Right);
+        return;
+    }
+    if (look) hands_->Decide(clock_, current_);
+    bool left = false, right = false;
+    hands_->Held(clock_, GetWorld().DeltaTime(), left, right);
+    Hold(game, left, right);
 }
 
-DriftPredictor::Steer Autopilot::Plan(GameData& game) {
-    CarController3& car = *game.currentCar->GetComponent<CarController3>();
-    const DriftPredictor start = DriftPredictor::Of(car);
+DriftPredictor Autopilot::PlanningStart(CarController3& car) const {
+    DriftPredictor p = DriftPredictor::Of(car);
+    if (!hands_) return p;
+    // What is already on its way to the hands plays out before anything new can.
+    for (float t = 0; t + 1e-4f < hands_->reaction; t += kPlanStep) p.Step(hands_->Intended(clock_ + t), kPlanStep);
+    return p;
+}
+
+DriftPredictor::Steer Autopilot::Plan(const DriftPredictor& start) {
     const Steer steers[3] = {Steer::None, Steer::Left, Steer::Right};
     const int firstLengths[4] = {3, 12, 30, 60};
     float bestScore = -std::numeric_limits<float>::infinity();

@@ -4,17 +4,22 @@
 // of holding left, right or nothing over the next seconds with its DriftPredictor
 // and holding the best one's first step, renewed every few frames. It sets the
 // steering flags the on-screen buttons set. One line per level, and per wreck, goes
-// to the report sink. Sits on an object that survives the scene change (the app
-// adds it for --autopilot); it never ends the run itself, Finished() says when
-// `levelsToPlay` levels are won.
+// to the report sink. As a simulated person (BeHuman) it plans the same way from
+// what it sees, thirty times a second, but acts through HumanHands: late by a
+// reaction time and with an error on every hold. Sits on an object that survives
+// the scene change (the app adds it for --autopilot); it never ends the run itself,
+// Finished() says when `levelsToPlay` levels are won.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "game/autopilot/AutopilotView.h"
 #include "game/autopilot/DriftPredictor.h"
+#include "game/autopilot/HumanHands.h"
 #include "game/core/GameState.h"
 
 class GameData;
@@ -27,6 +32,10 @@ public:
     int framesToWait = 90;    // on a result screen before pressing on, as a player reads it
     Sink report;              // default: the engine log
 
+    // From now on it plays as the `seed`-th simulated person.
+    void BeHuman(std::uint64_t seed) { hands_.emplace(seed); }
+    bool Human() const { return hands_.has_value(); }
+
     bool Finished() const { return levelsToPlay > 0 && levelsWon_ >= levelsToPlay; }
     int LevelsWon() const { return levelsWon_; }
 
@@ -34,7 +43,10 @@ public:
 
 private:
     void Drive(GameData& game);
-    DriftPredictor::Steer Plan(GameData& game);
+    DriftPredictor::Steer Plan(const DriftPredictor& start);
+    // The car as the planner takes it: as it is, or, for a person, where it will be
+    // once what the hands are already doing has been done.
+    DriftPredictor PlanningStart(class CarController3& car) const;
     void Tutorial(GameData& game);
     void Hold(GameData& game, bool left, bool right);
     // A bound screen operation, as the player's press of its button; false without one.
@@ -60,4 +72,7 @@ private:
     int noticeFrames_ = 0;  // frames the consent notice has been showing
     int levelsWon_ = 0;
     bool left_ = false, right_ = false;  // what this component set on the flags
+    std::optional<HumanHands> hands_;
+    float clock_ = 0;      // seconds since this component's first frame
+    float nextLook_ = 0;   // a person's next look, on clock_
 };

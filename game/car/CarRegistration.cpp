@@ -4,6 +4,8 @@
 #include "game/car/CameraControl.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
+#include "game/car/DriftGuide.h"
+#include "game/car/DriftGuideSetting.h"
 #include "game/effects/SkidMarks.h"
 
 void CarController3::Register() {
@@ -48,6 +50,8 @@ void CarController3::Register() {
 
 void RegisterCarComponents() {
     CarController3::Register();
+    DriftGuide::Register();
+    DriftGuideSetting::Register();
     dl::ComponentRegistry::Register<CarCollider>("CarCollider").Field("carController", &CarCollider::carController);
     using Cam = CameraControl;
     dl::ComponentRegistry::Register<Cam>("CameraControl")
@@ -57,5 +61,6 @@ void RegisterCarComponents() {
         .Field("SmoothingFactor", &Cam::SmoothingFactor)
         .Field("SmoothingFactorCelebration", &Cam::SmoothingFactorCelebration)
         .Field("pauseFollowing", &Cam::pauseFollowing)
-        .Field("isGarageCamera", &Cam::isGarageCamera);
+        .Field("isGarageCamera", &Cam::isGarageCamera)
+        .Field("carOnScreen", &Cam::carOnScreen);
 }

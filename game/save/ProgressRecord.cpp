@@ -8,7 +8,8 @@
 #include "engine/platform/Random.h"
 
 ProgressRecord::ProgressRecord(std::string filePath, SaveFileSystem& fs) : SaveStore(std::move(filePath), fs) {
-    for (const char* key : {CAR_KEY, CAR_COST_KEY, COINS_KEY, CURRENT_LEVEL_KEY, RATE_ME_ASKED_KEY, REWARDED_SHOWN_KEY})
+    for (const char* key : {CAR_KEY, CAR_COST_KEY, COINS_KEY, CURRENT_LEVEL_KEY, RATE_ME_ASKED_KEY, REWARDED_SHOWN_KEY,
+                            DRIFT_GUIDE_KEY})
         DeclareKnownKey(key, ValueKind::Int);
     for (const char* key : {GDPR_ASKED_KEY, SOUND_ON_KEY, MUSIC_ON_KEY, HAPTIC_ON_KEY, SHADOWS_ANDROID_ON_KEY,
                             RATE_ME_CLICKED_KEY})

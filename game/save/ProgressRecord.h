@@ -26,6 +26,9 @@ public:
     static constexpr const char* RATE_ME_CLICKED_KEY = "ratemeclicked";
     static constexpr const char* RATE_ME_ASKED_KEY = "ratemeasked";
     static constexpr const char* REWARDED_SHOWN_KEY = "rewardedshown";
+    static constexpr const char* DRIFT_GUIDE_KEY = "driftguide";
+    // Until this many levels are won the drift guide is on unless switched off.
+    static constexpr int kDriftGuideLevels = 10;
 
     static constexpr int kNumberOfCars = 24;
 
@@ -52,6 +55,13 @@ public:
     void SetRateMeClicked(bool value) { SaveBoolToData(RATE_ME_CLICKED_KEY, value); }
     int RateMeAsked() const { return GetIntFromData(RATE_ME_ASKED_KEY, 0); }
     void SetRateMeAsked(int value) { SaveIntToData(RATE_ME_ASKED_KEY, value); }
+    // The drift guide: switched on (1) or off (0) by the player, or, never switched
+    // (-1, the default), on until the tenth level is won.
+    bool DriftGuideOn() const {
+        const int chosen = GetIntFromData(DRIFT_GUIDE_KEY, -1);
+        return chosen < 0 ? CurrentLevel() < kDriftGuideLevels : chosen != 0;
+    }
+    void SetDriftGuideOn(bool value) { SaveIntToData(DRIFT_GUIDE_KEY, value ? 1 : 0); }
     int RewardedShownLifetime() const { return GetIntFromData(REWARDED_SHOWN_KEY, 0); }
     void SetRewardedShownLifetime(int value) { SaveIntToData(REWARDED_SHOWN_KEY, value); }
 

@@ -68,6 +68,7 @@ constexpr GameKey kGameKeys[] = {
     {ProgressRecord::RATE_ME_CLICKED_KEY, Kind::Bool, "the rating prompt was answered"},
     {ProgressRecord::RATE_ME_ASKED_KEY, Kind::Int, "times the rating prompt was shown"},
     {ProgressRecord::REWARDED_SHOWN_KEY, Kind::Int, "rewarded videos watched, ever"},
+    {ProgressRecord::DRIFT_GUIDE_KEY, Kind::Int, "drift guide: 1 on, 0 off, -1 on until level 10 is won"},
 };
 
 const GameKey* FindGameKey(std::string_view key) {

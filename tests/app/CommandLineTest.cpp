@@ -24,6 +24,30 @@ TEST(CommandLine, ReadsTheOptions) {
     EXPECT_TRUE(o.adsFailShow);
 }
 
+TEST(CommandLine, TheAutopilotPlaysAsTheMachineOrAsASimulatedPerson) {
+    struct Case {
+        std::vector<std::string> args;
+        bool autopilot, human;
+    } cases[] = {
+        {{"--headless"}, false, false},
+        {{"--autopilot", "--headless"}, true, false},
+        {{"--headless", "--autopilot"}, true, false},
+        {{"--autopilot", "human", "--seed", "7"}, true, true},
+        {{"--autopilot=human"}, true, true},
+        {{"--autopilot-levels", "2"}, true, false},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.message;
+        EXPECT_EQ(r.options->autopilot, c.autopilot) << c.args[0];
+        EXPECT_EQ(r.options->autopilotHuman, c.human) << c.args[0];
+    }
+    ParseResult bad = ParseCommandLine({"--autopilot", "robot"});
+    EXPECT_FALSE(bad.options);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.message.find("--autopilot takes nothing or 'human', not 'robot'"), std::string::npos) << bad.message;
+}
+
 TEST(CommandLine, DefaultsAndScreenshotFrames) {
     ParseResult r = ParseCommandLine({"--screenshot", "shot.png"});
     ASSERT_TRUE(r.options);

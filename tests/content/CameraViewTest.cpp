@@ -1,21 +1,30 @@
 // How far the player sees: the game scene's chase camera, at its offset from a car
-// on the ground and looking at it, must show at least 30 units of ground (two
-// seconds at full speed) in every direction the car can drive, in a landscape,
-// a 4:3 and a portrait window alike. Measured through the camera's own projection.
+// on the ground and aimed by its own follow, must show the car low in the picture
+// (about two thirds of the height down) with at least one and a half times as much
+// road ahead of it (up the screen, the way the levels run) as behind it, enough
+// ground to the sides, and the first car at least 40 pixels long at 1280x720; in a
+// landscape, a 4:3 and a portrait window alike. Measured through the camera's own
+// projection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "game/car/CameraControl.h"
 #include "tests/content/ContentFixture.h"
 
 namespace contenttest {
 namespace {
 
-constexpr float kLeastView = 30.0f;
+constexpr float kLeastSideView = 20.0f;  // units to either side: beyond the next wall
+constexpr float kLeastBehind = 10.0f;
+constexpr float kAheadOverBehind = 1.5f;
+constexpr float kLeastCarPixels = 40.0f;
 
 class CameraViewTest : public ContentFixture {};
 
@@ -31,34 +40,63 @@ float SeenAlong(const dl::Camera& camera, dl::Vec3 car, dl::Vec3 direction, int 
     return inside;
 }
 
-TEST_F(CameraViewTest, TheChaseViewShowsThirtyUnitsEveryWayAtEveryWindowShape) {
+// The drawn length of a car template (its meshes' extent along its forward axis).
+float CarLength(dl::World& world, const char* name) {
+    dl::SceneObject* car = world.Instantiate(name, {0, 0, 0}, dl::Quat::Identity());
+    if (!car) return 0;
+    std::vector<dl::MeshFilter*> filters;
+    car->GetComponentsInChildren(filters, false);
+    float lo = 1e9f, hi = -1e9f;
+    for (dl::MeshFilter* f : filters) {
+        if (!f->GetMesh()) continue;
+        const dl::Bounds b = f->GetMesh()->GetBounds();
+        for (int k = 0; k < 8; ++k) {
+            const dl::Vec3 corner{b.center.x + (k & 1 ? 1 : -1) * b.extents.x, b.center.y + (k & 2 ? 1 : -1) * b.extents.y,
+                                  b.center.z + (k & 4 ? 1 : -1) * b.extents.z};
+            const float z = f->GetTransform().TransformPoint(corner).z;
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    }
+    world.Destroy(car);
+    return hi > lo ? hi - lo : 0;
+}
+
+TEST_F(CameraViewTest, TheChaseViewShowsTheRoadAheadWithTheCarLowAndLargeAtEveryWindowShape) {
     world->LoadScene(1);
     Step();
     dl::Camera* camera = dl::Camera::Main();
     ASSERT_NE(camera, nullptr);
-    const CameraControl* follow = camera->Object().GetComponent<CameraControl>();
+    CameraControl* follow = camera->Object().GetComponent<CameraControl>();
     ASSERT_NE(follow, nullptr);
+    const float carLength = CarLength(*world, "cars/Car01");
+    ASSERT_GT(carLength, 2.0f);
     const dl::Vec3 car{40, 0, -25};
-    dl::Transform& t = camera->Object().transform;
-    t.SetPosition(car + follow->offset);
-    t.LookAt(car, dl::Vec3::Up());
+    camera->Object().transform.SetPosition(car + follow->offset);
 
     struct Shape {
         const char* name;
         int w, h;
-    } shapes[] = {{"16:9", 1280, 720}, {"4:3", 1024, 768}, {"9:16", 540, 960}};
+    } shapes[] = {{"16:9", 1280, 720}, {"4:3", 1024, 768}, {"9:16", 720, 1280}};
     for (const Shape& s : shapes) {
-        float up = SeenAlong(*camera, car, {0, 0, 1}, s.w, s.h);
-        float down = SeenAlong(*camera, car, {0, 0, -1}, s.w, s.h);
-        float side = std::min(SeenAlong(*camera, car, {1, 0, 0}, s.w, s.h), SeenAlong(*camera, car, {-1, 0, 0}, s.w, s.h));
-        float least = 1e9f;
-        for (int a = 0; a < 360; a += 5) {
-            const float r = a * dl::kDeg2Rad;
-            least = std::min(least, SeenAlong(*camera, car, {std::sin(r), 0, std::cos(r)}, s.w, s.h));
-        }
-        std::printf("%s: up the screen %.1f, down %.1f, to the sides %.1f, least of any direction %.1f units\n", s.name,
-                    up, down, side, least);
-        EXPECT_GE(least, kLeastView) << s.name;
+        SCOPED_TRACE(s.name);
+        follow->Aim(car, float(s.w) / float(s.h));
+        const dl::Vec3 onScreen = camera->WorldToScreenPoint(car, s.w, s.h);
+        const float fromTop = 1.0f - onScreen.y / s.h;
+        const float ahead = SeenAlong(*camera, car, {0, 0, 1}, s.w, s.h);
+        const float behind = SeenAlong(*camera, car, {0, 0, -1}, s.w, s.h);
+        const float side = std::min(SeenAlong(*camera, car, {1, 0, 0}, s.w, s.h), SeenAlong(*camera, car, {-1, 0, 0}, s.w, s.h));
+        // The car's shortest drawn length is nose up the screen, the way it is foreshortened.
+        const dl::Vec3 nose = camera->WorldToScreenPoint(car + dl::Vec3{0, 0.4f, carLength * 0.5f}, s.w, s.h);
+        const dl::Vec3 tail = camera->WorldToScreenPoint(car + dl::Vec3{0, 0.4f, -carLength * 0.5f}, s.w, s.h);
+        const float pixels = std::hypot(nose.x - tail.x, nose.y - tail.y);
+        std::printf("%s: car at %.2f of the height, road ahead %.1f, behind %.1f, to the sides %.1f units, car %.0f px\n",
+                    s.name, fromTop, ahead, behind, side, pixels);
+        EXPECT_NEAR(fromTop, 2.0f / 3.0f, 0.04f);
+        EXPECT_GE(ahead, kAheadOverBehind * behind);
+        EXPECT_GE(behind, kLeastBehind);
+        EXPECT_GE(side, kLeastSideView);
+        if (s.w == 1280 && s.h == 720) EXPECT_GE(pixels, kLeastCarPixels);
     }
 }
 

@@ -128,6 +128,26 @@ TEST_F(LevelContentTest, NamedLevelsHaveTheirStagesInOrderEachWithOneStartAndPic
     }
 }
 
+// The first ten levels are fenced by a plain kerb the car may cross and come back
+// over; from the eleventh on, the fence round every stage wrecks the car.
+TEST_F(LevelContentTest, OnlyTheFirstTenLevelsHavePlainFences) {
+    const std::vector<std::string> names = GameData::DefaultLevelNames();
+    for (size_t index = 0; index < names.size(); ++index) {
+        dl::SceneObject* level = Build(names[index]);
+        ASSERT_NE(level, nullptr);
+        int sides = 0, deadly = 0;
+        Walk(level, [&](dl::SceneObject* o) {
+            if (o->Name() != "Fence") return;
+            for (dl::SceneObject* side : o->Children()) {
+                ++sides;
+                deadly += side->Tag() == "deadly" ? 1 : 0;
+            }
+        });
+        EXPECT_GT(sides, 0) << names[index];
+        EXPECT_EQ(deadly, index < 10 ? 0 : sides) << names[index];
+    }
+}
+
 // The game builds the template of the level's own name, never the fallback.
 TEST_F(LevelContentTest, EveryNamedLevelLoadsInTheGameWithoutFallingBack) {
     world->LoadScene(1);

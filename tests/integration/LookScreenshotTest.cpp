@@ -1,7 +1,8 @@
 // Level 1 as a new player first sees it, in a landscape 1280x720 and a portrait
 // 540x960 window: the pictures are kept under the build's test-output folder to
-// be looked at, and each must show the red car near the middle and the deadly
-// fence and blocks in their black-and-yellow stripes. Skipped without a display.
+// be looked at, and each must show the red car across the middle, two thirds of the
+// way down (the road ahead above it), and the black-and-yellow stripes of what is
+// deadly. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,12 +67,13 @@ TEST(LookScreenshot, LevelOneInALandscapeAndAPortraitWindow) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const dl::Rgba32 p = shot->GetPixel(x, y);
-                const bool nearMiddle = std::abs(x - w / 2) < w / 10 && std::abs(y - h / 2) < h / 10;
+                // Row 0 is the bottom row: the car sits a third of the height up.
+                const bool nearMiddle = std::abs(x - w / 2) < w / 10 && std::abs(y - h / 3) < h / 10;
                 // The first car's pink: bluer than the hazards' red.
                 if (nearMiddle && p.r > 120 && p.g < 70 && p.b >= 45 && p.b < 150) ++red;
                 if (p.r > 170 && p.g > 120 && p.b < 60) ++stripes;  // the hazard yellow
             }
-        EXPECT_GT(red, 20) << "the first car is near the middle";
+        EXPECT_GT(red, 20) << "the first car is low in the middle";
         EXPECT_GT(stripes, w * h / 500) << "the deadly fence and blocks show their stripes";
     }
 }

@@ -18,9 +18,16 @@ CURVES = {
     "cones": [(0, 1), (30, 4), (79, 7)],
     "barrels": [(0, 0), (3, 1), (40, 2), (79, 4)],
     "closeness": [(0, 1.25), (40, 1.0), (79, 0.85)],  # deadly walls' least distance, times 4.5 units
+    "turn_gap": [(0, 3.0), (20, 3.0), (30, 0.0), (79, 0.0)],  # units more room for walls at turns
+    "small_room": [(0, 3.0), (20, 3.0), (30, 0.0), (79, 0.0)],  # units more between the line and cones, barrels
+    "street_blocks": [(0, 0.35), (20, 0.6), (30, 1.0), (79, 1.0)],  # share of the street's block places built
     "crates": [(0, 0.0), (1, 0.3), (79, 0.35)],  # share of crate stages
     "forklift": [(0, 0.0), (9, 0.4), (79, 0.6)],  # chance of a forklift in a stage
 }
+
+# The first levels are fenced by a plain kerb the car may cross and come back over;
+# from this level index on the fence round a stage is deadly.
+DEADLY_FENCE_FROM = 10
 
 # A breather now and then: these levels get one stage fewer than the curve says.
 BREATHERS = {12, 27, 38, 52, 66}
@@ -55,4 +62,5 @@ def row(index):
     if index in BREATHERS:
         stages -= 1
     r["stages"] = max(1, min(4, stages))
+    r["deadly_fence"] = index >= DEADLY_FENCE_FROM
     return r

@@ -39,8 +39,12 @@ class Course:
     put round them."""
 
     def __init__(self, segments, theme, rng, walls=1, side_walls=True, cones=2, barrels=1, forklift=False,
-                 crates=False, closeness=1.0):
+                 crates=False, closeness=1.0, deadly_fence=True, turn_gap=0.0, street_blocks=1.0, small_room=0.0):
         self.segments = segments
+        self.small_room = small_room
+        self.street_blocks = street_blocks
+        self.turn_gap = turn_gap
+        self.deadly_fence = deadly_fence
         self.theme = theme
         self.rng = rng
         self.walls = walls
@@ -61,7 +65,7 @@ class Course:
         return [frames for key, frames in self.segments if key != "S"]
 
     def make(self, where):
-        s = st.Stage(self.script(), self.theme, self.closeness)
+        s = st.Stage(self.script(), self.theme, self.closeness, self.deadly_fence)
         frame = sum(n for n, _ in TAP)
         spans = []  # (key, first frame, end frame) of each segment
         for key, frames in self.segments:
@@ -82,7 +86,7 @@ class Course:
                 s.coins_along(a, b, spacing, first_gap)
         s.fit_key_route(where)
         self._hazards(s, spans, self.rng)
-        s.crash_with(TAP + [(900, "-")])
+        s.crash_with(TAP + [(900, "-")])  # into the fence, or past a plain one into the run-off wall
         s.check(where)
         return s
 
@@ -107,7 +111,8 @@ class Course:
             if walls_placed >= self.walls:
                 break
             key, a, b = drift_spans[k]
-            for ahead in (11.0, 14.0, 18.0, 23.0, 29.0):
+            # A turn taken a little late runs on toward the wall: the gap grows by turn_gap.
+            for ahead in (11.0 + self.turn_gap, 14.0 + self.turn_gap, 18.0 + self.turn_gap, 23.0, 29.0):
                 width = rng.uniform(9, 15)
                 if self._try(s, lambda: s.wall_across(a, ahead, width), lambda: s.walls.pop()):
                     walls_placed += 1
@@ -118,9 +123,14 @@ class Course:
                 if key != "S":
                     continue
                 for f in range(a + 12, b, 44):
+                    # Out of a turn and into the next one the car's line is least sure:
+                    # the blocks there stand turn_gap further out.
+                    wider = self.turn_gap if f - a < 40 or b - f < 40 else 0.0
                     for side in (-1, 1):
                         length = rng.uniform(6.0, 9.0)
-                        for lateral in (6.5, 8.0, 9.5):
+                        if self.street_blocks < 1 and rng.random() >= self.street_blocks:  # open early streets
+                            continue
+                        for lateral in (6.5 + wider, 8.0 + wider, 9.5 + wider):
                             if self._try(s, lambda: s.wall_along(f, side * lateral * self.closeness, length, depth=3.0,
                                                                  height=rng.uniform(2.5, 4.0)),
                                          lambda: s.walls.pop()):
@@ -134,7 +144,7 @@ class Course:
             key, a, b = drift_spans[rng.randrange(len(drift_spans))]
             f = rng.randrange(a + (b - a) // 3, b)
             outward = 1 if key == "L" else -1  # to the right of the heading is outside a left drift
-            p = s.offset(f, 0, outward * rng.uniform(4.0, 6.0))
+            p = s.offset(f, 0, outward * (rng.uniform(4.0, 6.0) + self.small_room * 0.5))
             if self._try(s, lambda: s.cone(p), lambda: s.cones.pop()):
                 cones += 1
         barrels = 0
@@ -143,7 +153,8 @@ class Course:
             tries += 1
             key, a, b = straight_spans[rng.randrange(len(straight_spans))]
             f = rng.randrange(a, b)
-            p = s.offset(f, 0, rng.choice((-1, 1)) * rng.uniform(4.0, 5.5))
+            # A barrel sets the car on fire: the early ones stand well off the line.
+            p = s.offset(f, 0, rng.choice((-1, 1)) * (rng.uniform(4.0, 5.5) + self.small_room))
             if self._try(s, lambda: s.barrel(p), lambda: s.barrels.pop()):
                 barrels += 1
         if self.forklift:
@@ -198,7 +209,9 @@ def course_for(r, place, rng, stage_no, stages, crates, easy=False):
     forklift = rng.random() < r["forklift"] * rules.get("forklift_factor", 1.0)
     return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"] and not easy,
                             cones=int(round(r["cones"])), barrels=int(round(r["barrels"])), forklift=forklift,
-                            crates=crates, closeness=r["closeness"])
+                            crates=crates, closeness=r["closeness"], deadly_fence=r["deadly_fence"],
+                            turn_gap=r["turn_gap"], street_blocks=r["street_blocks"],
+                            small_room=r["small_room"])
 
 
 def heading_spread(path):
@@ -362,6 +375,16 @@ def _make_all(jobs):
         return pool.map(_make, jobs, chunksize=1)
 
 
+def human_win_rates():
+    """The last table of human_win_rates.py (how many simulated people win each level),
+    for the report; it is a tool run of its own, so the report carries what it found."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "human_win_rates.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [""] + f.read().rstrip("\n").split("\n")
+
+
 def write_all(out, report_out):
     routes = {}
     lines = ["Difficulty of the named levels, in play order (made by tools/content/make_content.py).",
@@ -387,5 +410,6 @@ def write_all(out, report_out):
             routes[name] = r
     lines.append("")
     lines.append("Endless templates: " + ", ".join("%s (%s)" % (n, p) for n, p in zip(endless, ENDLESS_PLACES)))
+    lines += human_win_rates()
     report_out.write_text("difficulty_report.txt", "\n".join(lines) + "\n")
     return endless, routes

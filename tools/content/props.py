@@ -34,9 +34,12 @@ def _deadly(theme):
     """Deadly blocks and the fence: the look fixed per place, the size each its own."""
     collider = comp("BoxCollider", size=[1, 1, 1])
     return [
-        (r"Block\d+$", shape("Block", UNIT, hazard_look.deadly_material(theme), tag="deadly", extra=[collider])),
+        (r"(Block\d+|RunOffWall)$", shape("Block", UNIT, hazard_look.deadly_material(theme), tag="deadly",
+                                          extra=[collider])),
         (r"(North|South|West|East)$", shape("Fence", UNIT, hazard_look.barrier_material(theme), tag="deadly",
                                             extra=[collider])),
+        # The plain kerb that fences the first levels instead: harmless, no collider.
+        (r"(North|South|West|East)$", shape("Kerb", UNIT, hazard_look.kerb_material(theme))),
     ]
 
 

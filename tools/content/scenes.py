@@ -28,11 +28,13 @@ SOUNDS = {
 # the scene after the first run never shows in (or overlaps) a level.
 TUTORIAL_ORIGIN = (0, 0, -5000)
 
-# High above and a little behind the car, looking down at about 68 degrees: with the
-# lens below, the car sees at least 30 units (two seconds at full speed) in every
-# direction at 16:9, 4:3 and 9:16 alike. The minimum horizontal field keeps the sides
-# in a portrait window; the steep view keeps the ground behind the car on screen.
-CAMERA_OFFSET = (0, 60, -24)
+# Above and a little behind the car, about 68 degrees down to it, near enough that the
+# first car is over 40 pixels long at 1280x720; the aim is raised so that the car sits
+# two thirds of the way down the picture, leaving four times as much road ahead (up
+# the screen, the way the levels run) as behind, at 16:9, 4:3 and 9:16 alike. The
+# minimum horizontal field keeps the sides in a portrait window.
+CAMERA_OFFSET = (0, 40, -16)
+CAMERA_CAR_ON_SCREEN = 2 / 3
 CAMERA_FIELD_OF_VIEW = 60
 CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW = 60
 
@@ -119,7 +121,7 @@ def game_scene(car_templates, endless_templates):
                   components=[comp("Camera", fieldOfView=CAMERA_FIELD_OF_VIEW,
                                    minHorizontalFieldOfView=CAMERA_MIN_HORIZONTAL_FIELD_OF_VIEW,
                                    backgroundColor=color(0.55, 0.7, 0.85, 1)),
-                              comp("CameraControl", offset=list(CAMERA_OFFSET)), comp("AudioListener"),
+                              comp("CameraControl", offset=list(CAMERA_OFFSET), carOnScreen=round(CAMERA_CAR_ON_SCREEN, 4)), comp("AudioListener"),
                               # A wreck's burst and the shake that goes with it, on top of the follow.
                               comp("CameraShake"), comp("CrashEffect", crashEffect="effects/CrashBurst")])
     marks = material("VertexAlpha", (0.05, 0.05, 0.05, 1))
@@ -140,8 +142,11 @@ def game_scene(car_templates, endless_templates):
              celebrationStandTemplate="CelebrationStand", previewCarsObject="PreviewCars"),
         comp("SoundController", **SOUNDS),
     ], children=[node("PreviewCars")])
+    # The faint band along the circle the car drifts on, while a side is held.
+    guide_look = material("VertexAlpha", (0.8, 0.97, 1.0, 1))
+    guide = node("DriftGuide", components=[comp("DriftGuide", guideMaterial=guide_look)])
     level = node("Level", tag="level")
-    return node("GameScene", children=[level, skid, camera, light, game, game_canvas()] + garage())
+    return node("GameScene", children=[level, skid, guide, camera, light, game, game_canvas()] + garage())
 
 
 # The screens in drawing order (later on top): the driving screens, the tutorial,

@@ -289,6 +289,13 @@ def level_success():
     ])
 
 
+def drift_guide_row(y):
+    """The drift guide's switch: its own component shows and stores the choice."""
+    row = toggle_row("DriftGuideRow", "DRIFT GUIDE", "DriftGuideSetting.Toggle", y, "Panel/DriftGuideRow")
+    row.setdefault("components", []).append(comp("DriftGuideSetting", toggle="Panel/DriftGuideRow/Toggle"))
+    return row
+
+
 def settings_view():
     # The shadows row comes last: it is shown on Android only.
     rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
@@ -297,10 +304,11 @@ def settings_view():
             volume_row("VolumeRow", "VOLUME", 0, -280, "Panel/VolumeRow"),
             volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
             volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -460, "Panel/ShadowsRow")]
+            drift_guide_row(-460),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -520, "Panel/ShadowsRow")]
     return screen_root("SettingsView", components=[focus_navigator()], children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 650)), [
+        panel("Panel", at(CENTER, (0, 0), (400, 710)), [
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
             button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",

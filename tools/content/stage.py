@@ -127,9 +127,11 @@ def rects_overlap(a, b, margin):
 
 
 class Stage:
-    def __init__(self, script, theme=CITY, closeness=1.0):
+    def __init__(self, script, theme=CITY, closeness=1.0, deadly_fence=True):
         self.script = script
         self.theme = theme
+        # A plain fence only marks the area: the car passes it unhurt and may come back.
+        self.deadly_fence = deadly_fence
         self.deadly_clearance = DEADLY_CLEARANCE * closeness
         self.path = route_tool.drive(script)
         self.points = [p for p, _, _ in self.path]
@@ -366,6 +368,10 @@ class Stage:
         if hazards:
             children.append(node("Hazards", children=hazards))
         children.append(self._fence_walls((x0, z0, x1, z1)))
+        if not self.deadly_fence:
+            # Past a plain kerb, straight on from the start, a deadly wall ends the run-off,
+            # so that driving straight on still loses the stage.
+            children.append(deadly_wall("RunOffWall", (12.0, 2.2, 1.2), (0.0, z1 + 6.0), 0.0, t))
         children.append(node("Scenery", children=dress(self, (x0, z0, x1, z1), rng)))
         return node(name, tag=tag, position=(origin[0], 0, origin[1]), children=children)
 
@@ -390,11 +396,16 @@ class Stage:
 
     def _fence_walls(self, bounds):
         x0, z0, x1, z1 = bounds
-        h, t = 1.1, 0.8
+        h, t = (1.1, 0.8) if self.deadly_fence else (0.3, 0.6)
         walls = [("North", ((x0 + x1) * 0.5, z1), (x1 - x0 + t, t)),
                  ("South", ((x0 + x1) * 0.5, z0), (x1 - x0 + t, t)),
                  ("West", (x0, (z0 + z1) * 0.5), (t, z1 - z0 + t)),
                  ("East", (x1, (z0 + z1) * 0.5), (t, z1 - z0 + t))]
+        if not self.deadly_fence:
+            # A low kerb without stripes or a collider: it wrecks nothing and stops nothing.
+            look = hazard_look.kerb_material(self.theme)
+            return node("Fence", children=[shape(name, box(sx, h, sz), look, position=(c[0], h * 0.5, c[1]))
+                                           for name, c, (sx, sz) in walls])
         return node("Fence", children=[deadly_wall(name, (sx, h, sz), centre, 0.0, self.theme, kind="fence")
                                        for name, centre, (sx, sz) in walls])
 

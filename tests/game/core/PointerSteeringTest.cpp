@@ -1,7 +1,9 @@
-// Steering from the screen halves, the gamepad and the arrow keys, written only on change.
+// Steering from the screen halves, the gamepad and the arrow keys, written only on
+// change; a tap shorter than a frame steers for one frame, whatever it is made with.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/UiActions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -86,5 +88,57 @@ TEST_F(PointerSteeringTest, APressOnAScreenElementNeverSteers) {
     EXPECT_TRUE(game->isPressingLeft) << "a press on the open screen steers";
     input.SetPointer({200, 400}, false);
     Step();
+    dl::UiSystem::Get().Reset();
+}
+
+TEST_F(PointerSteeringTest, ATapInsideOneFrameSteersForExactlyOneFrame) {
+    dl::SceneObject* ui = world->CreateObject("UICanvas");
+    ui->AddComponent<dl::Canvas>()->scaleWithScreenSize = false;
+    ui->AddComponent<PointerSteering>();
+    // An on-screen steering button, bound as the HUD binds its own.
+    dl::SceneObject* button = world->CreateObject("RightButton", ui);
+    auto* rect = button->AddComponent<dl::UiRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {700, 100};
+    rect->sizeDelta = {120, 120};
+    button->AddComponent<dl::Image>();
+    auto* pressable = button->AddComponent<dl::Button>();
+    dl::UiActions::Register("Test.PressRight", [this] { game->isPressingRight = true; });
+    dl::UiActions::Register("Test.ReleaseRight", [this] { game->isPressingRight = false; });
+    pressable->onPress = {"Test.PressRight"};
+    pressable->onRelease = {"Test.ReleaseRight"};
+    dl::Input& input = dl::Input::Get();
+    input.SetScreenSize(800, 600);
+    Step();
+
+    struct Case {
+        const char* what;
+        void (*tap)(dl::Input&, bool);
+        bool left;  // which side it steers
+    } cases[] = {
+        {"key A", [](dl::Input& in, bool d) { in.SetKey(dl::Key::A, d); }, true},
+        {"left arrow", [](dl::Input& in, bool d) { in.SetKey(dl::Key::Left, d); }, true},
+        {"touch on the left half", [](dl::Input& in, bool d) { in.SetPointer({100, 300}, d); }, true},
+        {"the steering button", [](dl::Input& in, bool d) { in.SetPointer({700, 100}, d); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.tap(input, true);
+        c.tap(input, false);
+        // As the frame loop runs it: the screens hear the pointer first, then the frame.
+        int steered = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            dl::Input::Get().BeginFrame();
+            dl::UiSystem::Get().HandlePointer(input);
+            world->Step(kDt);
+            const bool on = c.left ? game->IsTurningLeft() : game->IsTurningRight();
+            if (on) ++steered;
+            EXPECT_EQ(on, frame == 0) << "frame " << frame;
+            EXPECT_FALSE(c.left ? game->IsTurningRight() : game->IsTurningLeft());
+        }
+        EXPECT_EQ(steered, 1);
+    }
+    dl::UiActions::Unregister("Test.PressRight");
+    dl::UiActions::Unregister("Test.ReleaseRight");
     dl::UiSystem::Get().Reset();
 }

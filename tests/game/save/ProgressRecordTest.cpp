@@ -73,6 +73,26 @@ TEST_F(ProgressRecordTest, EveryPropertyHasItsDefaultAndKey) {
     EXPECT_EQ(reloaded.Data().Size(), 12u);
 }
 
+TEST_F(ProgressRecordTest, TheDriftGuideIsOnUntilTheTenthLevelIsWonUnlessThePlayerChose) {
+    struct Case {
+        int level;   // stored level reached
+        int chosen;  // -1: never switched
+        bool on;
+    } cases[] = {
+        {-1, -1, true}, {0, -1, true}, {9, -1, true}, {10, -1, false}, {55, -1, false},
+        {3, 0, false},  {30, 1, true}, {10, 1, true},
+    };
+    for (const Case& c : cases) {
+        record.ClearData();
+        record.SetCurrentLevel(c.level);
+        if (c.chosen >= 0) record.SetDriftGuideOn(c.chosen == 1);
+        EXPECT_EQ(record.DriftGuideOn(), c.on) << "level " << c.level << ", chosen " << c.chosen;
+    }
+    ProgressRecord reloaded(record.FilePath());
+    reloaded.Load();
+    EXPECT_TRUE(reloaded.DriftGuideOn()) << "the choice is kept in the file";
+}
+
 TEST_F(ProgressRecordTest, FreshCarArrayOwnsOnlyTheFirstCar) {
     std::vector<int> expected(24, -1);
     expected[0] = 0;
