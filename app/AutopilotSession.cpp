@@ -9,23 +9,11 @@
 #include "engine/platform/RunControl.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/core/GameData.h"
+#include "game/core/GameState.h"
 #include "game/tutorial/TutorialScript.h"
 
 namespace {
 dl::Ref<Autopilot> gAutopilot;
-
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::MainMenu: return "MainMenu";
-        case GameState::ReadyToPlay: return "ReadyToPlay";
-        case GameState::Playing: return "Playing";
-        case GameState::Failed: return "Failed";
-        case GameState::StageSuccess: return "StageSuccess";
-        case GameState::Success: return "Success";
-        case GameState::Garage: return "Garage";
-    }
-    return "?";
-}
 
 // Beside the autopilot: ends the run when the game has stopped moving on.
 class AutopilotWatch : public dl::Component {
@@ -48,7 +36,7 @@ public:
         const double now = GetWorld().Time();
         if (watch_.Observe(p, now)) return;
         std::string where = game ? "level " + std::to_string(game->currentLevel) + ", stage " +
-                                       std::to_string(game->currentStage + 1) + ", " + StateName(game->gameState)
+                                       std::to_string(game->currentStage + 1) + ", " + GameStateName(game->gameState)
                                  : "the game never finished starting";
         dl::RunControl::Fail("autopilot: the game has not moved on in " +
                              std::to_string(static_cast<int>(now - watch_.LastProgress())) + " s of play (" + where +
