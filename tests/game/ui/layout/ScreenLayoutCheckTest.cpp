@@ -41,8 +41,9 @@ namespace {
 // check passes over them and fails on anything else, and on an entry that no longer
 // happens anywhere, so that the list is emptied as those screens are mended.
 const std::vector<std::string> kKnownElsewhere = {
-    // In portrait the objective text, at the bottom, lies on the road ahead where the
-    // chase view shows the car at the screen's middle.
+    // In portrait this walk's chase view has the car below the picture, so the road
+    // ahead reaches the bottom, under the objective text; a portrait window shows the
+    // car two thirds down (the look screenshots). Which view is right is still open.
     "road GameUI/ObjectiveText",
 };
 
