@@ -83,9 +83,9 @@ if(HOMEPAGE)
   set(DRIFTLINE_METAINFO_SCREENSHOTS "  <screenshots>\n")
   set(kind "default")
   foreach(shot IN LISTS shots)
-    string(REPLACE "|" ";" parts "${shot}")
-    list(GET parts 0 file)
-    list(GET parts 1 caption)
+    string(REPLACE "|" ";" shotFields "${shot}")
+    list(GET shotFields 0 file)
+    list(GET shotFields 1 caption)
     string(APPEND DRIFTLINE_METAINFO_SCREENSHOTS
            "    <screenshot type=\"${kind}\">\n      <caption>${caption}</caption>\n"
            "      <image type=\"source\" width=\"1280\" height=\"720\">${base}/screenshots/${file}</image>\n"
