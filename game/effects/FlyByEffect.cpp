@@ -24,6 +24,11 @@ void FlyByEffect::OnEnabled() {
     camMove = 0;
 }
 
+void FlyByEffect::OnDisabled() {
+    if (destroyed) return;
+    if (CameraControl* follow = camControl.Get()) follow->pauseFollowing = false;
+}
+
 void FlyByEffect::FrameStep() {
     if (destroyed) return;
     const float dt = GetWorld().DeltaTime();

@@ -3,7 +3,9 @@
 // and the main camera rushes forward, jumps behind its start and glides back to
 // the car. Starts each time its object is activated (the stage-complete screen
 // does that); `destroyed` tells that screen it has finished. Rates are per
-// 1/60 s times 60 times the frame time, as the screen expects.
+// 1/60 s times 60 times the frame time, as the screen expects. Hidden before it has
+// finished (the player leaves the stage screen mid-way), it gives the camera back to
+// the chase camera at once.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,5 +33,6 @@ public:
     bool destroyed = false;              // finished; set once the image has faded out
 
     void OnEnabled() override;
+    void OnDisabled() override;
     void FrameStep() override;
 };

@@ -137,6 +137,22 @@ TEST_F(FlyByTest, ActivatingAgainRestartsFromNothingAtTheCameraOfThatMoment) {
     EXPECT_EQ(image->GetTransform().Position().x, x) << "the image goes on from where it stands";
 }
 
+TEST_F(FlyByTest, HiddenBeforeItEndsTheChaseCameraFollowsAgain) {
+    // Leaving the stage screen mid-way used to keep the chase camera paused for good.
+    for (int frames : {1, 90, 150}) {  // fading in, holding, fading out
+        holder->SetActive(true);
+        for (int i = 0; i < frames; ++i) world.Step(1.0f / 60);
+        ASSERT_FALSE(effect->destroyed) << frames;
+        holder->SetActive(false);
+        EXPECT_FALSE(follow->pauseFollowing) << frames;
+        car->transform.SetPosition({30, 0, 300});
+        for (int i = 0; i < 240; ++i) world.Step(1.0f / 60);
+        EXPECT_NEAR(camera->transform.Position().z, 300 + follow->offset.z, 0.5f) << frames << ": it follows the car";
+        car->transform.SetPosition({30, 0, 100});
+        for (int i = 0; i < 240; ++i) world.Step(1.0f / 60);
+    }
+}
+
 TEST_F(FlyByTest, WithoutImageNothingHappensAndWithoutChaseCameraTheCameraStays) {
     effect->flyByImage = nullptr;
     holder->SetActive(true);

@@ -35,18 +35,6 @@ using layoutcheck::Finding;
 
 namespace {
 
-// Failures that belong to the screens other work is mending right now (the HUD and
-// its placement, the objective and title texts, the crash screen's overlap, the
-// tutorial's labels). Each entry is the start of a finding's key ("kind path"). The
-// check passes over them and fails on anything else, and on an entry that no longer
-// happens anywhere, so that the list is emptied as those screens are mended.
-const std::vector<std::string> kKnownElsewhere = {
-    // In portrait this walk's chase view has the car below the picture, so the road
-    // ahead reaches the bottom, under the objective text; a portrait window shows the
-    // car two thirds down (the look screenshots). Which view is right is still open.
-    "road GameUI/ObjectiveText",
-};
-
 struct Size {
     int width, height;
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -343,18 +331,7 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 
-    std::set<std::string> used;
     std::ostringstream faults;
-    for (const auto& [key, where] : found) {
-        bool known = false;
-        for (const std::string& k : kKnownElsewhere)
-            if (key.rfind(k, 0) == 0) {
-                known = true;
-                used.insert(k);
-            }
-        if (!known) faults << "\n  " << key << Listed(where);
-    }
-    for (const std::string& k : kKnownElsewhere)
-        if (!used.count(k)) faults << "\n  no longer seen, remove it from the known list: " << k;
+    for (const auto& [key, where] : found) faults << "\n  " << key << Listed(where);
     EXPECT_TRUE(faults.str().empty()) << faults.str();
 }
