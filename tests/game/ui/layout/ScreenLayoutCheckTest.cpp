@@ -117,8 +117,16 @@ public:
         for (dl::Toggle* t : toggles) t->HandleClick();
         ui->DismissSettingsView();
 
-        // Driving: the wait for the first hold, the first moments and after the hints.
+        // Driving: leaving the menu as a player does (its title fading out while the
+        // objective comes), the wait for the first hold, the first moments, after the hints.
         game->currentStage = 0;
+        dl::UiActions::Invoke("UIHandler.DismissMainMenuAndLaunchReadyToStart");
+        for (int frame = 1; frame <= 12; ++frame) {
+            Frames(1);
+            Audit("leaving the main menu, frame " + std::to_string(frame), Driving());
+        }
+        to(GameState::MainMenu);
+        Frames(2);
         game->ReadyTheGame();
         Frames(1);
         Audit("ready to drive, first frame", Driving());
