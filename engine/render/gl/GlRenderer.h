@@ -81,6 +81,10 @@ public:
     long long ScenePixelBudget() const { return sceneBudget_; }
     // The size the scene was last drawn at.
     SceneSize LastSceneSize() const { return lastSceneSize_; }
+    // Where the window is a whole multiple of that size, each scene pixel is copied
+    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks).
+    void SetWholePixelBlocks(bool on) { sceneTarget_.SetWholePixelBlocks(on); }
+    bool WholePixelBlocks() const { return sceneTarget_.WholePixelBlocks(); }
 
     // The shadow map's side in texels (2048 to begin with); it covers the same
     // ground whatever its size, so fewer texels give coarser shadow edges.
