@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/audio/SoundController.h"
+#include "game/car/CarCollider.h"
 #include "game/car/CarGameCalls.h"
 #include "game/car/Helpers.h"
 #include "game/core/GameData.h"
@@ -66,6 +67,11 @@ void CarController3::SetRotation(dl::Vec3 direction) {
     // A direction with no length has no facing to take; the car keeps the one it has.
     if (direction.SqrMagnitude() < kZeroDirectionSqr) return;
     t.SetRotation(dl::Quat::LookRotation(direction, dl::Vec3::Up()));
+}
+
+void CarController3::LinkBody() {
+    if (dl::SceneObject* body = CarBody.Get())
+        if (auto* forwarder = body->GetComponent<CarCollider>()) forwarder->carController = this;
 }
 
 void CarController3::Wake() {

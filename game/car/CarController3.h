@@ -19,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/car/InputState.h"
+#include "game/core/StageCar.h"
 
 namespace dl {
 class Material;
@@ -26,7 +27,7 @@ class MeshRenderer;
 }  // namespace dl
 class SkidMarks;
 
-class CarController3 : public dl::Component {
+class CarController3 : public dl::Component, public StageCar {
 public:
     // Fields in the order of the car's data model. Transforms are held as their
     // scene objects.
@@ -120,13 +121,17 @@ public:
     // Body, wheels, upgrades.
     void SetCarUpgrade(int upgradeLevel);
     void SetCarUpgradeAccordingToValueIfNotCorrect();
-    void StartUpgradeAnimationAndUpgradeCar();
+    void StartUpgradeAnimationAndUpgradeCar() override;
     bool UpgradeSequenceRunning() const { return RunningSequenceCount() > 0; }
     void UpdateBodyTilt(bool turningleft, bool turningright);
     void ChangeBodyTilt(float aCurrentBodyTilt);
     bool UpdateMonsterWheelTurning();
     void SetTireSmokers();
     void DrawSkidMarks();
+
+    // What GameData asks of a car it builds (StageCar).
+    void LinkBody() override;
+    void MarkAsGalleryCar() override { amIGalleryCar = true; }
 
     void Wake() override;
     void Start() override;

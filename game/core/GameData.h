@@ -13,7 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "game/audio/SoundController.h"
 #include "game/core/GameState.h"
+#include "game/effects/CelebrationStandHandler.h"
 #include "game/core/RewardedPlacement.h"
 
 namespace dl {
@@ -25,10 +27,11 @@ namespace dl {
 class Texture;
 }
 class ScreenController;
-class SoundController;
 class FadeOut;
 
-class GameData : public dl::Component {
+// Also the host of the sounds (their mixer groups, the menu music at start) and
+// the watcher of the celebration stand, for the libraries below this one.
+class GameData : public dl::Component, public SoundHost, public StandWatcher {
 public:
     static constexpr int carMaxUpgradeLevel = 5;
     static constexpr int NumberOfCars = 24;
@@ -160,6 +163,11 @@ public:
         if (isTheInstance_) DeRegisterToAdEvents();
     }
     void OnDestroyed() override;
+
+    // SoundHost and StandWatcher.
+    const std::string& SoundGroupName(bool music) const override { return music ? musicMixer : sfxMixer; }
+    bool ShowsMainMenu() const override { return gameState == GameState::MainMenu; }
+    void StandRisenHalfWay() override { celebrationStandHasRisen = true; }
 
     // Registers GameData's designer fields for templates.
     static void Register();

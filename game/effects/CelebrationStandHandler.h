@@ -1,12 +1,25 @@
 // The turntable a car celebrates a won level on: it rises by fixed steps per
 // frame, spins a degree a frame, shows the level-complete or the car-upgraded
-// effect, and tells GameData once it has risen half way (the car then stops
-// laying skid marks). Created by GameData::LaunchCarCelebration, destroyed when
-// the game leaves Success.
+// effect, and tells the StandWatcher (GameData) once it has risen half way (the
+// car then stops laying skid marks). Created by GameData::LaunchCarCelebration,
+// destroyed when the game leaves Success.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+
+// Who is told that a stand has risen half way: the game's central object, found
+// through `find`, which it sets when it wakes.
+class StandWatcher {
+public:
+    static StandWatcher* (*find)();
+    static StandWatcher* Current() { return find ? find() : nullptr; }
+
+    virtual void StandRisenHalfWay() = 0;
+
+protected:
+    ~StandWatcher() = default;
+};
 
 class CelebrationStandHandler : public dl::Component {
 public:

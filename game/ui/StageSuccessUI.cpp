@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/GameData.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/ui/ShowText.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "game/effects/CelebrationStandHandler.h"
-#include "game/effects/FlameEffect.h"
+#include "game/car/FlameEffect.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {
