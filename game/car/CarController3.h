@@ -25,6 +25,7 @@ namespace dl {
 class Material;
 class MeshRenderer;
 }  // namespace dl
+class GameData;
 class SkidMarks;
 
 class CarController3 : public dl::Component, public StageCar {
@@ -140,6 +141,27 @@ public:
     static void Register();
 
 private:
+    // What one frame of the driving step carries from one of its steps to the next.
+    struct DriveFrame {
+        bool left = false, right = false;  // the steering flags; after a win, the coasting side
+        float dt = 0;
+        float speed = 0;      // the straight-line speed of this frame
+        float fade = 1;       // scales the circle motion while coasting after a win
+        float radius = 0;     // the initial drift's circle radius
+        bool initialDrift = false;
+    };
+    // The steps of FrameStep, in their order.
+    GameData* DrivingGame();
+    void StartPlayOnPress(GameData& game, const DriveFrame& frame);
+    bool InDrivingState(const GameData& game) const;
+    void Burn(GameData& game);
+    void CoastAfterWin(GameData& game, DriveFrame& frame);
+    bool RunInitialDrift(DriveFrame& frame);
+    void Steer(GameData& game, DriveFrame& frame);
+    bool Move(DriveFrame& frame);
+    bool MoveOnCircle(DriveFrame& frame);
+    void Face();
+
     void UpdateFrontWheels(bool turningleft, bool turningright);
     void DebugDrawCircleLines(dl::Vec3 centre, float radius, bool eased);
     dl::Sequence UpgradeSequence();
