@@ -13,10 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
-#include "game/audio/SoundController.h"
+#include "game/audio/SoundHost.h"
 #include "game/core/GameState.h"
-#include "game/effects/CelebrationStandHandler.h"
 #include "game/core/RewardedPlacement.h"
+#include "game/effects/StandWatcher.h"
 
 namespace dl {
 struct AdPlacementInfo;
@@ -27,6 +27,7 @@ namespace dl {
 class Texture;
 }
 class ScreenController;
+class SoundController;
 class FadeOut;
 
 // Also the host of the sounds (their mixer groups, the menu music at start) and

@@ -7,19 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-
-// Who is told that a stand has risen half way: the game's central object, found
-// through `find`, which it sets when it wakes.
-class StandWatcher {
-public:
-    static StandWatcher* (*find)();
-    static StandWatcher* Current() { return find ? find() : nullptr; }
-
-    virtual void StandRisenHalfWay() = 0;
-
-protected:
-    ~StandWatcher() = default;
-};
+#include "game/effects/StandWatcher.h"
 
 class CelebrationStandHandler : public dl::Component {
 public:
