@@ -20,6 +20,9 @@ void GameData::Wake() {
         return;
     }
     data = this;
+    // The sounds and the stand below this library find the live instance as GameData::data.
+    SoundHost::find = [] { return static_cast<SoundHost*>(GameData::data); };
+    StandWatcher::find = [] { return static_cast<StandWatcher*>(GameData::data); };
     isTheInstance_ = true;
     Object().SetSurvivesSceneChange(true);
     dl::RenderSettings::SetTargetFrameRate(60);

@@ -13,8 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "game/audio/SoundHost.h"
 #include "game/core/GameState.h"
 #include "game/core/RewardedPlacement.h"
+#include "game/effects/StandWatcher.h"
 
 namespace dl {
 struct AdPlacementInfo;
@@ -28,7 +30,9 @@ class ScreenController;
 class SoundController;
 class FadeOut;
 
-class GameData : public dl::Component {
+// Also the host of the sounds (their mixer groups, the menu music at start) and
+// the watcher of the celebration stand, for the libraries below this one.
+class GameData : public dl::Component, public SoundHost, public StandWatcher {
 public:
     static constexpr int carMaxUpgradeLevel = 5;
     static constexpr int NumberOfCars = 24;
@@ -160,6 +164,11 @@ public:
         if (isTheInstance_) DeRegisterToAdEvents();
     }
     void OnDestroyed() override;
+
+    // SoundHost and StandWatcher.
+    const std::string& SoundGroupName(bool music) const override { return music ? musicMixer : sfxMixer; }
+    bool ShowsMainMenu() const override { return gameState == GameState::MainMenu; }
+    void StandRisenHalfWay() override { celebrationStandHasRisen = true; }
 
     // Registers GameData's designer fields for templates.
     static void Register();

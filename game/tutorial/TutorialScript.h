@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "game/core/SteeringSampler.h"
 #include "game/tutorial/GroundGrid.h"
 
 namespace dl {
@@ -72,7 +73,7 @@ private:
     void MoveCameraCloser();
     void RestoreCamera();
 
-    bool pressOnScreens_ = false;  // the held press began on a button
+    SteeringSampler sampler_;
     dl::Ref<CameraControl> camera_;
     dl::Vec3 cameraOffset_{};  // the camera's own offset, given back when the tutorial goes
 };

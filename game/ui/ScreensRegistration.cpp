@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/ui/Animators.h"
 #include "game/ui/CoinInfo.h"
 #include "game/ui/CrashUIHandler.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/car/FlyByEffect.h"
 #include "game/core/GameData.h"
-#include "game/effects/FlyByEffect.h"
 #include "game/ui/ShowText.h"
 
 namespace {

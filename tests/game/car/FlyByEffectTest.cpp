@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/car/CameraControl.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 
 namespace {
 class FlyByTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/effects/CrashEffect.h"
+#include "game/car/CrashEffect.h"
 
 #include "engine/core/World.h"
 #include "game/car/CarController3.h"

@@ -1,4 +1,4 @@
-#include "game/effects/FlameEffect.h"
+#include "game/car/FlameEffect.h"
 
 #include "engine/render/ParticleSystem.h"
 #include "game/core/GameData.h"
