@@ -2,7 +2,9 @@
 // (the largest size between minSize and maxSize at which the text fits its box).
 // The layout is kept and redone only when something it depends on changed (the
 // text, a style field, the box, the canvas scale, the font atlas), so a text that
-// stays the same costs no allocation from frame to frame.
+// stays the same costs no allocation from frame to frame. The text is a source text
+// (English, as content and code write it): what shows is its translation in the
+// player's language, looked up again when the text or the language changes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -30,6 +32,9 @@ public:
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);  // no work when the text is the same
+    // What shows: the text in the player's language, looked up again when the text
+    // or the language changed since.
+    const std::string& ShownText() { return Translated(); }
 
     // From the last layout: the size used (after best fit), the lines shown and the
     // extent of the laid-out lines in local units.
@@ -46,7 +51,12 @@ private:
     friend void RegisterUiComponents();
     bool Relayout(const UiDrawContext& ctx);
 
+    const std::string& Translated();
+
     std::string text_;
+    std::string shown_;         // text_ in the player's language
+    std::string shownFrom_;     // the text_ that shown_ was looked up for
+    std::uint32_t shownGeneration_ = 0;  // and the catalogue it came from
     std::shared_ptr<Font> font_;
     std::string fontLoaded_;
     bool fontTried_ = false;
