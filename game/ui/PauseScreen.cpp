@@ -1,5 +1,7 @@
 #include "game/ui/PauseScreen.h"
 
+#include "engine/i18n/Translate.h"
+
 #include <string>
 
 #include "game/core/GameData.h"
@@ -13,12 +15,14 @@ void PauseScreen::OnEnabled() {
     dl::Text* where = WhereText.Get();
     if (!where || !game) return;
     if (tutorial) {
-        where->SetText("TUTORIAL");
+        where->SetText(dl::i18n::TrLater("TUTORIAL"));
         return;
     }
-    std::string text = "LEVEL " + std::to_string(static_cast<long long>(game->currentLevel) + 1);
+    const std::string level = std::to_string(static_cast<long long>(game->currentLevel) + 1);
     const int stages = static_cast<int>(game->currentStages.size());
     if (stages > 1)
-        text += "  \u00b7  STAGE " + std::to_string(game->currentStage + 1) + " OF " + std::to_string(stages);
-    where->SetText(text);
+        where->SetText(dl::i18n::TrFormat("LEVEL {0}  \u00b7  STAGE {1} OF {2}",
+                                          {level, std::to_string(game->currentStage + 1), std::to_string(stages)}));
+    else
+        where->SetText(dl::i18n::TrFormat("LEVEL {0}", {level}));
 }

@@ -1,5 +1,7 @@
 #include "game/ui/SuccessUI.h"
 
+#include "engine/i18n/Translate.h"
+
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -39,7 +41,7 @@ void SuccessUI::OnEnabled() {
     Show(rateMeDialog, false);
     if (dl::Text* text = LevelSucceededText.Get()) {
         Show(topicItem, true);
-        text->SetText("LEVEL " + std::to_string(game->currentLevel + 1) + "\nSUCCESSFUL!");
+        text->SetText(dl::i18n::TrFormat("LEVEL {0}\nSUCCESSFUL!", {std::to_string(game->currentLevel + 1)}));
     }
     game->SaveGameProgress(game->currentLevel + 1);
 
@@ -118,7 +120,7 @@ dl::Sequence SuccessUI::ShowUpgradedLater() {
     Show(carUpgradedView, true);
     if (dl::Text* text = carUpgradeLevelText.Get()) {
         const int level = GameData::data ? GameData::data->currentCarUpgradeStatus : 0;
-        text->SetText("UPGRADE LEVEL " + std::to_string(level));
+        text->SetText(dl::i18n::TrFormat("UPGRADE LEVEL {0}", {std::to_string(level)}));
     }
     Show(topicItem, false);
 }

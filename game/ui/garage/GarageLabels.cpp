@@ -1,6 +1,8 @@
 // The garage's labels and button states; see GarageLabels.h.
 #include "game/ui/garage/GarageLabels.h"
 
+#include "engine/i18n/Translate.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
@@ -33,7 +35,7 @@ void UpdateCarPurchaseCost::FrameStep() {
 }
 
 std::string UpdateLevelText::TextFor(int storedLevel, int upgradeStatus) {
-    return storedLevel < 0 ? "CAR LOCKED" : "LEVEL " + std::to_string(upgradeStatus);
+    return storedLevel < 0 ? std::string(dl::i18n::TrLater("CAR LOCKED")) : dl::i18n::TrFormat("LEVEL {0}", {std::to_string(upgradeStatus)});
 }
 
 void UpdateLevelText::OnEnabled() {

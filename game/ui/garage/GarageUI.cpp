@@ -3,6 +3,8 @@
 // LocalDataManager; the purchase itself is GameData::PurchaseCar.
 #include "game/ui/garage/GarageUI.h"
 
+#include "engine/i18n/Translate.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -206,7 +208,7 @@ void GarageUI::UnlockForReal() {
     StartSequence(Reveal(index));
 }
 
-std::string GarageUI::RevealText(int index) { return "NEW CAR!  No. " + std::to_string(index + 1); }
+std::string GarageUI::RevealText(int index) { return dl::i18n::TrFormat("NEW CAR!  No. {0}", {std::to_string(index + 1)}); }
 
 dl::Sequence GarageUI::Reveal(int index) {
     if (auto* layout = Object().GetComponent<GarageLayout>()) layout->ScrollToShow(index);
