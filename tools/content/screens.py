@@ -55,10 +55,11 @@ def steering_controls():
             node(side + "Hint", components=[at(BOTTOM, (0, 170), (190, 120))], children=[
                 node("Bar", components=[at(BOTTOM, (0, 8), (150, 6)), image(WHITE), drop_shadow(2)]),
                 # A picture, not a text: the fade takes every image of a hint and its first text.
-                node("Arrow", components=[at(TOP, (0, -34), (64, 64)),
+                node("Arrow", components=[at(TOP, (0, -30), (64, 64)),
                                           image(WHITE, "hint_arrow_left" if left else "hint_arrow_right",
                                                 preserveAspect=True), drop_shadow(2)]),
-                node("Caption", components=[at(BOTTOM, (0, 36), (190, 40)),
+                # Room for two lines: a long caption wraps rather than reach toward the road.
+                node("Caption", components=[at(BOTTOM, (0, 35), (160, 46)),
                                             text("HOLD " + side.upper(), 22, WHITE, bold=True), outline(2)]),
             ]),
         ])
@@ -302,7 +303,7 @@ def language_row(y):
     path = "Panel/LanguageRow"
     return node("LanguageRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
                                            comp("LanguageRow", valueText=path + "/Value")], children=[
-        node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
                                     text("LANGUAGE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
         button("Previous", "\u2039", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)),
                "LanguageRow.Previous", style="secondary", size=26),
