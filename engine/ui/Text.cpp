@@ -12,7 +12,7 @@ void Text::SetText(std::string_view text) {
     if (text_ != text) text_.assign(text.data(), text.size());
 }
 
-const std::string& Text::Translated() {
+const std::string& Text::Translated() const {
     const std::uint32_t generation = i18n::Generation();
     if (shownGeneration_ != generation || shownFrom_ != text_) {
         // assign keeps the buffers: a counter that changes every frame allocates nothing.

@@ -34,7 +34,7 @@ public:
     void SetText(std::string_view text);  // no work when the text is the same
     // What shows: the text in the player's language, looked up again when the text
     // or the language changed since.
-    const std::string& ShownText() { return Translated(); }
+    const std::string& ShownText() const { return Translated(); }
 
     // From the last layout: the size used (after best fit), the lines shown and the
     // extent of the laid-out lines in local units.
@@ -51,12 +51,14 @@ private:
     friend void RegisterUiComponents();
     bool Relayout(const UiDrawContext& ctx);
 
-    const std::string& Translated();
+    const std::string& Translated() const;
 
     std::string text_;
-    std::string shown_;         // text_ in the player's language
-    std::string shownFrom_;     // the text_ that shown_ was looked up for
-    std::uint32_t shownGeneration_ = 0;  // and the catalogue it came from
+    // A cache of the lookup, so mutable: text_ in the player's language, the text_
+    // it was looked up for and the catalogue it came from.
+    mutable std::string shown_;
+    mutable std::string shownFrom_;
+    mutable std::uint32_t shownGeneration_ = 0;
     std::shared_ptr<Font> font_;
     std::string fontLoaded_;
     bool fontTried_ = false;
