@@ -306,11 +306,11 @@ def language_row(y):
         node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
                                     text("LANGUAGE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
         button("Previous", "\u2039", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)),
-               "LanguageRow.Previous", style="secondary", size=26),
+               "LanguageRow.Previous", style="secondary", size=34),
         node("Value", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 44)),
                                   text("System", 18, WHITE, bold=True, wrap=False)]),
         button("Next", "\u203a", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), "LanguageRow.Next",
-               style="secondary", size=26),
+               style="secondary", size=34),
     ])
 
 
