@@ -130,9 +130,8 @@ int RunGame(const Options& options) {
     } else {
         dl::PlayerSettingsStore::Reset();
     }
-    // The language: the system's locale, and the player's choice where settings are read.
-    dl::i18n::StartLanguage(dl::i18n::LocaleFolder(std::getenv("DRIFTLINE_LOCALE"), dl::ExecutablePath()),
-                            UsesPlayerSettings(options));
+    // The language: the player's choice where settings are read, else the system's locale.
+    dl::i18n::StartLanguage(dl::i18n::LocaleFolder(std::getenv("DRIFTLINE_LOCALE"), dl::ExecutablePath()));
     // The window comes before the world: a run that cannot show one touches no save.
     std::unique_ptr<dl::Window> window;
 #if !defined(__EMSCRIPTEN__)

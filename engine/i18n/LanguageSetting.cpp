@@ -23,13 +23,12 @@ void Apply(const std::string& setting) {
 }
 }  // namespace
 
-void StartLanguage(const std::string& localeFolder, bool followSetting) {
+void StartLanguage(const std::string& localeFolder) {
     StopLanguage();
     Following& f = F();
     f.folder = localeFolder;
-    f.setting = followSetting ? PlayerSettingsStore::Get().language : std::string();
+    f.setting = PlayerSettingsStore::Get().language;
     Apply(f.setting);
-    if (!followSetting) return;
     f.token = PlayerSettingsStore::AddListener([](const PlayerSettings& now) {
         if (now.language == F().setting) return;
         F().setting = now.language;

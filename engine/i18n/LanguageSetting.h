@@ -7,9 +7,9 @@
 
 namespace dl::i18n {
 
-// `followSetting` false: only the system's locale counts (runs that read no player
-// settings). Reads the environment through getenv.
-void StartLanguage(const std::string& localeFolder, bool followSetting);
+// The setting is the player's settings store's (its defaults, "" for the system's,
+// in runs that read no settings file). Reads the environment through getenv.
+void StartLanguage(const std::string& localeFolder);
 // Stops following the setting (the end of a run; tests).
 void StopLanguage();
 

@@ -277,7 +277,7 @@ TEST_F(ScreenControllerTest, VolumeButtonsStepByTenthsWithinTheRangeAndKeepTheSe
 TEST_F(ScreenControllerTest, TheLanguageRowStepsThroughTheLanguagesAndTheScreensFollowAtOnce) {
     dl::PlayerSettingsStore::Reset();
     ::setenv("LC_ALL", "C.UTF-8", 1);  // the system's language: English
-    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR, true);
+    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR);
     dl::SceneObject* panel = Place("ui/SettingsView");
     Step();
     auto* row = panel->FindChild("Panel/LanguageRow")->GetComponent<LanguageRow>();
@@ -309,7 +309,7 @@ TEST_F(ScreenControllerTest, TheLanguageRowStepsThroughTheLanguagesAndTheScreens
     }
     // "System" itself is shown in the language in use.
     ::setenv("LC_ALL", "pl_PL.UTF-8", 1);
-    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR, true);
+    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR);
     Step();
     EXPECT_EQ(row->valueText->ShownText(), "Systemowy");
     EXPECT_EQ(title->ShownText(), "USTAWIENIA");
