@@ -89,6 +89,9 @@ def code_texts():
                 source = f.read()
             where = os.path.relpath(path, ROOT)
             for m in CALL.finditer(source):
+                if source[m.end():].lstrip().startswith('"'):
+                    raise ValueError("%s: a text split over two literals in %s; keep it one literal"
+                                     % (where, m.group(0)[:40]))
                 found.append((c_unescape(m.group(1)), where))
             for m in PLURAL.finditer(source):
                 plurals.append(((c_unescape(m.group(1)), c_unescape(m.group(2))), where))
