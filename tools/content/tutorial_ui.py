@@ -102,7 +102,7 @@ def progress_bar():
         node("Fill", components=[rect((0, 0), (1, 1)),
                                  image(GOLD, "panel", type="filled", fillMethod="horizontal", fillOrigin=0,
                                        fillAmount=0)]),
-        node("Seconds", components=[rect((0.5, 0), (0.5, 0), position=(0, -20), size=(220, 44), pivot=(0.5, 1))]
+        node("Seconds", components=[rect((0.5, 0), (0.5, 0), position=(0, -20), size=(200, 26), pivot=(0.5, 1))]
              + text("keep holding for %d seconds" % HOLD_SECONDS, 18, WHITE, bold=True, min_size=10)),
     ])
 
