@@ -9,7 +9,21 @@
 namespace dl {
 
 void Text::SetText(std::string_view text) {
+    if (!format_.empty()) {
+        format_.clear();
+        shownGeneration_ = 0;  // looked up again as a plain text, even if it reads the same
+    }
     if (text_ != text) text_.assign(text.data(), text.size());
+}
+
+void Text::SetTextFormat(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    const bool same = format_ == pattern && arguments_.size() == args.size() &&
+                      std::equal(arguments_.begin(), arguments_.end(), args.begin());
+    if (same) return;
+    format_.assign(pattern.data(), pattern.size());
+    arguments_.assign(args.begin(), args.end());
+    text_ = i18n::Fill(pattern, args);
+    shownGeneration_ = 0;  // the same filled text may come from another pattern
 }
 
 const std::string& Text::Translated() const {
@@ -17,8 +31,18 @@ const std::string& Text::Translated() const {
     if (shownGeneration_ != generation || shownFrom_ != text_) {
         // assign keeps the buffers: a counter that changes every frame allocates nothing.
         shownFrom_.assign(text_);
-        const std::string_view t = i18n::Tr(text_);
-        shown_.assign(t.data(), t.size());
+        if (!format_.empty()) {
+            const std::string_view pattern = i18n::Tr(format_);
+            switch (arguments_.size()) {  // the game's texts have at most three numbers
+                case 0: shown_ = i18n::Fill(pattern, {}); break;
+                case 1: shown_ = i18n::Fill(pattern, {arguments_[0]}); break;
+                case 2: shown_ = i18n::Fill(pattern, {arguments_[0], arguments_[1]}); break;
+                default: shown_ = i18n::Fill(pattern, {arguments_[0], arguments_[1], arguments_[2]}); break;
+            }
+        } else {
+            const std::string_view t = i18n::Tr(text_);
+            shown_.assign(t.data(), t.size());
+        }
         shownGeneration_ = generation;
     }
     return shown_;

@@ -7,9 +7,11 @@
 // player's language, looked up again when the text or the language changes.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -32,6 +34,11 @@ public:
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);  // no work when the text is the same
+    // A text with numbers: `pattern` is a source text with {0}-style placeholders,
+    // shown looked up in the player's language and filled with `args` (again at once
+    // when the language changes). GetText() is the pattern filled in as it stands.
+    // A copy of this Text (World::Copy) keeps only that filled text.
+    void SetTextFormat(std::string_view pattern, std::initializer_list<std::string_view> args);
     // What shows: the text in the player's language, looked up again when the text
     // or the language changed since.
     const std::string& ShownText() const { return Translated(); }
@@ -54,6 +61,8 @@ private:
     const std::string& Translated() const;
 
     std::string text_;
+    std::string format_;  // the pattern of a text set with SetTextFormat, else empty
+    std::vector<std::string> arguments_;
     // A cache of the lookup, so mutable: text_ in the player's language, the text_
     // it was looked up for and the catalogue it came from.
     mutable std::string shown_;

@@ -9,11 +9,10 @@
 // While it runs the chase camera comes closer (CameraDistanceScale), and goes back after.
 #pragma once
 #include "engine/core/Component.h"
-
-#include "engine/i18n/Translate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/i18n/Translate.h"
 #include "game/tutorial/GroundGrid.h"
 
 namespace dl {

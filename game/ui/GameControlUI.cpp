@@ -1,8 +1,7 @@
 #include "game/ui/GameControlUI.h"
 
-#include "engine/i18n/Translate.h"
-
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/UiActions.h"
 #include "game/core/GameData.h"
 

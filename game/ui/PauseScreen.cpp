@@ -1,9 +1,8 @@
 #include "game/ui/PauseScreen.h"
 
-#include "engine/i18n/Translate.h"
-
 #include <string>
 
+#include "engine/i18n/Translate.h"
 #include "game/core/GameData.h"
 
 void PauseScreen::OnEnabled() {
@@ -21,8 +20,8 @@ void PauseScreen::OnEnabled() {
     const std::string level = std::to_string(static_cast<long long>(game->currentLevel) + 1);
     const int stages = static_cast<int>(game->currentStages.size());
     if (stages > 1)
-        where->SetText(dl::i18n::TrFormat("LEVEL {0}  \u00b7  STAGE {1} OF {2}",
-                                          {level, std::to_string(game->currentStage + 1), std::to_string(stages)}));
+        where->SetTextFormat("LEVEL {0}  \u00b7  STAGE {1} OF {2}",
+                             {level, std::to_string(game->currentStage + 1), std::to_string(stages)});
     else
-        where->SetText(dl::i18n::TrFormat("LEVEL {0}", {level}));
+        where->SetTextFormat("LEVEL {0}", {level});
 }

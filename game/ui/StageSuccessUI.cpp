@@ -1,10 +1,9 @@
 #include "game/ui/StageSuccessUI.h"
 
-#include "engine/i18n/Translate.h"
-
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
 #include "game/core/GameData.h"
 #include "game/effects/FlyByEffect.h"
 #include "game/ui/ShowText.h"
@@ -27,7 +26,7 @@ void StageSuccessUI::OnEnabled() {
     dl::Text* text = stageCompleteTxt.Get();
     if (text && !stageCompleteScript) stageCompleteScript = text->Object().GetComponent<ShowText>();
     if (text) Announce(dl::i18n::TrFormat("STAGE {0}\nCOMPLETE", {std::to_string(game->currentStage + 1)}));
-    if (dl::Text* level = LevelTxt.Get()) level->SetText(dl::i18n::TrFormat("LEVEL {0}", {std::to_string(game->currentLevel + 1)}));
+    if (dl::Text* level = LevelTxt.Get()) level->SetTextFormat("LEVEL {0}", {std::to_string(game->currentLevel + 1)});
 }
 
 void StageSuccessUI::Announce(const std::string& text) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes po/driftline.pot, the catalogue template, from where the shown texts are:
 the "text" fields of the content's templates (what the UI's Text components show),
-the literals that code passes to Tr, TrLater, TrFormat and TrPlural, the page's
+the literals that code passes to Tr, TrLater, TrFormat, TrPlural and Text::SetTextFormat, the page's
 loading words, and the desktop entry's and the metainfo's translated fields.
 
   extract_texts.py            writes po/driftline.pot
@@ -27,7 +27,7 @@ METAINFO = os.path.join("packaging", "org.driftline.driftline.metainfo.xml.in")
 PAGE = os.path.join("app", "web", "index.html")
 
 LITERAL = r'"((?:[^"\\\n]|\\.)*)"'
-CALL = re.compile(r'\bTr(?:Later|Format)?\(\s*' + LITERAL)
+CALL = re.compile(r'\b(?:Tr(?:Later|Format)?|SetTextFormat)\(\s*' + LITERAL)
 PLURAL = re.compile(r'\bTrPlural\(\s*' + LITERAL + r'\s*,\s*' + LITERAL)
 
 

@@ -3,12 +3,11 @@
 // LocalDataManager; the purchase itself is GameData::PurchaseCar.
 #include "game/ui/garage/GarageUI.h"
 
-#include "engine/i18n/Translate.h"
-
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"

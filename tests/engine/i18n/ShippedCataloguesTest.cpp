@@ -1,7 +1,8 @@
 // The catalogues the build compiles from po/: each shipped language loads whole,
 // without a warning, with an entry for every text of the template; the fonts the
 // game draws with have a glyph for every letter they use; and a Text on screen
-// shows its text in the language in use, relabelling when the language changes.
+// shows its text in the language in use, relabelling when the language changes,
+// texts with numbers included.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -134,4 +135,16 @@ TEST_F(TranslatedText, ShowsTheLanguageInUseAndRelabelsWhenItChanges) {
     dl::i18n::UseSource();
     DrawFrame();
     EXPECT_EQ(t->ShownText(), "SETTINGS");
+
+    // A text with numbers relabels at once too, its numbers where the language puts them.
+    t->SetTextFormat("LEVEL {0}  \u00b7  STAGE {1} OF {2}", {"12", "2", "3"});
+    EXPECT_EQ(t->GetText(), "LEVEL 12  \u00b7  STAGE 2 OF 3");
+    ASSERT_TRUE(dl::i18n::UseLanguage("de", DRIFTLINE_TEST_LOCALE_DIR));
+    DrawFrame();
+    EXPECT_EQ(t->ShownText(), "LEVEL 12  \u00b7  ETAPPE 2 VON 3");
+    ASSERT_TRUE(dl::i18n::UseLanguage("pl", DRIFTLINE_TEST_LOCALE_DIR));
+    DrawFrame();
+    EXPECT_EQ(t->ShownText(), "POZIOM 12  \u00b7  ETAP 2 Z 3");
+    t->SetText("LEVEL 12  \u00b7  STAGE 2 OF 3");  // the same words as a plain text: no entry
+    EXPECT_EQ(t->ShownText(), "LEVEL 12  \u00b7  STAGE 2 OF 3");
 }
