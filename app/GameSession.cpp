@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,8 +18,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/i18n/LanguageSetting.h"
+#include "engine/i18n/Translate.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ContentLookup.h"
 #include "engine/platform/PlayerSettings.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RunControl.h"
@@ -106,6 +110,7 @@ int RunGame(const Options& options) {
     auto finish = [&](int code) {
         if (!trace->Close() && code == 0) code = dl::RunControl::ExitCode();
         EndRunLog(code);
+        dl::i18n::StopLanguage();
         dl::Log::RemoveListener(logToTrace);
         dl::Log::CloseFile();
         return code;
@@ -125,6 +130,8 @@ int RunGame(const Options& options) {
     } else {
         dl::PlayerSettingsStore::Reset();
     }
+    // The language: the player's choice where settings are read, else the system's locale.
+    dl::i18n::StartLanguage(dl::i18n::LocaleFolder(std::getenv("DRIFTLINE_LOCALE"), dl::ExecutablePath()));
     // The window comes before the world: a run that cannot show one touches no save.
     std::unique_ptr<dl::Window> window;
 #if !defined(__EMSCRIPTEN__)

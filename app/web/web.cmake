@@ -10,6 +10,8 @@ target_link_options(driftline PRIVATE
   # the two it draws with, at the same place.
   "SHELL:--preload-file ${DRIFTLINE_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${DRIFTLINE_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+  # The compiled catalogues (a few kilobytes each), where the game looks without a program path.
+  "SHELL:--preload-file ${DRIFTLINE_LOCALE_DIR}@/locale"
   -lidbfs.js
   -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]
@@ -27,5 +29,6 @@ add_custom_command(TARGET driftline POST_BUILD
   VERBATIM)
 # A content change must rebuild the data package.
 file(GLOB_RECURSE DRIFTLINE_WEB_CONTENT CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-set_property(TARGET driftline APPEND PROPERTY LINK_DEPENDS ${DRIFTLINE_WEB_CONTENT})
+set_property(TARGET driftline APPEND PROPERTY LINK_DEPENDS ${DRIFTLINE_WEB_CONTENT} ${DRIFTLINE_CATALOGUES})
+add_dependencies(driftline driftline_catalogues)
 target_sources(dl_app PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/BrowserLoop.cpp")

@@ -54,6 +54,29 @@ void ReadVolume(const nlohmann::json& j, const char* key, float& out, const std:
     problems.push_back(source + ": \"" + key + "\" must be a number from 0 to 1, not " + it->dump());
 }
 
+// A language code as catalogues are named: letters, then optionally '_' and more
+// letters ("de", "pt_BR"); "" is the system's. One not shipped is kept as it is,
+// so that a newer version's choice survives a run of an older one.
+void ReadLanguage(const nlohmann::json& j, std::string& out, const std::string& source,
+                  std::vector<std::string>& problems) {
+    auto it = j.find("language");
+    if (it == j.end()) return;
+    if (it->is_string()) {
+        const std::string v = it->get<std::string>();
+        bool ok = v.size() <= 16;
+        for (std::size_t i = 0; ok && i < v.size(); ++i) {
+            const char c = v[i];
+            ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c == '_' && i > 0 && i + 1 < v.size());
+        }
+        if (ok) {
+            out = v;
+            return;
+        }
+    }
+    problems.push_back(source + ": \"language\" must be a language code such as \"de\" or \"pt_BR\", or \"\" for the system's, not " +
+                       it->dump());
+}
+
 enum class FileRead { Missing, Read, Broken, Unreadable };
 
 // Broken (with the problem in `problems`) when the file is no settings file by its
@@ -156,6 +179,7 @@ PlayerSettings PlayerSettings::Parse(std::string_view text, const std::string& s
     ReadVolume(j, "masterVolume", s.masterVolume, source, problems);
     ReadVolume(j, "musicVolume", s.musicVolume, source, problems);
     ReadVolume(j, "effectsVolume", s.effectsVolume, source, problems);
+    ReadLanguage(j, s.language, source, problems);
     return s;
 }
 
@@ -170,6 +194,7 @@ std::string PlayerSettings::ToJson() const {
     j["masterVolume"] = masterVolume;
     j["musicVolume"] = musicVolume;
     j["effectsVolume"] = effectsVolume;
+    j["language"] = language;
     return j.dump(2) + "\n";
 }
 

@@ -1,7 +1,7 @@
 // The player's own settings, kept between runs in
 // $XDG_CONFIG_HOME/driftline/settings.json (default ~/.config/driftline): the
 // window's size, position, full screen and vsync, and the master, music and
-// effects volumes. Read at start-up by the app; the in-game settings panel reads
+// effects volumes, and the language ("" follows the system's). Read at start-up by the app; the in-game settings panel reads
 // Get() and changes them with Set(), which writes the file at once, atomically.
 // A broken file is reported in one line per problem, moved aside as
 // settings.json.bad-<UTC time>, and what it could not say is taken from the
@@ -26,6 +26,7 @@ struct PlayerSettings {
     float masterVolume = 1;  // 0..1, scales the two below
     float musicVolume = 1;
     float effectsVolume = 1;
+    std::string language;  // a catalogue's code ("de", "pt_BR"), or "" for the system's
 
     float MusicGain() const { return masterVolume * musicVolume; }
     float EffectsGain() const { return masterVolume * effectsVolume; }

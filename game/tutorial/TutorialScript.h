@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/i18n/Translate.h"
 #include "game/core/SteeringSampler.h"
 #include "game/tutorial/GroundGrid.h"
 
@@ -54,7 +55,7 @@ public:
     // ground there is nothing to see far off, and the car is what the player watches.
     float CameraDistanceScale = 0.5f;
 
-    static constexpr const char* kDoneText = "Congratulations!\nTutorial completed!";
+    static constexpr const char* kDoneText = dl::i18n::TrLater("Congratulations!\nTutorial completed!");
 
     // Takes the car and checks the references; sets everythingSet when all are there.
     void SetUp();

@@ -17,6 +17,7 @@
 #include "game/ui/StageSuccessUI.h"
 #include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
+#include "game/ui/LanguageRow.h"
 #include "game/ui/VolumeRow.h"
 
 namespace {
@@ -105,6 +106,7 @@ void RegisterScreenComponents() {
         .Field("which", &VolumeRow::which)
         .Field("bar", &VolumeRow::bar)
         .Field("valueText", &VolumeRow::valueText);
+    ComponentRegistry::Register<LanguageRow>("LanguageRow").Field("valueText", &LanguageRow::valueText);
     // The stage screens' fly-by; a fuller effect registered by the effects takes precedence.
     if (!ComponentRegistry::Find("FlyByEffect"))
         ComponentRegistry::Register<FlyByEffect>("FlyByEffect")

@@ -3,7 +3,8 @@
 // level's recorded route), the progress survives a reload, one page keeps the
 // progress at a time, the game plays in memory (and says so) without storage, the
 // settings and ?level behave across reloads, the loading bar holds on a slow
-// connection, sound wakes at any input, and a bad address shows the game's own error
+// connection, sound wakes at any input, a browser in another language gets the
+// page's words and the game in it, and a bad address shows the game's own error
 // on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
 // the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
 // play, and the size of the wasm.
@@ -251,6 +252,21 @@ async function tests(base) {
     check(/^running(,running)*$/.test(after), 'after Escape first, the next input wakes the sound: ' + after);
   } finally {
     await quiet.close();
+  }
+
+  // A Polish browser: the page's own words and the game in Polish.
+  const polish = await Browser.launch();
+  try {
+    await polish.viewport(1280, 720);
+    await polish.initScript(`Object.defineProperty(navigator, 'languages', { get: () => ['pl-PL', 'pl'] });
+      Object.defineProperty(navigator, 'language', { get: () => 'pl-PL' });`);
+    await polish.navigate(base + 'index.html');
+    await polish.waitForLine((t) => t.includes('language: pl ('), 60000, 0, 'the Polish catalogue');
+    const words = await polish.evaluate("document.getElementById('label').textContent + '|' + document.getElementById('press').textContent");
+    check(words === '\u0141adowanie Driftline\u2026|Naci\u015bnij, aby zacz\u0105\u0107',
+          "the page's words are in the browser's language: " + words);
+  } finally {
+    await polish.close();
   }
 
   // A tab sent to the background pauses the game and silences it at once; back in

@@ -55,10 +55,11 @@ def steering_controls():
             node(side + "Hint", components=[at(BOTTOM, (0, 170), (190, 120))], children=[
                 node("Bar", components=[at(BOTTOM, (0, 8), (150, 6)), image(WHITE), drop_shadow(2)]),
                 # A picture, not a text: the fade takes every image of a hint and its first text.
-                node("Arrow", components=[at(TOP, (0, -34), (64, 64)),
+                node("Arrow", components=[at(TOP, (0, -30), (64, 64)),
                                           image(WHITE, "hint_arrow_left" if left else "hint_arrow_right",
                                                 preserveAspect=True), drop_shadow(2)]),
-                node("Caption", components=[at(BOTTOM, (0, 36), (190, 40)),
+                # Room for two lines: a long caption wraps rather than reach toward the road.
+                node("Caption", components=[at(BOTTOM, (0, 35), (160, 46)),
                                             text("HOLD " + side.upper(), 22, WHITE, bold=True), outline(2)]),
             ]),
         ])
@@ -296,6 +297,23 @@ def drift_guide_row(y):
     return row
 
 
+def language_row(y):
+    """The language: the caption, then the language in use by its own name between a
+    button for the one before and one for the one after."""
+    path = "Panel/LanguageRow"
+    return node("LanguageRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
+                                           comp("LanguageRow", valueText=path + "/Value")], children=[
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
+                                    text("LANGUAGE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
+        button("Previous", "\u2039", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)),
+               "LanguageRow.Previous", style="secondary", size=34),
+        node("Value", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 44)),
+                                  text("System", 18, WHITE, bold=True, wrap=False)]),
+        button("Next", "\u203a", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), "LanguageRow.Next",
+               style="secondary", size=34),
+    ])
+
+
 def settings_view():
     # The shadows row comes last: it is shown on Android only.
     rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
@@ -305,10 +323,11 @@ def settings_view():
             volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
             volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
             drift_guide_row(-460),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -520, "Panel/ShadowsRow")]
+            language_row(-520),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -580, "Panel/ShadowsRow")]
     return screen_root("SettingsView", components=[focus_navigator()], children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 710)), [
+        panel("Panel", at(CENTER, (0, 0), (400, 770)), [
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
             button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",

@@ -83,7 +83,10 @@ def side_hint(name, left):
                                        size=(84, 84)),
                                   image(GOLD, "hint_arrow_left" if left else "hint_arrow_right",
                                         preserveAspect=True)]),
-        node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(200, 34))]
+        # On a plate of its own, so that it reads over the lit half at any size.
+        node("HoldPlate", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(216, 40)),
+                                      image((0.04, 0.05, 0.08, 0.6), "panel")]),
+        node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(204, 34))]
              + text("HOLD %s" % word, 28, GOLD, bold=True)),
         banner("Words", "DRIFT %s" % word,
                "Touch and HOLD the %s half of the screen for %d seconds: the car drifts %s."
@@ -109,7 +112,7 @@ def overlay():
                                           image((0.04, 0.05, 0.08, 0.6))], children=[
         node("Title", components=[rect((0, 1), (1, 1), position=((TITLE_LEFT - 12) / 2, -16),
                                        size=(-TITLE_LEFT - 12, 64), pivot=(0.5, 1))]
-             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=18, wrap=False)),
+             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=18)),
         node("Lines", components=[rect((0, 0), (1, 1), position=(0, -24), size=(-32, -100))]
              + text("Your car drives by itself.\nYou only steer: hold one side of the screen to drift "
                     "that way, let go to straighten up.", 26, WHITE, min_size=14)),

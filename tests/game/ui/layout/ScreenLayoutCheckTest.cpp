@@ -2,8 +2,8 @@
 // game loads it, is walked through each state of each screen (menus, dialogs,
 // settings with their switches either way, driving, the crash and result screens and
 // their offers, the garage browsing, scrolled, buying, free driving, the first run's
-// tutorial step by step) at four screen sizes, and
-// each frame is audited (ScreenAudit): no overlapping or cut texts, every text
+// tutorial step by step) at four screen sizes, in English and in each shipped
+// language (a test of its own each), and each frame is audited (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Toggle.h"
@@ -306,7 +308,13 @@ std::string Listed(const std::set<std::string>& where) {
 
 }  // namespace
 
-TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
+class ScreenLayoutCheck : public ::testing::TestWithParam<std::string_view> {
+protected:
+    void TearDown() override { dl::i18n::UseSource(); }
+};
+
+TEST_P(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
+    ASSERT_TRUE(dl::i18n::UseLanguage(GetParam(), DRIFTLINE_TEST_LOCALE_DIR));
     const fs::path dir = fs::temp_directory_path() / ("dl_layout_check_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -343,3 +351,10 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
     for (const auto& [key, where] : found) faults << "\n  " << key << Listed(where);
     EXPECT_TRUE(faults.str().empty()) << faults.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(InEveryLanguage, ScreenLayoutCheck, ::testing::ValuesIn([] {
+                             std::vector<std::string_view> codes;
+                             for (const dl::i18n::Language& l : dl::i18n::kShipped) codes.push_back(l.code);
+                             return codes;
+                         }()),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
