@@ -372,7 +372,8 @@ async function laterContent(base) {
   const first = await firstVisit(base, 0);
   try {
     check(first.menuBytes <= FIRST_DOWNLOAD_LIMIT, `a first visit moves ${(first.menuBytes / 1e6).toFixed(2)} MB up to the main menu (at most ${FIRST_DOWNLOAD_LIMIT / 1e6} MB), in ${first.menuMs} ms`);
-    check(first.allMs > 0, `the ${laterFiles()} later content files arrive in the background (${(first.allBytes / 1e6).toFixed(2)} MB in all, ${first.allMs} ms after the start)`);
+    const failed = first.b.console.filter((t) => t.includes('could not be fetched'));
+    check(first.allMs > 0 && !failed.length, `the ${laterFiles()} later content files arrive in the background, none failing${failed.length ? ' (' + failed[0] + ')' : ''} (${(first.allBytes / 1e6).toFixed(2)} MB in all, ${first.allMs} ms after the start)`);
   } finally {
     await first.b.close();
   }
