@@ -202,10 +202,13 @@ async function tests(base) {
   try {
     await slow.viewport(1280, 720);
     await slow.throttle(12e6);
-    await slow.initScript(`window.dlSamples = []; setInterval(() => {
+    // Sampled every 50 ms and at every move of the bar, so that a last quick step is seen too.
+    await slow.initScript(`window.dlSamples = []; let watched = false; const sample = () => {
       const s = document.getElementById('status'), f = document.getElementById('fill'), p = document.getElementById('press');
-      if (s) window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
-    }, 50);`);
+      if (!s) return;
+      window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
+      if (!watched) { watched = true; new MutationObserver(sample).observe(f, { attributes: true }); new MutationObserver(sample).observe(s, { attributes: true }); }
+    }; setInterval(sample, 50);`);
     const t0 = Date.now();
     await slow.navigate(base + 'index.html');
     await slow.waitForLine(isState('MainMenu'), 120000, 0, 'the main menu on a slow connection');
