@@ -33,7 +33,8 @@ void GameData::ShowLevelComing(const std::string& problem) {
     std::string text = problem.empty() ? "Loading " + level + "…"
                                        : "Loading " + level + ": the download failed (" + problem + "). Trying again…";
     levelComingNotice_ = text;
-    dl::ScreenNotice::Show(std::move(text), kComingNoticeSeconds);
+    dl::ScreenNotice::Show(std::move(text), kComingNoticeSeconds,
+                           problem.empty() ? dl::ScreenNotice::Look::News : dl::ScreenNotice::Look::Problem);
 }
 
 dl::Sequence GameData::WaitForLevel() {
