@@ -1,11 +1,12 @@
 // Content files that may not be here yet. The desktop and headless runs read every
 // file from disk: a file is there or missing for good. The browser page downloads a
-// first pack before the game starts and fetches the rest afterwards, one file at a
-// time: such a file is on its way until it is written to the page's file system,
+// first pack before the game starts and fetches the rest afterwards, file by
+// file: such a file is on its way until it is written to the page's file system,
 // and a download that failed says why while it waits to be tried again. Loaders
-// ask here before they call a missing file missing (TemplateLibrary::Coming).
+// ask here before they call a missing file missing (TemplateLibrary::Arrival).
 // One implementation per platform (ContentArrivalDisk.cpp, ContentArrivalBrowser.cpp);
-// tests put their own in its place. Main thread only.
+// tests put their own in its place. The disk one may be asked from any thread (the
+// template loader may run on one); the browser page has only its main thread.
 #pragma once
 #include <string>
 
