@@ -92,12 +92,12 @@ void GameData::ChangeGameState(GameState toState) {
 }
 
 bool GameData::IsTurningLeft() const {
-    if (data && data->loading_) return false;
+    if (data && (data->loading_ || data->IsLevelComing())) return false;
     return (data && data->isPressingLeft) || dl::Input::Get().IsHeld(dl::Key::A);
 }
 
 bool GameData::IsTurningRight() const {
-    if (data && data->loading_) return false;
+    if (data && (data->loading_ || data->IsLevelComing())) return false;
     return (data && data->isPressingRight) || dl::Input::Get().IsHeld(dl::Key::D);
 }
 

@@ -110,6 +110,14 @@ public:
     void SaveGameProgress(int levelReached);
     void FindNumberOfStagesAndSetThem();
     void FindEternalStagesAndSetThem();
+    // The template CreateTheLevel builds for currentLevel (empty: none is set).
+    std::string LevelTemplateName() const;
+    // A level whose template is still on its way (GameDataLevelArrival.cpp): the
+    // old level stays, steering waits, a notice says the level is loading (or why
+    // its download failed, while it is tried again), and the level is built when
+    // its file is here. True when CreateTheLevel is to wait for `name`.
+    bool AwaitLevelContent(const std::string& name);
+    bool IsLevelComing() const { return !levelComing_.empty(); }
 
     // Cars and coins (GameDataCars.cpp).
     void CreateTheCar();
@@ -162,6 +170,7 @@ public:
     }
     void OnDisabled() override {
         if (isTheInstance_) DeRegisterToAdEvents();
+        levelComing_.clear();  // its wait ends with the object's sequences
     }
     void OnDestroyed() override;
 
@@ -180,6 +189,10 @@ private:
     // on through the levels does not keep every level read so far.
     void KeepOnlyLevelTemplate(const std::string& name);
     std::string levelTemplate_;
+    dl::Sequence WaitForLevel();
+    void ShowLevelComing(const std::string& problem);
+    std::string levelComing_;       // the level template waited for, or empty
+    std::string levelComingNotice_;  // the notice showing for it
     bool isTheInstance_ = false;
     bool loading_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events

@@ -30,6 +30,7 @@ void GameData::CreateTheLevel() {
     dl::SceneObject* oldLevel = world.FindWithTag("level");
     if (!oldLevel) return;
     dl::Log::Info("old level found");
+    if (AwaitLevelContent(LevelTemplateName())) return;
     const dl::Vec3 position = oldLevel->transform.Position();
     const dl::Quat rotation = oldLevel->transform.Rotation();
     // A new or restarted level starts on clean ground.
@@ -112,6 +113,14 @@ void GameData::CreateTheLevel() {
     else FindNumberOfStagesAndSetThem();
     SetCoinTargets();
     CreateTheCar();
+}
+
+std::string GameData::LevelTemplateName() const {
+    const bool endless = currentLevel >= static_cast<int>(levelNames.size()) || mVideoRecordingMode;
+    if (currentLevel < 0 && !endless) return "LevelTutorial";
+    if (!endless) return levelNames[currentLevel];
+    const int count = static_cast<int>(endlessLevelTemplates.size());
+    return count > 0 ? endlessLevelTemplates[FloorMod(currentLevel, count)].name : std::string();
 }
 
 void GameData::KeepOnlyLevelTemplate(const std::string& name) {

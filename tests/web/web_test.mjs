@@ -203,10 +203,13 @@ async function tests(base) {
   try {
     await slow.viewport(1280, 720);
     await slow.throttle(12e6);
-    await slow.initScript(`window.dlSamples = []; setInterval(() => {
+    // Sampled every 50 ms and at every move of the bar, so that a last quick step is seen too.
+    await slow.initScript(`window.dlSamples = []; let watched = false; const sample = () => {
       const s = document.getElementById('status'), f = document.getElementById('fill'), p = document.getElementById('press');
-      if (s) window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
-    }, 50);`);
+      if (!s) return;
+      window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
+      if (!watched) { watched = true; new MutationObserver(sample).observe(f, { attributes: true }); new MutationObserver(sample).observe(s, { attributes: true }); }
+    }; setInterval(sample, 50);`);
     const t0 = Date.now();
     await slow.navigate(base + 'index.html');
     await slow.waitForLine(isState('MainMenu'), 120000, 0, 'the main menu on a slow connection');
@@ -342,6 +345,137 @@ async function tests(base) {
   }
 }
 
+// The first download and the content that comes after it. A first visit up to the
+// main menu moves at most 6 MB over the wire (the page's own requests, as the
+// DevTools protocol counts them), the later levels then arrive in the background;
+// a level asked for before its file is here shows that it is loading, says so when
+// a download fails, tries again and is played once it is here; after a complete
+// first visit the service worker keeps every level, and a later level plays offline.
+const FIRST_DOWNLOAD_LIMIT = 6e6;
+const laterFiles = () => readFileSync(join(pageDir, '..', 'later-files.txt'), 'utf8').trim().split('\n').length;
+const isLog = (text) => (t) => t.includes('"event":"log"') && t.includes(text);
+
+// Bytes on the wire (encoded, headers included) of every request the page and its
+// service worker finish from now on, with the time of each, so that a figure can be
+// taken at any moment. What the worker answers from its cache or passes on shows
+// on the page's side with no bytes; its own requests count on its side.
+async function countBytes(b) {
+  const done = [];
+  const finished = (p) => done.push([Date.now(), p.encodedDataLength]);
+  await b.send('Network.enable');
+  b.on('Network.loadingFinished', finished);
+  await b.watchServiceWorkers((method, p) => { if (method === 'Network.loadingFinished') finished(p); });
+  return (until = Infinity) => done.filter(([t]) => t <= until).reduce((sum, [, n]) => sum + n, 0);
+}
+
+async function firstVisit(base, bytesPerSecond) {
+  const b = await Browser.launch();
+  try {
+    await b.viewport(1280, 720);
+    const bytes = await countBytes(b);
+    if (bytesPerSecond) await b.throttle(bytesPerSecond);
+    const t0 = Date.now();
+    await b.navigate(base + 'index.html?level=1');
+    await b.waitForLine(isState('MainMenu'), 240000, 0, 'the main menu');
+    const menu = Date.now();
+    const all = await b.waitForLine((t) => t.includes('later content files are here'), 240000, 0, 'the later content').then(() => Date.now(), () => 0);
+    return { menuMs: menu - t0, menuBytes: bytes(menu), allMs: all ? all - t0 : 0, allBytes: all ? bytes(all) : 0, b };
+  } catch (e) {
+    await b.close();
+    throw e;
+  }
+}
+
+async function laterContent(base) {
+  const routes = JSON.parse(readFileSync(routesFile, 'utf8'));
+  const first = await firstVisit(base, 0);
+  try {
+    check(first.menuBytes <= FIRST_DOWNLOAD_LIMIT, `a first visit moves ${(first.menuBytes / 1e6).toFixed(2)} MB up to the main menu (at most ${FIRST_DOWNLOAD_LIMIT / 1e6} MB), in ${first.menuMs} ms`);
+    const failed = first.b.console.filter((t) => t.includes('could not be fetched'));
+    check(first.allMs > 0 && !failed.length, `the ${laterFiles()} later content files arrive in the background, none failing${failed.length ? ' (' + failed[0] + ')' : ''} (${(first.allBytes / 1e6).toFixed(2)} MB in all, ${first.allMs} ms after the start)`);
+  } finally {
+    await first.b.close();
+  }
+
+  // Level 11's file is held back, then fails once; the level shows that it is on its
+  // way and why the download failed, is fetched again, and is played once it is here.
+  const b = await Browser.launch();
+  try {
+    await b.viewport(1280, 720);
+    await b.send('Network.enable');
+    await b.send('Network.setBypassServiceWorker', { bypass: true });
+    await b.send('Fetch.enable', { patterns: [{ urlPattern: '*/content/templates/LevelPort_002.json*' }] });
+    let asked = 0;
+    const held = new Promise((resolve) => b.on('Fetch.requestPaused', (p) => {
+      if (++asked === 1) resolve(p.requestId);
+      else b.send('Fetch.continueRequest', { requestId: p.requestId });
+    }));
+    await b.navigate(base + 'index.html?level=11&dt=0.0166667');
+    await b.waitForLine(isLog('level template \\"LevelPort_002\\" is on its way'), 60000, 0, 'level 11 on its way');
+    await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    const id = await held;
+    await sleep(3000);  // the start-up screen fades out over the menu
+    writeFileSync(join(outDir, 'web-level-loading.png'), await b.screenshot());
+    const steered = b.console.length;
+    await startStage(b);
+    await b.pointer('mousePressed', 1000, 400);
+    await sleep(800);
+    await b.pointer('mouseReleased', 1000, 400);
+    check(!b.console.slice(steered).some(isState('Playing')), 'a level on its way does not start when steered');
+    const failed = b.console.length;
+    await b.send('Fetch.failRequest', { requestId: id, errorReason: 'ConnectionReset' });
+    const said = await b.waitForLine(isLog('could not be fetched'), 10000, failed, 'the failed download said').then((t) => JSON.parse(t).text, () => '');
+    check(/LevelPort_002.*could not be fetched: no connection to the server/.test(said), 'a failed download is said: ' + said);
+    writeFileSync(join(outDir, 'web-level-download-failed.png'), await b.screenshot());
+    await b.waitForLine(isLog('level template \\"LevelPort_002\\" is here'), 20000, failed, 'level 11 after the retry');
+    const built = await b.waitForLine(isLog('new level instantiation successful'), 10000, failed, 'level 11 built').then(() => true, () => false);
+    check(asked === 2 && built, `level 11 is fetched again and built (${asked} requests)`);
+    const n = b.console.length;
+    await playRoute(b, routes.LevelPort_002[0].win, 1280, 720);
+    const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 90000, n, 'the end of the stage');
+    check(isState('Success')(end) || isState('StageSuccess')(end), 'level 11, once here, plays: its route wins the stage: ' + end);
+  } finally {
+    await b.close();
+  }
+
+  // After a complete first visit every level is kept; offline, a later level plays.
+  const site = await serve();
+  const off = await Browser.launch();
+  try {
+    await off.viewport(1280, 720);
+    await off.navigate(site.base + 'index.html?level=1');
+    await off.waitForLine((t) => t.includes('later content files are here'), 120000, 0, 'the later content');
+    const want = 8 + laterFiles();
+    const kept = await off.evaluate(`navigator.serviceWorker.ready.then(async () => {
+      for (let i = 0; i < 300; ++i) {
+        for (const name of await caches.keys()) {
+          const n = (await (await caches.open(name)).keys()).length;
+          if (n >= ${want}) return n;
+        }
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return 0;
+    })`);
+    check(kept >= want, `after a complete first visit the service worker keeps all ${want} files, every level among them (${kept})`);
+    site.server.kill();
+    await sleep(300);
+    const m = off.console.length;
+    await off.navigate(site.base + 'index.html?level=40&dt=0.0166667');
+    const here = await off.waitForLine(isLog('new level instantiation successful'), 60000, m, 'level 40 offline').then(() => true, () => false);
+    await off.waitForLine(isState('MainMenu'), 60000, m, 'the main menu offline');
+    await sleep(3000);
+    await startStage(off);
+    const p = off.console.length;
+    await off.pointer('mousePressed', 1000, 400);
+    const playing = await off.waitForLine(isState('Playing'), 10000, p, 'play offline').then(() => true, () => false);
+    await off.pointer('mouseReleased', 1000, 400);
+    check(here && playing, 'offline after a complete first visit, level 40 is built and plays');
+  } finally {
+    await off.close();
+    site.server.kill();
+  }
+}
+
 async function bench(base) {
   const loads = [];
   for (let i = 0; i < 5; ++i) {
@@ -369,6 +503,13 @@ async function bench(base) {
   }
   loads.sort((a, c) => a - c);
   console.log(`page load to the main menu: median ${loads[2]} ms of ${loads.join(', ')}`);
+  // The first visit's bytes on the wire and its time to the main menu, on this
+  // machine's own connection and on a 1.6 Mbit/s one.
+  for (const [what, rate] of [['unthrottled', 0], ['1.6 Mbit/s', 1.6e6 / 8]]) {
+    const v = await firstVisit(base, rate);
+    await v.b.close();
+    console.log(`first visit (${what}): ${(v.menuBytes / 1e6).toFixed(2)} MB on the wire, ${(v.menuMs / 1000).toFixed(1)} s to the main menu; the later content: ${(v.allBytes / 1e6).toFixed(2)} MB in all by ${(v.allMs / 1000).toFixed(1)} s`);
+  }
   const wasm = readFileSync(join(pageDir, 'driftline.wasm'));
   console.log(`wasm ${(wasm.length / 1e6).toFixed(2)} MB, ${(gzipSync(wasm).length / 1e6).toFixed(2)} MB gzipped; data ${(statSync(join(pageDir, 'driftline.data')).size / 1e6).toFixed(2)} MB`);
 }
@@ -376,7 +517,10 @@ async function bench(base) {
 const { server } = await serve().then((s) => { globalThis.base = s.base; return s; });
 try {
   if (mode === '--bench') await bench(globalThis.base);
-  else await tests(globalThis.base);
+  else {
+    await tests(globalThis.base);
+    await laterContent(globalThis.base);
+  }
 } catch (e) {
   console.log('FAIL  ' + e.message);
   failures++;
