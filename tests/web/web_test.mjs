@@ -4,7 +4,8 @@
 // progress at a time, the game plays in memory (and says so) without storage, the
 // settings and ?level behave across reloads, the loading bar holds on a slow
 // connection, sound wakes at any input, and a bad address shows the game's own error
-// on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
+// on the page, and the quality step goes down with slow frames and back up (quality.mjs).
+// The frame figures over the first level's play are printed. The last line is a summary of the checks. With --bench it measures instead: page load to
 // the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
 // play, and the size of the wasm.
 //   node --experimental-websocket tests/web/web_test.mjs PAGE_DIR ROUTES_JSON [--bench]
@@ -15,6 +16,8 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
 import { decodePng, colourCount } from './png.mjs';
+import { startFrames, stopFrames, describe } from './frames.mjs';
+import { qualityStepTests } from './quality.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, routesFile, mode] = process.argv.slice(2);
@@ -105,8 +108,12 @@ async function tests(base) {
 
     await startStage(b);
     const n = b.console.length;
+    await startFrames(b);
     await playRoute(b, route, 1280, 720);
     const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 60000, n, 'the end of the stage');
+    // The page's own figures over the stage's play, and what the quality step did meanwhile.
+    console.log(`note  1280x720, the first level's play: ${describe(await stopFrames(b))}`);
+    for (const t of b.console.slice(n).filter((t) => t.includes('quality: '))) console.log('note  ' + /quality: [^"]*/.exec(t)[0]);
     check(isState('Success')(end) || isState('StageSuccess')(end), 'the first level\'s route by pointer presses wins the stage: ' + end);
     writeFileSync(join(outDir, 'web-stage-won.png'), await b.screenshot());
     await sleep(2500);  // the level-success screen stores the next level as it opens
@@ -120,6 +127,8 @@ async function tests(base) {
   } finally {
     await b.close();
   }
+
+  await qualityStepTests(base, check, outDir, startStage);
 
   // One page keeps the progress at a time. A second page of the same browser waits
   // and says so; taking over gives it what the first page stored, and the first
