@@ -215,11 +215,16 @@ void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     Input::Get().SetScreenSize(drawableW_, drawableH_);
     quality_.SetWindowSize(drawableW_, drawableH_);
-    // The step's budget is a frame of the display (or of the frame limiter's rate).
+    RefreshQualityBudget();
+}
+
+// The quality step's budget is a frame of the display (or of the frame limiter's rate).
+void Window::RefreshQualityBudget() {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
     const int hz = vsyncActive_ && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    quality_.SetBudgetMs(1000.0 / std::clamp(hz > 0 ? std::min(hz, RenderSettings::TargetFrameRate()) : RenderSettings::TargetFrameRate(), 1, 1000));
+    const int target = RenderSettings::TargetFrameRate();
+    quality_.SetBudgetMs(1000.0 / std::clamp(hz > 0 ? std::min(hz, target) : target, 1, 1000));
 }
 
 void Window::SetIcon(const std::string& pngFile) {
@@ -240,6 +245,7 @@ void Window::SetIcon(const std::string& pngFile) {
 void Window::SetVsync(bool on) {
     vsyncActive_ = on && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncActive_) SDL_GL_SetSwapInterval(0);
+    RefreshQualityBudget();
 }
 
 Window::Placement Window::GetPlacement() const {

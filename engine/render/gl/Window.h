@@ -110,6 +110,7 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    void RefreshQualityBudget();
     void SetPaused(World* world, bool paused);
     void UpdateGamepads();
     void OpenGamepad(int deviceIndex);
