@@ -3,7 +3,9 @@
 // lower the scene's drawing scale step by step and then the shadows, each step
 // logged once; with the wait gone and a budget the frames meet whatever the
 // machine's load (Module.dlFrameBudgetMs), the steps come back in reverse to the
-// full scale. (The frames it takes without either are the frame figures' business.) A screenshot of the stage is kept at each step.
+// full scale. (The frames it takes without either are the frame figures' business.)
+// Where the page names a GPU the desktop's look holds: a multisampled canvas, and no
+// step however slow the frames. A screenshot of the stage is kept at each step.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser } from './cdp.mjs';
@@ -64,5 +66,23 @@ export async function qualityStepTests(base, check, outDir, startStage) {
     await b.evaluate('Module.dlFrameBudgetMs = 0, true');
   } finally {
     await b.close();
+  }
+
+  const gpu = await Browser.launch();
+  try {
+    await gpu.viewport(1280, 720);
+    await gpu.initScript(`const get = WebGL2RenderingContext.prototype.getParameter;
+      WebGL2RenderingContext.prototype.getParameter = function (p) {
+        const info = this.getExtension('WEBGL_debug_renderer_info');
+        return info && p === info.UNMASKED_RENDERER_WEBGL ? 'Test GPU 1000' : get.call(this, p);
+      };`);
+    await gpu.navigate(base + 'index.html');
+    await gpu.waitForLine((t) => t.includes('"event":"state"') && t.includes('"to":"MainMenu"'), 60000, 0, 'the main menu with a GPU');
+    await gpu.evaluate('Module.dlFrameWaitMs = 60, true');
+    await sleep(4000);
+    const samples = await gpu.evaluate("document.getElementById('canvas').getContext('webgl2').getContextAttributes().antialias");
+    check(samples === true && !gpu.console.some(isQuality), `with a GPU the canvas is multisampled (${samples}) and slow frames take no step`);
+  } finally {
+    await gpu.close();
   }
 }
