@@ -114,7 +114,7 @@ async function tests(base) {
     const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 60000, n, 'the end of the stage');
     // The page's own figures over the stage's play, and what the quality step did meanwhile.
     console.log(`note  1280x720, the first level's play: ${describe(await stopFrames(b))}`);
-    for (const t of b.console.slice(n).filter((t) => t.includes('quality: '))) console.log('note  ' + /quality: [^"]*/.exec(t)[0]);
+    for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('note  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
     check(isState('Success')(end) || isState('StageSuccess')(end), 'the first level\'s route by pointer presses wins the stage: ' + end);
     writeFileSync(join(outDir, 'web-stage-won.png'), await b.screenshot());
     await sleep(2500);  // the level-success screen stores the next level as it opens
@@ -353,7 +353,7 @@ async function bench(base) {
         await playRoute(b, JSON.parse(readFileSync(routesFile, 'utf8')).LevelCity_001[0].win, 1280, 720);
         await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 90000, n, 'the end of the stage');
         console.log(`1280x720, the first level's play: ${describe(await stopFrames(b))}`);
-        for (const t of b.console.slice(n).filter((t) => t.includes('quality: '))) console.log('  ' + /quality: [^"]*/.exec(t)[0]);
+        for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
       }
     } finally {
       await b.close();
