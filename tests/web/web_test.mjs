@@ -5,9 +5,11 @@
 // settings and ?level behave across reloads, the loading bar holds on a slow
 // connection, sound wakes at any input, a browser in another language gets the
 // page's words and the game in it, and a bad address shows the game's own error
-// on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
-// the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
-// play, and the size of the wasm.
+// on the page; the quality step goes down with slow frames and back up (quality.mjs).
+// The page's frame figures over the first level's play are printed. The last line
+// is a summary of the checks. With --bench it measures instead: page load to the
+// main menu (median of 5 fresh profiles), the frame figures at 1280x720 over the
+// first level's play (frames.mjs), and the size of the wasm.
 //   node --experimental-websocket tests/web/web_test.mjs PAGE_DIR ROUTES_JSON [--bench]
 import { spawn } from 'node:child_process';
 import { readFileSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -16,6 +18,8 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
 import { decodePng, colourCount } from './png.mjs';
+import { startFrames, stopFrames, describe } from './frames.mjs';
+import { qualityStepTests } from './quality.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, routesFile, mode] = process.argv.slice(2);
@@ -106,8 +110,12 @@ async function tests(base) {
 
     await startStage(b);
     const n = b.console.length;
+    await startFrames(b);
     await playRoute(b, route, 1280, 720);
     const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 60000, n, 'the end of the stage');
+    // The page's own figures over the stage's play, and what the quality step did meanwhile.
+    console.log(`note  1280x720, the first level's play: ${describe(await stopFrames(b))}`);
+    for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('note  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
     check(isState('Success')(end) || isState('StageSuccess')(end), 'the first level\'s route by pointer presses wins the stage: ' + end);
     writeFileSync(join(outDir, 'web-stage-won.png'), await b.screenshot());
     await sleep(2500);  // the level-success screen stores the next level as it opens
@@ -121,6 +129,8 @@ async function tests(base) {
   } finally {
     await b.close();
   }
+
+  await qualityStepTests(base, check, outDir, startStage);
 
   // One page keeps the progress at a time. A second page of the same browser waits
   // and says so; taking over gives it what the first page stored, and the first
@@ -483,19 +493,17 @@ async function bench(base) {
     try {
       await b.viewport(1280, 720);
       const t0 = Date.now();
-      await b.navigate(base + 'index.html?level=1');
+      await b.navigate(base + 'index.html?level=1&dt=0.0166667');  // the route's frames hold
       await b.waitForLine(isState('MainMenu'), 60000);
       loads.push(Date.now() - t0);
       if (i === 0) {
         await startStage(b);
-        // Frame times during play, from the page's own clock.
-        const times = await b.evaluate(`new Promise((resolve) => {
-          const t = []; let last = performance.now();
-          const f = (now) => { t.push(now - last); last = now; if (t.length < 301) requestAnimationFrame(f); else resolve(t.slice(1)); };
-          requestAnimationFrame(f);
-        })`);
-        times.sort((a, c) => a - c);
-        console.log(`frame median ${times[Math.floor(times.length / 2)].toFixed(2)} ms, p95 ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms (1280x720, playing)`);
+        const n = b.console.length;
+        await startFrames(b);
+        await playRoute(b, JSON.parse(readFileSync(routesFile, 'utf8')).LevelCity_001[0].win, 1280, 720);
+        await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 90000, n, 'the end of the stage');
+        console.log(`1280x720, the first level's play: ${describe(await stopFrames(b))}`);
+        for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
       }
     } finally {
       await b.close();

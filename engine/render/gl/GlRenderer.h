@@ -90,6 +90,8 @@ public:
     // ground whatever its size, so fewer texels give coarser shadow edges.
     void SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 64, 8192); }
     int ShadowMapSize() const { return shadowMapSize_; }
+    // Off: no shadows whatever the settings say (the quality step's last resort).
+    void SetShadowsDrawn(bool on) { shadowsDrawn_ = on; }
 
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
@@ -169,6 +171,7 @@ private:
     GLuint sceneFbo_ = 0;  // where the scene's passes draw: the window's (0) or sceneTarget_
     long long sceneBudget_ = 0;
     int shadowMapSize_ = 2048;
+    bool shadowsDrawn_ = true;
     SceneSize lastSceneSize_;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceBytes_ = 0;

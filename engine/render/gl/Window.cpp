@@ -124,8 +124,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Whether the GL rasterises on the CPU is asked of a tiny hidden window first: a
     // multisampled window of full size only to find that out would hold its samples
     // in main memory meanwhile (32 bytes a pixel at 4x, 66 MB at 1920x1080).
+    // A browser's page names the renderer before any context is made, and needs no
+    // probe: there every context of the canvas is its first one, with the first
+    // one's attributes, so a probe without samples would leave the game without any.
     int firstSamples = options.msaaSamples;
-    if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
+    const char* named = std::getenv("DRIFTLINE_GL_RENDERER");
+    if (firstSamples > 0 && !options.msaaOnSoftwareGl && named && *named) {
+        if (IsSoftwareRendererName(named)) firstSamples = 0;
+    } else if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
         setAttributes(0);
         if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
             if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
@@ -180,9 +186,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         // window pixel was about a seventh of the CPU time of a frame.
         int samples = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
-        if (samples <= 0) w->renderer_->SetScenePixelBudget(options.softwareScenePixels);
         w->renderer_->SetWholePixelBlocks(true);
         w->renderer_->SetShadowMapSize(1024);
+        w->qualityAllowed_ = options.qualityStepOnSoftwareGl;
+        w->quality_.Start(*w->renderer_, w->qualityAllowed_, samples <= 0 ? options.softwareScenePixels : -1, 1024);
     }
     w->pads_ = std::make_unique<Pads>();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -211,6 +218,17 @@ void Window::RefreshSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     Input::Get().SetScreenSize(drawableW_, drawableH_);
+    quality_.SetWindowSize(drawableW_, drawableH_);
+    RefreshQualityBudget();
+}
+
+// The quality step's budget is a frame of the display (or of the frame limiter's rate).
+void Window::RefreshQualityBudget() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz = vsyncActive_ && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const int target = RenderSettings::TargetFrameRate();
+    quality_.SetBudgetMs(1000.0 / std::clamp(hz > 0 ? std::min(hz, target) : target, 1, 1000));
 }
 
 void Window::SetIcon(const std::string& pngFile) {
@@ -231,6 +249,7 @@ void Window::SetIcon(const std::string& pngFile) {
 void Window::SetVsync(bool on) {
     vsyncActive_ = on && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncActive_) SDL_GL_SetSwapInterval(0);
+    RefreshQualityBudget();
 }
 
 Window::Placement Window::GetPlacement() const {
@@ -413,6 +432,7 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
     renderer_->EndFrame();
     if (limit_ && !vsyncActive_) limiter_.Wait(RenderSettings::TargetFrameRate());
+    quality_.FramePresented();
 }
 
 void Window::DrawFrame(World& world, Texture* capture) {

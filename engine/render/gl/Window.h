@@ -9,6 +9,7 @@
 
 #include "engine/render/gl/FrameLimiter.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/SceneQuality.h"
 
 struct SDL_Window;
 
@@ -37,6 +38,10 @@ struct WindowOptions {
     // this and stretched over the window (the HUD keeps the window's); 0 for none.
     // Its cost there follows its pixels; 960x540 is a 1920x1080 screen's halves.
     long long softwareScenePixels = 960 * 540;
+    // Where the GL rasterises on the CPU, the scene's pixels and then its shadows
+    // step down while frames are slow and back up when they recover (SceneQuality);
+    // off: the software look stays fixed. A real GPU's picture is never stepped.
+    bool qualityStepOnSoftwareGl = true;
     bool allowOffscreen = false;
     bool hidden = false;
     float gamepadDeadZone = 0.2f;
@@ -90,6 +95,10 @@ public:
     void SetVsync(bool on);
     // Off for screenshots and benchmarks: frames then run as fast as they can.
     void SetFrameLimit(bool on) { limit_ = on; }
+    // The automatic quality step, where it applies (see WindowOptions); off holds
+    // the best level (screenshots and benchmarks draw a fixed picture).
+    void SetQualityStep(bool on) { quality_.SetOn(on && qualityAllowed_); }
+    const SceneQuality& Quality() const { return quality_; }
     bool Paused() const { return paused_; }
     bool DevView() const { return renderer_->DevView(); }
     void SetDevView(bool on) { renderer_->SetDevView(on); }
@@ -101,6 +110,7 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    void RefreshQualityBudget();
     void SetPaused(World* world, bool paused);
     void UpdateGamepads();
     void OpenGamepad(int deviceIndex);
@@ -110,6 +120,8 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     FrameLimiter limiter_;
+    SceneQuality quality_;
+    bool qualityAllowed_ = false;
     WindowOptions options_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     bool vsyncActive_ = false;

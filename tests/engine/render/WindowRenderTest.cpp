@@ -640,3 +640,35 @@ TEST_F(WindowRender, ASceneHeldToFewerPixelsFillsTheWindowAndTheOverlayStaysShar
     EXPECT_EQ(reduced.GetPixel(99, 30), (Rgba32{0, 0, 0, 255}));
     EXPECT_EQ(reduced.GetPixel(101, 30), (Rgba32{0, 0, 0, 255}));
 }
+
+// Where the GL rasterises on the CPU the quality step is on: slow frames take the
+// shadow map down (a window this small has no room to draw the scene smaller), a
+// fixed picture (screenshots, benchmarks) gets the best level back, and a window
+// made without the step never takes one.
+TEST_F(WindowRender, SlowFramesStepTheShadowsDownOnSoftwareGlAndAFixedPictureHasTheBest) {
+    if (!IsSoftwareRendererName(window->RendererName())) GTEST_SKIP() << "a GPU draws here: the step is off";
+    ASSERT_TRUE(window->Quality().On());
+    EXPECT_EQ(window->Quality().Step().Steps(), 3) << "no scene scale under a 240-pixel floor";
+    CameraAt({0, 0, -5}, {0, 0, 0});
+    for (int i = 0; i < 100 && window->Renderer().ShadowMapSize() == 1024; ++i) {
+        window->DrawFrame(world);
+        usleep(40000);  // 25 frames a second against a budget of 60
+    }
+    EXPECT_EQ(window->Renderer().ShadowMapSize(), 512);
+    window->SetQualityStep(false);
+    EXPECT_EQ(window->Renderer().ShadowMapSize(), 1024);
+    EXPECT_EQ(window->Renderer().ScenePixelBudget(), 960 * 540);
+
+    window.reset();
+    WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.msaaSamples = 0;
+    options.allowOffscreen = true;
+    options.qualityStepOnSoftwareGl = false;
+    std::string error;
+    window = Window::Create(options, error);
+    ASSERT_TRUE(window) << error;
+    window->SetQualityStep(true);
+    EXPECT_FALSE(window->Quality().On());
+}
