@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/AutopilotSession.h"
 #include "app/HeadlessLoop.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
@@ -44,11 +45,13 @@ void Frame(void* arg) {
         for (int i = 0; i < kHeadlessFramesPerCallback; ++i) {
             if (!r.player.ApplyFrame(world, ++r.frame)) return End(r, "quit");
             RunFrame(world, *r.run.audio, o.dt, true);
+            if (AutopilotDone()) return End(r, "autopilot");
             if (dl::RunControl::Failed()) return End(r, "failed");
             if (r.lastFrame > 0 && r.frame >= r.lastFrame) return End(r, "frames");
         }
         return;
     }
+    if (AutopilotDone()) return End(r, "autopilot");
     if (!r.window->PumpEvents(&world)) return End(r, "window closed");
     if (!r.player.ApplyFrame(world, ++r.frame)) return End(r, "quit");
     float dt = o.dt;
@@ -83,7 +86,9 @@ int StartInBrowser(BrowserRun run) {
     }
     dl::Log::Info(RunHeadLine(dl::Platform::KindName(o.platform), r->window ? r->window->RendererName() : "none (headless)",
                               std::string(r->run.audio->Backend().Name())));
-    r->lastFrame = o.frames > 0 ? o.frames : (r->window || r->run.script ? 0 : kDefaultHeadlessFrames);
+    // As on the desktop, an autopilot asked for a number of levels plays until it has won them.
+    const bool untilDone = r->window || r->run.script || o.autopilotLevels > 0;
+    r->lastFrame = o.frames > 0 ? o.frames : (untilDone ? 0 : kDefaultHeadlessFrames);
     // 0: at the display's rate; the callbacks never block.
     emscripten_set_main_loop_arg(Frame, r, 0, 0);
     return 0;

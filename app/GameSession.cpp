@@ -51,15 +51,20 @@ std::string CheckContentFolder(const dl::ContentPlace& place) {
     }
     return {};
 }
-// A new world's first steps: a run asked to start at a level stores it as a
-// player's progress would be (the save store lives in the world, so this follows the
-// world's creation), then the two scenes are named and the loading scene loaded.
+// A new world's first steps, the same for every frame driver (desktop window,
+// headless, browser), so that a mode the command line starts starts everywhere: a
+// run asked to start at a level stores it as a player's progress would be (the save
+// store lives in the world, so this follows the world's creation), the two scenes
+// are named and the loading scene loaded, then the autopilot and free driving begin
+// where they were asked for.
 void BeginWorld(dl::World& world, const Options& options) {
     world.SetSceneFailureHandler([](const std::string& problem) { dl::RunControl::Fail("Driftline cannot go on: " + problem); });
     if (options.startLevel) LocalDataManager::Instance().SetCurrentLevel(*options.startLevel - 1);
     world.SetSceneTemplate(0, kSceneTemplates[0]);
     world.SetSceneTemplate(1, kSceneTemplates[1]);
     world.LoadScene(0);
+    if (options.autopilot) StartAutopilot(world, options);
+    if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
 }
 }  // namespace
 
@@ -178,8 +183,6 @@ int RunGame(const Options& options) {
         dl::World world(dl::Platform::ContentFolder());
         dl::PhysicsWorld physics(world);
         BeginWorld(world, options);
-        if (options.autopilot) StartAutopilot(world, options);
-        if (options.freeDrive) FreeDriveMode::BeginWhenLoaded(world);
         // The head of the run's log: what it is and what it runs on.
         dl::Log::Info(RunHeadLine(dl::Platform::KindName(options.platform),
                                   window ? window->RendererName() : std::string("none (headless)"),

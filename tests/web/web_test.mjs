@@ -3,8 +3,8 @@
 // level's recorded route), the progress survives a reload, one page keeps the
 // progress at a time, the game plays in memory (and says so) without storage, the
 // settings and ?level behave across reloads, the loading bar holds on a slow
-// connection, sound wakes at any input, and a bad address shows the game's own error
-// on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
+// connection, sound wakes at any input, the address starts free driving and the
+// autopilot, and a bad address shows the game's own error on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
 // the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
 // play, and the size of the wasm.
 //   node --experimental-websocket tests/web/web_test.mjs PAGE_DIR ROUTES_JSON [--bench]
@@ -312,6 +312,25 @@ async function tests(base) {
   } finally {
     await off.close();
     site.server.kill();
+  }
+
+  // The address starts the modes the command line starts on the desktop:
+  // ?free-drive drives freely once the game has loaded, and ?autopilot-levels=1 has
+  // the autopilot play (no input from here) until it has won a level, which ends the run.
+  const modes = await Browser.launch();
+  try {
+    await modes.viewport(1280, 720);
+    await modes.navigate(base + 'index.html?free-drive&dt=0.0166667');
+    const began = await modes.waitForLine((t) => t.includes('Free driving started'), 60000, 0, 'free driving').then(() => true, () => false);
+    check(began, '?free-drive starts free driving once the game has loaded');
+    writeFileSync(join(outDir, 'web-free-drive.png'), await modes.screenshot());
+    const m = modes.console.length;
+    await modes.navigate(base + 'index.html?autopilot-levels=1&level=1&dt=0.0166667');
+    const end = JSON.parse(await modes.waitForLine((t) => t.includes('"event":"end"'), 240000, m, 'the end of the autopilot\'s run'));
+    const won = modes.console.slice(m).find((t) => /autopilot: level 0 .* won/.test(t));
+    check(end.reason === 'autopilot' && won, `?autopilot-levels=1 has the autopilot win a level and end the run (${end.reason}; ${won})`);
+  } finally {
+    await modes.close();
   }
 
   const bad = await Browser.launch();
