@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/platform/StoredFiles.h"
+#include "engine/platform/Host.h"
 
 namespace dl {
 
@@ -17,7 +17,7 @@ bool SyncFolder(const std::string& folder) {
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    PersistStoredFiles();
+    host::PersistStoredFiles();
     return ok;
 }
 }  // namespace

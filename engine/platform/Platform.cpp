@@ -10,7 +10,7 @@
 
 #include "engine/platform/FileRead.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/platform/StoredFiles.h"
+#include "engine/platform/Host.h"
 
 namespace dl {
 namespace {
@@ -98,7 +98,7 @@ std::string Platform::DeviceId() {
     // next run.
     std::string error;
     WriteFileAtomically(path, id + "\n", error);
-    PersistStoredFiles();
+    host::PersistStoredFiles();
     return id;
 }
 

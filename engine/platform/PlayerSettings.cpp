@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/platform/StoredFiles.h"
+#include "engine/platform/Host.h"
 
 namespace dl {
 namespace {

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/platform/StoredFiles.h"
+#include "engine/platform/Host.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ public:
         if (fd < 0) return -1;
         int rc = ::fsync(fd);
         ::close(fd);
-        if (rc == 0) dl::PersistStoredFiles();  // a saved file outlives the page as well
+        if (rc == 0) dl::host::PersistStoredFiles();  // a saved file outlives the page as well
         return rc;
     }
 };
