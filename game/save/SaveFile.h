@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/save/SaveChecksums.h"
-#include "game/save/SaveFileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "game/save/SaveTable.h"
 
 struct SaveFileRead {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/save/SaveChecksums.h"
-#include "game/save/SaveFileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "game/save/SaveTable.h"
 #include "game/save/ValueText.h"
 

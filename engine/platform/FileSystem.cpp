@@ -1,5 +1,5 @@
 // The save path's file-system seam on the real POSIX calls.
-#include "game/save/SaveFileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include <fcntl.h>
 #include <unistd.h>
