@@ -1,7 +1,7 @@
 // The save file on disk: reading it whole (checked against the checksum list
 // beside it), replacing it atomically with a backup, keeping unreadable files
-// aside (its temporary files, and the clearing of those earlier runs left, are
-// the writer's: engine/platform/FileWrite.h).
+// aside. Its temporary files, and clearing those that earlier runs left, belong
+// to the writer (engine/platform/FileWrite.h).
 // Used by SaveStore and the save tool; every call that touches a file goes
 // through a dl::FileSystem. What holds at every instant, crashes included:
 // data.dat or data.dat.bak holds the last completed save or the one before it,
