@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/platform/StoredFiles.h"
 
 namespace dl {
 namespace {
@@ -82,9 +82,10 @@ enum class FileRead { Missing, Read, Broken, Unreadable };
 // Broken (with the problem in `problems`) when the file is no settings file by its
 // kind or size; Unreadable (the reason in `why`) when the system refuses or
 // fails to read it. Non-blocking, so a FIFO in its place cannot stall the start.
-FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vector<std::string>& problems,
-                          std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+FileRead ReadSettingsFile(FileSystem& fs, const std::string& path, std::string& text,
+                          std::vector<std::string>& problems, std::string& why) {
+    ScopedFd file(fs, fs.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+    const int fd = file.get();
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
         why = std::strerror(errno);
@@ -92,7 +93,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
     }
     struct stat st {};
     FileRead result = FileRead::Read;
-    if (::fstat(fd, &st) != 0) {
+    if (fs.Fstat(fd, st) != 0) {
         why = std::strerror(errno);
         result = FileRead::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
@@ -104,7 +105,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
     } else {
         char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const long n = fs.Read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 why = std::strerror(errno);
@@ -115,12 +116,11 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
             text.append(buffer, std::size_t(n));
         }
     }
-    ::close(fd);
     return result;
 }
 
 // settings.json.bad-<UTC time>, a name not yet taken: every broken file is kept.
-std::string MoveAside(const std::string& path, std::string& error) {
+std::string MoveAside(FileSystem& fs, const std::string& path, std::string& error) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -130,8 +130,8 @@ std::string MoveAside(const std::string& path, std::string& error) {
     for (int n = 1; n < 1000; ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        if (fs.Lstat(target, st) == 0 || errno != ENOENT) continue;
+        if (fs.Rename(path, target) == 0) return target;
         error = std::strerror(errno);
         return "";
     }
@@ -140,6 +140,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
 }
 
 struct StoreState {
+    FileSystem* fs = &SystemFileSystem();
     std::string path;
     bool leftAlone = false;  // the file is there but could not be read: never written over
     PlayerSettings settings;
@@ -204,14 +205,19 @@ std::string PlayerSettingsStore::DefaultPath() {
     return "driftline-settings.json";
 }
 
-void PlayerSettingsStore::Open(const std::string& path) {
+void PlayerSettingsStore::Open(const std::string& path, FileSystem& fs) {
     StoreState& s = State();
+    s.fs = &fs;
     s.path = path;
     s.leftAlone = false;
     s.settings = {};
     std::vector<std::string> problems;
     std::string text, unreadable;
-    switch (ReadSettingsFile(path, text, problems, unreadable)) {
+    // What a write that was stopped left beside the file.
+    std::string stale;
+    RemoveStaleTemporaryFiles(path, stale, fs);
+    if (!stale.empty()) Log::Warning("settings: " + stale);
+    switch (ReadSettingsFile(fs, path, text, problems, unreadable)) {
         case FileRead::Missing:
             return;
         case FileRead::Unreadable:
@@ -230,7 +236,7 @@ void PlayerSettingsStore::Open(const std::string& path) {
     if (problems.empty()) return;
     for (const std::string& p : problems) Log::Error("settings: " + p);
     std::string error;
-    const std::string aside = MoveAside(path, error);
+    const std::string aside = MoveAside(fs, path, error);
     Log::Error(aside.empty() ? "settings: the broken file could not be moved aside: " + error
                              : "settings: the broken file is kept as " + aside +
                                    "; the defaults stand in for what it got wrong");
@@ -247,7 +253,7 @@ bool PlayerSettingsStore::Set(const PlayerSettings& settings) {
     if (s.path.empty()) return true;
     if (s.leftAlone) return false;  // said once, when it was opened
     std::string error;
-    if (WriteFileAtomically(s.path, s.settings.ToJson(), error)) return true;
+    if (WriteFileAtomically(s.path, s.settings.ToJson(), error, *s.fs)) return true;
     Log::Error("settings: cannot write " + s.path + ": " + error + "; the settings hold for this run");
     return false;
 }

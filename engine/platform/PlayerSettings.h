@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FileSystem.h"
+
 namespace dl {
 
 struct PlayerSettings {
@@ -44,8 +46,9 @@ public:
     // Reads `path`: a missing file gives the defaults quietly; a broken one is
     // logged, moved aside and replaced by the defaults where it was wrong; one that
     // cannot be read (permissions, a disk error) is logged and left as it is, and
-    // Set then writes nothing over it for the rest of the run.
-    static void Open(const std::string& path);
+    // Set then writes nothing over it for the rest of the run. Every call on the
+    // file goes through `fs` (tests make them fail).
+    static void Open(const std::string& path, FileSystem& fs = SystemFileSystem());
     static const std::string& Path();
     static const PlayerSettings& Get();
     // Uses the new settings at once (listeners hear them) and writes the file;

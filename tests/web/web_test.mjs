@@ -4,7 +4,8 @@
 // progress at a time, the game plays in memory (and says so) without storage, the
 // settings and ?level behave across reloads, the loading bar holds on a slow
 // connection, sound wakes at any input, a browser in another language gets the
-// page's words and the game in it, and a bad address shows the game's own error
+// page's words and the game in it, the address starts free driving and the
+// autopilot, and a bad address shows the game's own error
 // on the page; the quality step goes down with slow frames and back up (quality.mjs).
 // The page's frame figures over the first level's play are printed. The last line
 // is a summary of the checks. With --bench it measures instead: page load to the
@@ -341,6 +342,25 @@ async function tests(base) {
   } finally {
     await off.close();
     site.server.kill();
+  }
+
+  // The address starts the modes the command line starts on the desktop:
+  // ?free-drive drives freely once the game has loaded, and ?autopilot-levels=1 has
+  // the autopilot play (no input from here) until it has won a level, which ends the run.
+  const modes = await Browser.launch();
+  try {
+    await modes.viewport(1280, 720);
+    await modes.navigate(base + 'index.html?free-drive&dt=0.0166667');
+    const began = await modes.waitForLine((t) => t.includes('Free driving started'), 60000, 0, 'free driving').then(() => true, () => false);
+    check(began, '?free-drive starts free driving once the game has loaded');
+    writeFileSync(join(outDir, 'web-free-drive.png'), await modes.screenshot());
+    const m = modes.console.length;
+    await modes.navigate(base + 'index.html?autopilot-levels=1&level=1&dt=0.0166667');
+    const end = JSON.parse(await modes.waitForLine((t) => t.includes('"event":"end"'), 240000, m, 'the end of the autopilot\'s run'));
+    const won = modes.console.slice(m).find((t) => /autopilot: level 0 .* won/.test(t));
+    check(end.reason === 'autopilot' && won, `?autopilot-levels=1 has the autopilot win a level and end the run (${end.reason}; ${won})`);
+  } finally {
+    await modes.close();
   }
 
   const bad = await Browser.launch();

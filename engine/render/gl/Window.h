@@ -1,6 +1,8 @@
 // The game window: SDL2, an OpenGL 3.3 core context and the GL renderer, at the
-// drawable's real pixel size. Feeds keyboard, mouse, touch, gamepads and the
-// screen size into dl::Input, and focus loss into World::ApplicationPause.
+// drawable's real pixel size. Polls SDL's events: its own (closing, size, focus
+// loss into World::ApplicationPause, its full-screen and development-view keys)
+// it handles; keyboard, mouse, touch and gamepads go to the input layer
+// (engine/input/SdlEventInput.h), and the screen size to dl::Input.
 // Create fails with a one-line reason where no display can be opened.
 #pragma once
 #include <memory>
@@ -17,6 +19,7 @@ namespace dl {
 
 class World;
 class Texture;
+class SdlEventInput;
 
 // Whether a GL renderer's name is one that rasterises on the CPU (Mesa's llvmpipe,
 // softpipe, swrast; SwiftShader, which browsers use without a usable GPU).
@@ -112,9 +115,6 @@ private:
     void RefreshSize();
     void RefreshQualityBudget();
     void SetPaused(World* world, bool paused);
-    void UpdateGamepads();
-    void OpenGamepad(int deviceIndex);
-    void CloseGamepad(int instanceId);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -128,9 +128,7 @@ private:
     bool limit_ = true;
     bool quit_ = false;
     bool paused_ = false;
-    long long primaryFinger_ = -1;
-    struct Pads;
-    std::unique_ptr<Pads> pads_;
+    std::unique_ptr<SdlEventInput> input_;  // what is not the window's own goes there
 };
 
 }  // namespace dl

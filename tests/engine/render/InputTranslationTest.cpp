@@ -10,7 +10,7 @@
 
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/FrameLimiter.h"
-#include "engine/render/gl/SdlInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/gl/Window.h"
 
 using namespace dl;

@@ -1,4 +1,4 @@
-#include "engine/render/gl/SdlInput.h"
+#include "engine/input/SdlInput.h"
 
 #include <cmath>
 
