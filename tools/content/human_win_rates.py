@@ -109,10 +109,6 @@ def curve_checks(rates):
     levels = [lv for lv in sorted(rates) if lv >= CHECKS_FROM]
     pct = {lv: 100.0 * rates[lv] for lv in rates}
     out = []
-
-    def around(lv, reach):
-        return [pct[k] for k in range(lv - reach, lv + reach + 1) if k != lv and k in pct and k >= CHECKS_FROM]
-
     smooth = {}
     for lv in levels:
         near = [pct[k] for k in range(lv - 2, lv + 3) if k in pct and k >= CHECKS_FROM]
@@ -120,8 +116,12 @@ def curve_checks(rates):
     for a, b in zip(levels, levels[1:]):
         if b == a + 1 and abs(smooth[b] - smooth[a]) > STEP:
             out.append("level %d: the smoothed rate moves %.1f points from level %d" % (b, smooth[b] - smooth[a], a))
-    for lv in levels:
-        near = [pct[k] for k in range(lv - 2, lv + 3) if k != lv and k in pct and k >= CHECKS_FROM and not is_breather(k)]
+    for lv in sorted(rates):
+        if not is_breather(lv) and lv < CHECKS_FROM:
+            continue
+        # A breather is set against its neighbours in any band; other levels within theirs.
+        low = 1 if is_breather(lv) else CHECKS_FROM
+        near = [pct[k] for k in range(lv - 2, lv + 3) if k != lv and k in pct and k >= low and not is_breather(k)]
         if not near:
             continue
         mean = sum(near) / len(near)
