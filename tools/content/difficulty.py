@@ -15,7 +15,7 @@ CURVES = {
     "both_ways": [(0, 0.0), (2, 0.5), (15, 0.75), (79, 0.95)],  # a drift turns the other way than the last
     "s_bend": [(0, 0.0), (24, 0.0), (40, 0.2), (79, 0.4)],  # ...straight into it, with no straight between
     "walls": [(0, 0), (1, 1), (20, 2), (50, 3), (79, 4)],  # deadly walls across the way ahead
-    "street_walls_less": [(0, 0), (20, 0), (50, 1), (79, 1)],  # ...fewer where blocks line the streets
+    "street_walls_less": [(0, 0), (20, 0), (50, 1), (66, 1), (79, 2)],  # ...fewer where blocks line the streets
     "cones": [(0, 1), (30, 4), (79, 7)],
     "barrels": [(0, 0), (3, 1), (40, 2), (79, 4)],
     # Later levels grow harder by more hazards, not by less room round each: a person's
