@@ -41,4 +41,12 @@ bool CanStartThreads();
 // one page at a time on the stored progress).
 bool SharesFoldersWithOtherProcesses();
 
+// Knobs a test of the page sets to try the frame-quality step: a wait added to every
+// frame and a frame budget in place of the display's, both in ms (0 when unset or
+// out of 0..1000). A desktop has none.
+struct FrameTestKnobs {
+    double waitMs = 0, budgetMs = 0;
+};
+FrameTestKnobs ReadFrameTestKnobs();
+
 }  // namespace dl::host

@@ -44,4 +44,17 @@ bool CanStartThreads() { return false; }
 
 bool SharesFoldersWithOtherProcesses() { return false; }
 
+FrameTestKnobs ReadFrameTestKnobs() {
+    FrameTestKnobs k;
+    k.waitMs = EM_ASM_DOUBLE({
+        var ms = Module.dlFrameWaitMs;
+        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
+    });
+    k.budgetMs = EM_ASM_DOUBLE({
+        var ms = Module.dlFrameBudgetMs;
+        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
+    });
+    return k;
+}
+
 }  // namespace dl::host

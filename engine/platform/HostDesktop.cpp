@@ -52,4 +52,6 @@ bool CanStartThreads() { return true; }
 
 bool SharesFoldersWithOtherProcesses() { return true; }
 
+FrameTestKnobs ReadFrameTestKnobs() { return {}; }
+
 }  // namespace dl::host

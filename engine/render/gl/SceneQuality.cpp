@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Host.h"
 #include "engine/render/gl/GlRenderer.h"
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
 
 namespace dl {
 namespace {
@@ -18,41 +16,15 @@ namespace {
 constexpr int kFloorPixelsTall = 360;
 
 double NowMs() {
-#if defined(__EMSCRIPTEN__)
-    return emscripten_get_now();
-#else
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-#endif
 }
 
-// The page's test knobs: a wait added to every frame, and a frame budget in place
-// of the display's (both in ms; 0 without them).
-struct PageKnobs {
-    double waitMs = 0, budgetMs = 0;
-};
-PageKnobs ReadPageKnobs() {
-    PageKnobs k;
-#if defined(__EMSCRIPTEN__)
-    k.waitMs = EM_ASM_DOUBLE({
-        var ms = Module.dlFrameWaitMs;
-        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
-    });
-    k.budgetMs = EM_ASM_DOUBLE({
-        var ms = Module.dlFrameBudgetMs;
-        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
-    });
-#endif
-    return k;
-}
-
+// Only a page's test asks for a wait (host::ReadFrameTestKnobs): spent here, busy,
+// as a slow frame would be.
 void Wait(double ms) {
-#if defined(__EMSCRIPTEN__)
-    const double until = emscripten_get_now() + ms;
-    while (emscripten_get_now() < until) {
+    const double until = NowMs() + ms;
+    while (NowMs() < until) {
     }
-#else
-    (void)ms;
-#endif
 }
 }  // namespace
 
@@ -100,7 +72,7 @@ void SceneQuality::Apply() {
 }
 
 void SceneQuality::FramePresented() {
-    const PageKnobs knobs = ReadPageKnobs();
+    const host::FrameTestKnobs knobs = host::ReadFrameTestKnobs();
     if (knobs.waitMs > 0) Wait(knobs.waitMs);
     if (!on_) return;
     step_.SetBudgetMs(knobs.budgetMs > 0 ? knobs.budgetMs : budgetMs_);
