@@ -47,18 +47,25 @@ export class Browser {
     return b;
   }
 
-  // Another page of the same browser (same profile, so the same stored files), in a
-  // window of its own so that both pages run their frames (a tab behind another one
-  // gets none); closing it leaves the browser running.
-  async newWindow() {
+  // A connection to the browser itself (not one of its pages), each message handed
+  // to `onMessage(message, connection)`.
+  async browserConnection(onMessage) {
     const version = await (await fetch(`http://127.0.0.1:${this.port}/json/version`)).json();
     const browser = new Browser(null, null);
     await new Promise((resolve, reject) => {
       browser.ws = new WebSocket(version.webSocketDebuggerUrl);
       browser.ws.onopen = resolve;
       browser.ws.onerror = () => reject(new Error('devtools connection failed'));
-      browser.ws.onmessage = (m) => browser.onMessage(JSON.parse(m.data));
+      browser.ws.onmessage = (m) => onMessage(JSON.parse(m.data), browser);
     });
+    return browser;
+  }
+
+  // Another page of the same browser (same profile, so the same stored files), in a
+  // window of its own so that both pages run their frames (a tab behind another one
+  // gets none); closing it leaves the browser running.
+  async newWindow() {
+    const browser = await this.browserConnection((msg, b) => b.onMessage(msg));
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank', newWindow: true });
     browser.ws.close();
     const list = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
@@ -71,17 +78,9 @@ export class Browser {
   // this browser starts from now on: each is held at its start until its network is
   // watched, so that none of its requests goes uncounted.
   async watchServiceWorkers(handler) {
-    const version = await (await fetch(`http://127.0.0.1:${this.port}/json/version`)).json();
-    const browser = new Browser(null, null);
-    await new Promise((resolve, reject) => {
-      browser.ws = new WebSocket(version.webSocketDebuggerUrl);
-      browser.ws.onopen = resolve;
-      browser.ws.onerror = () => reject(new Error('devtools connection failed'));
-      browser.ws.onmessage = (m) => {
-        const msg = JSON.parse(m.data);
-        if (msg.sessionId && msg.method && msg.method.startsWith('Network.')) handler(msg.method, msg.params);
-        else browser.onMessage(msg);
-      };
+    const browser = await this.browserConnection((msg, b) => {
+      if (msg.sessionId && msg.method && msg.method.startsWith('Network.')) handler(msg.method, msg.params);
+      else b.onMessage(msg);
     });
     browser.on('Target.attachedToTarget', async ({ sessionId, targetInfo, waitingForDebugger }) => {
       if (targetInfo.type === 'service_worker') {
