@@ -8,6 +8,7 @@
 #include "app/DataFolderRun.h"
 #include "app/FatalMessage.h"
 #include "app/HeadlessLoop.h"
+#include "app/PlayerControls.h"
 #include "app/PlayerVolumes.h"
 #include "app/TraceFile.h"
 #include "app/Version.h"
@@ -19,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlayerSettings.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RunControl.h"
@@ -161,6 +163,12 @@ int RunGame(const Options& options) {
     auto applyVolumes = [&audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
+    ApplyPlayerControls(dl::PlayerSettingsStore::Get());
+    const int controlsToken = dl::PlayerSettingsStore::AddListener(ApplyPlayerControls);
+#if defined(__EMSCRIPTEN__)
+    // A page may be on a phone: no keyboard hints until a key is seen.
+    dl::Input::Get().SetLastDevice(dl::InputDevice::Touch);
+#endif
 
 #if defined(__EMSCRIPTEN__)
     {
@@ -190,6 +198,7 @@ int RunGame(const Options& options) {
     }
     window.reset();
     dl::PlayerSettingsStore::RemoveListener(volumeToken);
+    dl::PlayerSettingsStore::RemoveListener(controlsToken);
     dl::AudioSystem::SetCurrent(nullptr);
     return finish(code);
 }

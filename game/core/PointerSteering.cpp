@@ -18,9 +18,9 @@ void PointerSteering::FrameStep() {
         const bool onLeftHalf = input.PointerPosition().x < input.ScreenWidth() * 0.5f;
         (onLeftHalf ? left : right) = true;
     }
-    // The arrow keys are buttons too; A and D keep the car's own keyboard rule.
-    if (input.IsHeld(dl::Key::Left)) left = true;
-    if (input.IsHeld(dl::Key::Right)) right = true;
+    // The player's drift keys and pad buttons (the car reads them itself as well).
+    if (input.ActionHeld(dl::Action::DriftLeft)) left = true;
+    if (input.ActionHeld(dl::Action::DriftRight)) right = true;
     const float steer = input.GamepadSteer();
     if (steer <= -gamepadThreshold) left = true;
     if (steer >= gamepadThreshold) right = true;

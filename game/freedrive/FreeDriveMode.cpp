@@ -174,7 +174,7 @@ void FreeDriveMode::Restore() {
 
 void FreeDriveMode::FrameStep() {
     const dl::Input& input = dl::Input::Get();
-    if (input.WentDown(dl::Key::Escape)) {
+    if (input.ActionWentDown(dl::Action::Back)) {
         End();
         return;
     }
@@ -192,9 +192,10 @@ void FreeDriveMode::SteerFromPointerAndGamepad() {
     bool left = false, right = false;
     if (input.PointerHeld() && !pressOnButton_)
         (input.PointerPosition().x < input.ScreenWidth() / 2 ? left : right) = true;
+    // The drift keys and pad buttons reach the drift controller directly (ControlCarDrift).
     const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold || input.IsHeld(dl::Key::Left)) left = true;
-    if (steer >= gamepadThreshold || input.IsHeld(dl::Key::Right)) right = true;
+    if (steer <= -gamepadThreshold) left = true;
+    if (steer >= gamepadThreshold) right = true;
     // Fed as the keys are: presses first, then releases.
     if (left && !left_)
         drift->PressLeft();

@@ -105,10 +105,10 @@ void TutorialScript::ListenTouch() {
         (input.PointerPosition().x < static_cast<float>(half) ? game->isPressingLeft : game->isPressingRight) = true;
         return;
     }
-    // The arrow keys and the stick stand in for a touch, as they do in the levels.
+    // The drift keys, pad buttons and the stick stand in for a touch, as they do in the levels.
     const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold || input.IsHeld(dl::Key::Left)) game->isPressingLeft = true;
-    if (steer >= gamepadThreshold || input.IsHeld(dl::Key::Right)) game->isPressingRight = true;
+    if (steer <= -gamepadThreshold || input.ActionHeld(dl::Action::DriftLeft)) game->isPressingLeft = true;
+    if (steer >= gamepadThreshold || input.ActionHeld(dl::Action::DriftRight)) game->isPressingRight = true;
 }
 
 void TutorialScript::UpdateTutorial(float dt) {

@@ -70,7 +70,7 @@ def steering_controls():
         node("Divider", components=[at(BOTTOM, (0, 170), (3, 120)), image((1, 1, 1, 0.25))]),
         # Over the halves: the pause screen, over the frozen game.
         button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
-               style="secondary", size=28, keys=["cancel"]),
+               style="secondary", size=28, keys=["pause"]),
     ])
 
 

@@ -128,7 +128,7 @@ def overlay():
     ])
     # Escape (pad B) pauses here as it does in the levels; the same corner, the same look.
     pause = button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
-                   style="secondary", size=28, keys=["cancel"])
+                   style="secondary", size=28, keys=["pause"])
     hints = comp("TutorialHints", TutorialDoneTextTEMPPI="Intro/Text", ProgressBarFillImage="ProgressBar/Fill",
                  TurningLeftImage="TurnLeftHint", TurningRightImage="TurnRightHint", ProgressBar="ProgressBar",
                  TutorialInfoTextObject1="Welcome", TutorialInfoTextObject2="Intro", OKButton="OKButton",

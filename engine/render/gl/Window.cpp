@@ -1,6 +1,9 @@
 #include "engine/render/gl/Window.h"
 
 #include <SDL2/SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +22,6 @@ namespace dl {
 
 struct Window::Pads {
     std::vector<SDL_GameController*> open;
-    bool arrows[4] = {};  // any pad's up, down, left, right, as last passed on
 };
 
 bool IsSoftwareRendererName(const std::string& r) {
@@ -180,6 +182,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         if (samples <= 0) w->renderer_->SetScenePixelBudget(options.softwareScenePixels);
         w->renderer_->SetShadowMapSize(1024);
     }
+#if defined(__EMSCRIPTEN__)
+    w->HearPageButtons();
+#endif
     w->pads_ = std::make_unique<Pads>();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);
@@ -189,6 +194,30 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
               (w->vsyncActive_ ? ", vsync" : ", frame limit"));
     return w;
 }
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+// In window points, as SDL's own motion events are (the canvas may be drawn scaled).
+EM_BOOL HeardPageButton(int, const EmscriptenMouseEvent* e, void* user) {
+    if (e->button > 2) return EM_FALSE;  // SDL sends the left, middle and right buttons only
+    auto* heard = static_cast<std::vector<std::pair<float, float>>*>(user);
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(window, &w, &h);
+    const double sx = cssW > 0 ? w / cssW : 1, sy = cssH > 0 ? h / cssH : 1;
+    if (heard->size() < 64) heard->emplace_back(static_cast<float>(e->targetX * sx), static_cast<float>(e->targetY * sy));
+    return EM_FALSE;  // SDL's own handler takes the event as well
+}
+}  // namespace
+
+void Window::HearPageButtons() {
+    // The same targets as SDL's handlers (the canvas for presses, the document for
+    // releases), so that each of its button events has one place here.
+    emscripten_set_mousedown_callback("#canvas", &pageButtons_, EM_TRUE, HeardPageButton);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &pageButtons_, EM_TRUE, HeardPageButton);
+}
+#endif
 
 std::string Window::RendererName() const { return ContextRendererName(); }
 
@@ -282,32 +311,19 @@ void Window::UpdateGamepads() {
     // The pad deflected furthest steers; several pads do not add up.
     float steer = 0;
     for (SDL_GameController* c : pads_->open) {
+        // The stick only: the pad's buttons reach the game as keys, through the
+        // player's controls.
         GamepadState s;
         s.leftStickX = static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
-        s.leftShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-        s.rightShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-        s.dpadLeft = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        s.dpadRight = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         float v = SteerFromGamepad(s, options_.gamepadDeadZone);
         if (std::fabs(v) > std::fabs(steer)) steer = v;
     }
     Input::Get().SetGamepadSteer(steer);
-
-    // The pads' arrows walk the screens' buttons as the arrow keys do.
-    const SDL_GameControllerButton buttons[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                 SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    const Key keys[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
-    for (int i = 0; i < 4; ++i) {
-        bool held = false;
-        for (SDL_GameController* c : pads_->open) held = held || SDL_GameControllerGetButton(c, buttons[i]);
-        if (held == pads_->arrows[i]) continue;
-        pads_->arrows[i] = held;
-        Input::Get().SetKey(keys[i], held);
-    }
 }
 
 bool Window::PumpEvents(World* world) {
     Input& input = Input::Get();
+    size_t pageButton = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -351,12 +367,15 @@ bool Window::PumpEvents(World* world) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
+                // The page heard each of SDL's button events first, in the same order.
+                const std::pair<float, float>* page = pageButton < pageButtons_.size() ? &pageButtons_[pageButton++] : nullptr;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                input.SetPointer(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), windowW_,
-                                                windowH_, drawableW_, drawableH_),
+                const Vec2 at = ButtonEventPoint(e.button.x, e.button.y, page);
+                input.SetPointer(WindowToPixels(at.x, at.y, windowW_, windowH_, drawableW_, drawableH_),
                                  e.type == SDL_MOUSEBUTTONDOWN);
                 break;
+            }
             case SDL_MOUSEWHEEL:
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
                 input.AddWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
@@ -369,7 +388,7 @@ bool Window::PumpEvents(World* world) {
             case SDL_FINGERDOWN:
                 if (primaryFinger_ < 0) {
                     primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                    input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), true);
+                    input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), true);
                 }
                 break;
             case SDL_FINGERMOTION:
@@ -378,23 +397,20 @@ bool Window::PumpEvents(World* world) {
                 break;
             case SDL_FINGERUP:
                 if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-                    input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), false);
+                    input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), false);
                     primaryFinger_ = -1;
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                // A and B work the screens as Enter and Escape do.
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                    input.SetKey(Key::GamepadA, e.type == SDL_CONTROLLERBUTTONDOWN);
-                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
-                    input.SetKey(Key::GamepadB, e.type == SDL_CONTROLLERBUTTONDOWN);
+                input.SetKey(KeyFromGamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
             default: break;
         }
     }
+    pageButtons_.clear();  // heard between two pumps: none is left for the next
     UpdateGamepads();
     return !quit_;
 }

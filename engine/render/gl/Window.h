@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/gl/FrameLimiter.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -117,6 +119,10 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     long long primaryFinger_ = -1;
+    void HearPageButtons();
+    // The page's own places of the mouse presses and releases since the last pump
+    // (browser only; see PumpEvents).
+    std::vector<std::pair<float, float>> pageButtons_;
     struct Pads;
     std::unique_ptr<Pads> pads_;
 };
