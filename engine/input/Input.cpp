@@ -48,6 +48,10 @@ void Input::BeginFrame() {
     }
     lastKeyDown_ = pendingLastKeyDown_;
     pendingLastKeyDown_ = Key::Unknown;
+    if (keysCaptured_) {
+        down_.fill(false);
+        tapHeld_.fill(false);
+    }
     pendingDown_.fill(false);
     pendingUp_.fill(false);
     const bool endOfPointerTap = pointerTap_;
@@ -63,6 +67,12 @@ void Input::BeginFrame() {
 void Input::SetKey(Key key, bool down) {
     if (key == Key::Unknown) return;
     size_t i = Index(key);
+    if (keysCaptured_ && down && !held_[i]) {
+        // Only the rebind screen hears it: not held, so its release is no event either.
+        pendingLastKeyDown_ = key;
+        lastDevice_ = IsGamepadButton(key) ? InputDevice::Gamepad : InputDevice::Keyboard;
+        return;
+    }
     if (held_[i] == down) return;  // key repeat
     held_[i] = down;
     (down ? pendingDown_ : pendingUp_)[i] = true;

@@ -68,6 +68,10 @@ public:
     // The last key went down since the previous frame (Unknown when none), for the
     // rebind screen.
     Key LastKeyDown() const { return lastKeyDown_; }
+    // While captured (a rebind screen waits for a key) a key pressed goes down for
+    // no one else and is not held: only LastKeyDown sees it.
+    void SetKeysCaptured(bool captured) { keysCaptured_ = captured; }
+    bool KeysCaptured() const { return keysCaptured_; }
 
     InputDevice LastDevice() const { return lastDevice_; }
     void SetLastDevice(InputDevice device) { lastDevice_ = device; }
@@ -106,6 +110,7 @@ private:
     Bindings bindings_ = Bindings::Defaults();
     Key lastKeyDown_ = Key::Unknown, pendingLastKeyDown_ = Key::Unknown;
     InputDevice lastDevice_ = InputDevice::None;
+    bool keysCaptured_ = false;
 };
 
 }  // namespace dl

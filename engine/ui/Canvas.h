@@ -35,7 +35,7 @@ public:
     static float UiScale();
     // The smallest canvas the screens are laid out for, in units: their 420-unit
     // column with its margins, and the height their buttons and texts need.
-    static constexpr Vec2 kMinUnits{440, 540};
+    static constexpr Vec2 kMinUnits{440, 680};
 
     void Wake() override;
     void OnEnabled() override;

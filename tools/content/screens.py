@@ -103,7 +103,8 @@ def hud():
                                                   fillAmount=1)]),
         node("Fill", components=[stretch(), image(HEALTH_GREEN, "panel")]),
         node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-19, 0), size=(32, 32)),
-                                  text("\u2665", 30, RED, bold=True), outline(2)]),
+                                  # A lighter red than the warnings': it reads at the smallest UI scale.
+                                  text("\u2665", 30, (1, 0.45, 0.43, 1), bold=True), outline(2)]),
     ])
     return screen_root("GameUI", children=[
         bar,
@@ -296,28 +297,96 @@ def drift_guide_row(y):
     return row
 
 
+def ui_scale_row(y):
+    """The UI scale: the caption, a minus button, the percentage and a plus button."""
+    return node("UiScaleRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
+                                          comp("UiScaleRow", valueText="Panel/UiScaleRow/Value")], children=[
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
+                                    text("UI SIZE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
+        button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), "UiScaleRow.Down",
+               style="secondary", size=26),
+        node("Value", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 40)),
+                                  text("100%", 22, WHITE, bold=True)]),
+        button("Up", "+", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), "UiScaleRow.Up",
+               style="secondary", size=26),
+    ])
+
+
+def controls_row(y):
+    """The way to the rebind screen: the caption and a CHANGE button."""
+    return node("ControlsRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56))], children=[
+        node("Caption", components=[rect((0, 0), (1, 1), position=(12, 0), size=(-24, 0)),
+                                    text("CONTROLS", 24, WHITE, bold=True, align="middleLeft")]),
+        button("Change", "CHANGE", rect((1, 0.5), (1, 0.5), position=(-70, 0), size=(120, 44)), "ControlsScreen.Open",
+               style="secondary", size=20),
+    ])
+
+
+ACTIONS = [("driftLeft", "DRIFT LEFT"), ("driftRight", "DRIFT RIGHT"), ("confirm", "CONFIRM"), ("back", "BACK"),
+           ("pause", "PAUSE")]
+
+
+def controls_panel():
+    """The rebind screen over the settings: per action a button with its keys and one
+    with its pad buttons; a press on either waits for the new one (ControlsScreen)."""
+    rows = []
+    for i, (name, title) in enumerate(ACTIONS):
+        row = name[0].upper() + name[1:]
+        rows.append(node(row, components=[rect((0, 1), (1, 1), position=(0, -130 - 56 * i), size=(-40, 52))], children=[
+            node("Caption", components=[rect((0, 0), (0.34, 1), position=(8, 0), size=(-8, 0)),
+                                        text(title, 17, WHITE, bold=True, align="middleLeft", wrap=False)]),
+            button("Keys", "A", rect((0.34, 0.5), (0.68, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
+                   style="secondary", size=17),
+            button("Pad", "LB", rect((0.68, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
+                   style="secondary", size=17),
+        ]))
+    return panel("Controls", at(CENTER, (0, 0), (400, 580)), active=False, extra=[comp("ScaleToFit", margin=12)],
+                 children=[
+        label("Title", "CONTROLS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
+        label("KeysHeading", "KEYS", rect((0.34, 1), (0.68, 1), position=(-7, -88), size=(-8, 26)), 16, MUTED,
+              bold=True),
+        label("PadHeading", "PAD", rect((0.68, 1), (1, 1), position=(-13, -88), size=(-8, 26)), 16, MUTED, bold=True),
+        *rows,
+        label("Status", "Press a control to change it.", at(TOP, (0, -412), (360, 44)), 17, MUTED),
+        button("Reset", "RESET TO DEFAULTS", at(BOTTOM, (0, 112), (260, 48)), "ControlsScreen.Reset", style="quiet",
+               size=18),
+        button("Done", "DONE", at(BOTTOM, (0, 46), (240, 64)), "ControlsScreen.Close", size=28,
+               keys=["submit", "cancel"]),
+    ])
+
+
 def settings_view():
     # The shadows row comes last: it is shown on Android only.
-    rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
-            toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -160, "Panel/MusicRow"),
-            toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -220, "Panel/VibrationRow"),
-            volume_row("VolumeRow", "VOLUME", 0, -280, "Panel/VolumeRow"),
-            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
-            volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
-            drift_guide_row(-460),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -520, "Panel/ShadowsRow")]
-    return screen_root("SettingsView", components=[focus_navigator()], children=[
+    rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -96, "Panel/SoundRow"),
+            toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -152, "Panel/MusicRow"),
+            toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -208, "Panel/VibrationRow"),
+            volume_row("VolumeRow", "VOLUME", 0, -264, "Panel/VolumeRow"),
+            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -320, "Panel/MusicVolumeRow"),
+            volume_row("EffectsVolumeRow", "FX VOL", 2, -376, "Panel/EffectsVolumeRow"),
+            drift_guide_row(-432),
+            ui_scale_row(-488),
+            controls_row(-544),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -600, "Panel/ShadowsRow")]
+    keys = ["Controls/%s/Keys/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
+    pads = ["Controls/%s/Pad/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
+    return screen_root("SettingsView", components=[
+        focus_navigator(),
+        comp("ControlsScreen", settingsPanel="Panel", controlsPanel="Controls", keyTexts=keys, padTexts=pads,
+             statusText="Controls/Status"),
+    ], children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 710)), [
+        # Kept inside the screen at the player's largest UI scale.
+        panel("Panel", at(CENTER, (0, 0), (400, 770)), extra=[comp("ScaleToFit", margin=12)], children=[
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
-            button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",
+            button("Terms", "Terms of service", at(BOTTOM, (-92, 112), (168, 44)), "UIHandler.LaunchTermsOfService",
                    style="quiet", size=16),
-            button("Privacy", "Privacy policy", at(BOTTOM, (92, 130), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
+            button("Privacy", "Privacy policy", at(BOTTOM, (92, 112), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
                    style="quiet", size=16),
-            button("Close", "DONE", at(BOTTOM, (0, 55), (240, 64)), "UIHandler.DismissSettingsView", size=28,
+            button("Close", "DONE", at(BOTTOM, (0, 46), (240, 64)), "UIHandler.DismissSettingsView", size=28,
                    keys=["submit", "cancel"]),
         ]),
+        controls_panel(),
         focus_frame(),
     ])
 

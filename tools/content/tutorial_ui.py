@@ -11,7 +11,7 @@ script switches its parts by step:
   OKButton: after completion, on to the first level.
 """
 from content_json import color, comp, node
-from ui_kit import button, rect, shortcut
+from ui_kit import button, outline, rect, shortcut
 
 # The hold each drift step needs and the pause before the first hint (the script's values).
 HOLD_SECONDS = 2
@@ -84,7 +84,8 @@ def side_hint(name, left):
                                   image(GOLD, "hint_arrow_left" if left else "hint_arrow_right",
                                         preserveAspect=True)]),
         node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(200, 34))]
-             + text("HOLD %s" % word, 28, GOLD, bold=True)),
+             # Edged, so that it reads at the smallest UI scale over the bright ground too.
+             + text("HOLD %s" % word, 28, GOLD, bold=True) + [outline(2)]),
         banner("Words", "DRIFT %s" % word,
                "Touch and HOLD the %s half of the screen for %d seconds: the car drifts %s."
                % (word.lower(), HOLD_SECONDS, word.lower()),

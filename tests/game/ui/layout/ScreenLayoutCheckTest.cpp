@@ -2,7 +2,8 @@
 // game loads it, is walked through each state of each screen (menus, dialogs,
 // settings with their switches either way, driving, the crash and result screens and
 // their offers, the garage browsing, scrolled, buying, free driving, the first run's
-// tutorial step by step) at four screen sizes, and
+// tutorial step by step) at four screen sizes, each at the standard UI scale and at
+// the player's smallest and largest, and
 // each frame is audited (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiActions.h"
 #include "game/car/CarController3.h"
@@ -49,9 +51,20 @@ const std::vector<std::string> kKnownElsewhere = {
 
 struct Size {
     int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+    int uiScale = 100;  // the player's UI scale, percent
+    std::string Name() const {
+        return std::to_string(width) + "x" + std::to_string(height) +
+               (uiScale == 100 ? "" : " at " + std::to_string(uiScale) + "%");
+    }
 };
-const Size kSizes[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
+const Size kScreens[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
+// Every screen at each size, at the standard scale and at the player's smallest and largest.
+const std::vector<Size> kSizes = [] {
+    std::vector<Size> sizes;
+    for (int scale : {100, 75, 150})
+        for (Size s : kScreens) sizes.push_back({s.width, s.height, scale});
+    return sizes;
+}();
 
 class Walk {
 public:
@@ -97,6 +110,7 @@ public:
     void AllScreens(const Size& size) {
         size_ = size.Name();
         dl::Input::Get().SetScreenSize(size.width, size.height);
+        dl::Canvas::SetUiScale(size.uiScale / 100.0f);
         GameData* game = GameData::data;
         UIHandler* ui = UIHandler::Instance;
         LocalDataManager& store = LocalDataManager::Instance();
@@ -127,6 +141,20 @@ public:
         Audit("settings with the shadows row");
         ui->shadowsAndroidSetting->SetActive(false);
         for (dl::Toggle* t : toggles) t->HandleClick();
+        dl::UiActions::Invoke("ControlsScreen.Open");
+        Frames(2);
+        Audit("controls");
+        dl::UiActions::Invoke("ControlsScreen.PickKey(0)");
+        Frames(2);
+        Audit("controls, waiting for a key");
+        dl::Input::Get().SetKey(dl::Key::D, true);  // drift right's: refused, named
+        Frames(2);
+        dl::Input::Get().SetKey(dl::Key::D, false);
+        Audit("controls, a key refused");
+        dl::Input::Get().SetKey(dl::Key::Escape, true);
+        Frames(1);
+        dl::Input::Get().SetKey(dl::Key::Escape, false);
+        dl::UiActions::Invoke("ControlsScreen.Close");
         ui->DismissSettingsView();
 
         // Driving: the wait for the first hold, the first moments and after the hints.
@@ -264,6 +292,7 @@ void WalkTheTutorial(const Size& size, std::map<std::string, std::set<std::strin
     std::ostringstream sink, err;
     ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true"}, sink, err), 0);
     dl::Input::Get().SetScreenSize(size.width, size.height);
+    dl::Canvas::SetUiScale(size.uiScale / 100.0f);
     {
         GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
         Walk walk(scene, found);
@@ -340,6 +369,7 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
         for (const Size& size : kSizes) walk.AllScreens(size);
     }
     for (const Size& size : kSizes) WalkTheTutorial(size, found);
+    dl::Canvas::SetUiScale(1);
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 
