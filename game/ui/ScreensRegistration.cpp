@@ -18,6 +18,7 @@
 #include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
 #include "game/ui/UiScaleRow.h"
+#include "game/ui/InputHints.h"
 #include "game/ui/VolumeRow.h"
 #include "game/ui/ControlsScreen.h"
 
@@ -109,6 +110,9 @@ void RegisterScreenComponents() {
         .Field("keyTexts", &ControlsScreen::keyTexts)
         .Field("padTexts", &ControlsScreen::padTexts)
         .Field("statusText", &ControlsScreen::statusText);
+    ComponentRegistry::Register<InputHints>("InputHints")
+        .Field("text", &InputHints::text)
+        .Field("parts", &InputHints::parts);
     ComponentRegistry::Register<UiScaleRow>("UiScaleRow").Field("valueText", &UiScaleRow::valueText);
     ComponentRegistry::Register<VolumeRow>("VolumeRow")
         .Field("which", &VolumeRow::which)

@@ -15,9 +15,12 @@ TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
 
 
-def hint_text(value, y=40):
-    """The keys of a screen, small, on a dark band of their own so they read over any place."""
-    return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel")],
+def hint_text(value, parts, y=40):
+    """The keys of a screen, small, on a dark band of their own so they read over any place.
+    `parts` ("confirm:play", ...) let InputHints write them in the keys or buttons in use;
+    `value` is how they read with the standing keys."""
+    return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel"),
+                                       comp("InputHints", text="KeyHint/Text", parts=parts)],
                 children=[node("Text", components=[stretch(), text(value, 16, MUTED)])])
 
 
@@ -36,7 +39,8 @@ def main_menu():
         button("Garage", "GARAGE", at(BOTTOM, (0, 180), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
         button("FreeDrive", "FREE DRIVE", at(BOTTOM, (0, 112), (300, 52)), "FreeDrive.Start", style="secondary",
                size=24),
-        hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
+        hint_text("Enter: play \u00b7 Esc: settings \u00b7 A / D: drift",
+                  ["confirm:play", "back:settings", "drift:drift"], 60),
         focus_frame(),
     ])
 
@@ -162,7 +166,7 @@ def crash_screen():
         scrim(),
         label("Title", "CRASHED!", at(CENTER, (0, 225), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
         restart, offer,
-        hint_text("Enter or pad A: go on \u00b7 Esc or pad B: back"),
+        hint_text("Enter: go on \u00b7 Esc: back", ["confirm:go on", "back:back"]),
     ])
 
 
@@ -188,7 +192,8 @@ def pause_screen():
                 text("Hold the left or the right half of the screen (or A / D) to drift that way; "
                      "let go to straighten up.", 22, MUTED, min_size=14)]),
             # Inside the panel: below it lies the objective of the stage.
-            label("KeyHint", "Enter, Esc or pad A: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED),
+            label("KeyHint", "Enter, Esc: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED,
+                  effects=[comp("InputHints", text="Panel/KeyHint", parts=["confirm+back:resume"])]),
         ]),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34),
