@@ -10,5 +10,6 @@
 // True when a person is watching: no input script, screenshot, frame benchmark
 // or frame count ends the run by itself.
 bool IsInteractiveRun(const Options& options);
-// Shows an error box with the reason; does nothing when no display can show one.
+// Shows the reason where the player looks (dl::host::ShowFatalMessage: a message
+// box, or the page's status box); does nothing when no display can show one.
 void ShowFatalMessage(const std::string& reason);

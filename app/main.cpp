@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/FatalMessage.h"
 #include "app/GameSession.h"
+#include "engine/platform/Host.h"
 #include "game/save/SaveCommand.h"
 
 int main(int argc, char** argv) {
@@ -15,10 +16,8 @@ int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.options) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
-#if defined(__EMSCRIPTEN__)
-        // A page has no terminal: a bad address is told on the page itself.
-        if (parsed.exitCode != 0) ShowFatalMessage(parsed.message);
-#endif
+        // Where there is no terminal (a page), a bad address is told on the page itself.
+        if (parsed.exitCode != 0 && !dl::host::HasTerminal()) ShowFatalMessage(parsed.message);
         return parsed.exitCode;
     }
     return RunGame(*parsed.options);

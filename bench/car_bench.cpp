@@ -21,7 +21,7 @@
 #include "game/car/CarController3.h"
 #include "game/car/CarRegistration.h"
 #include "game/core/GameData.h"
-#include "game/core/Registration.h"
+#include "app/Registration.h"
 #include "game/effects/EffectsRegistration.h"
 #include "game/effects/SkidMarks.h"
 

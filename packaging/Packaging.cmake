@@ -10,14 +10,19 @@ set(DRIFTLINE_HOMEPAGE "" CACHE STRING "The game's homepage (http or https), or 
 
 set(made ${CMAKE_BINARY_DIR}/packaging)
 set(metainfo ${made}/${DRIFTLINE_APP_ID}.metainfo.xml)
+set(english_metainfo ${made}/english/${DRIFTLINE_APP_ID}.metainfo.xml)  # the name msgfmt knows it by
 add_custom_command(
-  OUTPUT ${metainfo}
+  OUTPUT ${english_metainfo}
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/${DRIFTLINE_APP_ID}.metainfo.xml.in
-          -DCHANGELOG=${CMAKE_SOURCE_DIR}/packaging/changelog -DHOMEPAGE=${DRIFTLINE_HOMEPAGE} -DOUT=${metainfo}
+          -DCHANGELOG=${CMAKE_SOURCE_DIR}/packaging/changelog -DHOMEPAGE=${DRIFTLINE_HOMEPAGE} -DOUT=${english_metainfo}
           -P ${CMAKE_SOURCE_DIR}/packaging/MakeMetainfo.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${DRIFTLINE_APP_ID}.metainfo.xml.in ${CMAKE_SOURCE_DIR}/packaging/changelog
           ${CMAKE_SOURCE_DIR}/packaging/MakeMetainfo.cmake
   COMMENT "AppStream metainfo")
+# The name and summary of both in the shipped languages (po/).
+driftline_translate_file(xml ${english_metainfo} ${metainfo})
+set(desktop ${made}/${DRIFTLINE_APP_ID}.desktop)
+driftline_translate_file(desktop ${CMAKE_SOURCE_DIR}/packaging/${DRIFTLINE_APP_ID}.desktop ${desktop})
 # gzip -n: no name or time in the header, so the same source gives the same bytes.
 find_program(GZIP gzip REQUIRED)
 foreach(pair "driftline.6|driftline.6.gz" "changelog|changelog.gz")
@@ -28,10 +33,10 @@ foreach(pair "driftline.6|driftline.6.gz" "changelog|changelog.gz")
                      COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/${from} > ${made}/${to}
                      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${from} COMMENT "Compressing ${from}")
 endforeach()
-add_custom_target(driftline_packaging ALL DEPENDS ${metainfo} ${made}/driftline.6.gz ${made}/changelog.gz)
+add_custom_target(driftline_packaging ALL DEPENDS ${metainfo} ${desktop} ${made}/driftline.6.gz ${made}/changelog.gz)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/driftline)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${DRIFTLINE_APP_ID}.desktop
+install(FILES ${desktop}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 64 256)

@@ -4,7 +4,7 @@
 # Usage: tools/ensure-packages.sh [play|test]
 set -euo pipefail
 need=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libopenal-dev libbullet-dev
-      nlohmann-json3-dev libstb-dev fonts-dejavu-core libcli11-dev)
+      nlohmann-json3-dev libstb-dev fonts-dejavu-core libcli11-dev gettext)
 if [ "${1:-play}" = test ]; then
   need+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
         dpkg-dev desktop-file-utils appstream man-db lintian python3)

@@ -200,13 +200,28 @@ const Template* TemplateLibrary::Load(std::string_view name) {
     };
     if (!SafeName(name)) return fail("not a valid template name");
     std::string text, why;
-    if (!ReadRegularFile(file, kMaxFileBytes, text, why)) return fail("cannot be read: " + why);
+    if (!ReadRegularFile(file, kMaxFileBytes, text, why)) {
+        if (ContentArrival::Current().Status(file).coming) return nullptr;
+        return fail("cannot be read: " + why);
+    }
     std::string error;
     auto t = Parse(name, text, file, error);
     if (!t) return fail(error);
     const Template* raw = t.get();
     loaded_[key] = {std::move(t), true};
     return raw;
+}
+
+ContentStatus TemplateLibrary::Arrival(std::string_view name) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (loaded_.count(std::string(name)) || !SafeName(name)) return {};
+    }
+    return ContentArrival::Current().Status(folder_ + "/" + std::string(name) + ".json");
+}
+
+void TemplateLibrary::Hurry(std::string_view name) const {
+    if (SafeName(name)) ContentArrival::Current().Hurry(folder_ + "/" + std::string(name) + ".json");
 }
 
 std::string TemplateLibrary::Problem(std::string_view name) const {

@@ -27,6 +27,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
+#include "engine/platform/ContentArrival.h"
 
 namespace dl {
 
@@ -100,8 +101,16 @@ public:
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // The template, parsed once and kept; null (with the problem logged) when it
-    // is missing or broken. Safe to call from a loader thread.
+    // is missing or broken. Safe to call from a loader thread. A file still on its
+    // way (Arrival) gives null too, but nothing is logged or kept as a failure: it
+    // loads once it is here.
     const Template* Load(std::string_view name);
+    // Whether the template's file is still on its way (only the browser page fetches
+    // content after it starts), with the last download's problem; a kept template
+    // or a name that is no template's is never on its way.
+    ContentStatus Arrival(std::string_view name) const;
+    // Asks for the template's file before any other still on its way.
+    void Hurry(std::string_view name) const;
     bool Exists(std::string_view name) const;
     // Why the template did not load ("template \"X\" (file): why", as logged); empty
     // when it loaded or was never asked for.

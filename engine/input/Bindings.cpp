@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/i18n/Translate.h"
+
 namespace dl {
 namespace {
 const char* const kNames[] = {"driftLeft", "driftRight", "confirm", "back", "pause"};
-const char* const kTitles[] = {"DRIFT LEFT", "DRIFT RIGHT", "CONFIRM", "BACK", "PAUSE"};
+// Shown (looked up in the player's language by whoever shows them).
+const char* const kTitles[] = {i18n::TrLater("DRIFT LEFT"), i18n::TrLater("DRIFT RIGHT"), i18n::TrLater("CONFIRM"),
+                               i18n::TrLater("BACK"), i18n::TrLater("PAUSE")};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kActionCount);
 
 std::size_t Index(Action a) { return static_cast<std::size_t>(a); }
@@ -52,8 +56,16 @@ const char* ActionName(Action action) { return action < Action::Count ? kNames[I
 const char* ActionTitle(Action action) { return action < Action::Count ? kTitles[Index(action)] : "?"; }
 
 std::string KeyLabel(Key key) {
+    // The names that are words are looked up in the player's language where shown;
+    // letters, digits and the other names printed on the keys (Tab, Shift) stay.
     switch (key) {
-        case Key::Escape: return "Esc";
+        case Key::Left: return i18n::TrLater("Left");
+        case Key::Right: return i18n::TrLater("Right");
+        case Key::Up: return i18n::TrLater("Up");
+        case Key::Down: return i18n::TrLater("Down");
+        case Key::Space: return i18n::TrLater("Space");
+        case Key::Enter: return i18n::TrLater("Enter");
+        case Key::Escape: return i18n::TrLater("Esc");
         case Key::Backspace: return "Bksp";
         case Key::LeftShift: return "L-Shift";
         case Key::RightShift: return "R-Shift";
@@ -61,18 +73,18 @@ std::string KeyLabel(Key key) {
         case Key::RightCtrl: return "R-Ctrl";
         case Key::LeftAlt: return "L-Alt";
         case Key::RightAlt: return "R-Alt";
-        case Key::GamepadA: return "pad A";
-        case Key::GamepadB: return "pad B";
-        case Key::GamepadX: return "pad X";
-        case Key::GamepadY: return "pad Y";
+        case Key::GamepadA: return i18n::TrLater("pad A");
+        case Key::GamepadB: return i18n::TrLater("pad B");
+        case Key::GamepadX: return i18n::TrLater("pad X");
+        case Key::GamepadY: return i18n::TrLater("pad Y");
         case Key::GamepadLeftShoulder: return "LB";
         case Key::GamepadRightShoulder: return "RB";
-        case Key::GamepadBack: return "pad Back";
-        case Key::GamepadStart: return "pad Start";
-        case Key::GamepadDpadUp: return "pad up";
-        case Key::GamepadDpadDown: return "pad down";
-        case Key::GamepadDpadLeft: return "pad left";
-        case Key::GamepadDpadRight: return "pad right";
+        case Key::GamepadBack: return i18n::TrLater("pad Back");
+        case Key::GamepadStart: return i18n::TrLater("pad Start");
+        case Key::GamepadDpadUp: return i18n::TrLater("pad up");
+        case Key::GamepadDpadDown: return i18n::TrLater("pad down");
+        case Key::GamepadDpadLeft: return i18n::TrLater("pad left");
+        case Key::GamepadDpadRight: return i18n::TrLater("pad right");
         default: return KeyName(key);
     }
 }

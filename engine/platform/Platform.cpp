@@ -10,7 +10,6 @@
 
 #include "engine/platform/FileRead.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/platform/StoredFiles.h"
 
 namespace dl {
 namespace {
@@ -72,8 +71,7 @@ ContentPlace Platform::ContentFolderPlace() {
 
 void Platform::SetContentFolder(const std::string& folder) { State().contentFolder = folder; }
 
-std::string Platform::DeviceId() {
-    namespace fs = std::filesystem;
+std::string Platform::DeviceId(FileSystem& files) {
     const std::string path = DataFolder() + "/device_id";
     {
         // Outside input like any stored file: a regular file of a few bytes, or a new id.
@@ -91,14 +89,12 @@ std::string Platform::DeviceId() {
         out << buf;
     }
     std::string id = out.str();
-    std::error_code ec;
-    fs::create_directories(DataFolder(), ec);
     // Written beside and renamed over, so that whatever stood there (a FIFO would
     // block a plain write) is replaced; a folder we cannot write just gives a new id
     // next run.
     std::string error;
-    WriteFileAtomically(path, id + "\n", error);
-    PersistStoredFiles();
+    RemoveStaleTemporaryFiles(path, error, files);
+    WriteFileAtomically(path, id + "\n", error, files);
     return id;
 }
 

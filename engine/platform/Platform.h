@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/ContentLookup.h"
+#include "engine/platform/FileSystem.h"
 
 namespace dl {
 
@@ -34,8 +35,9 @@ public:
     static ContentPlace ContentFolderPlace();  // the folder and how it was chosen
     static void SetContentFolder(const std::string& folder);
 
-    // A stable identifier for this installation, kept in the data folder.
-    static std::string DeviceId();
+    // A stable identifier for this installation, kept in the data folder (written
+    // through `files`, which tests make fail).
+    static std::string DeviceId(FileSystem& files = SystemFileSystem());
 };
 
 }  // namespace dl

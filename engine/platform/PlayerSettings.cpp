@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/platform/StoredFiles.h"
 
 namespace dl {
 namespace {
@@ -54,14 +54,38 @@ void ReadVolume(const nlohmann::json& j, const char* key, float& out, const std:
     problems.push_back(source + ": \"" + key + "\" must be a number from 0 to 1, not " + it->dump());
 }
 
+// A language code as catalogues are named: letters, then optionally '_' and more
+// letters ("de", "pt_BR"); "" is the system's. One not shipped is kept as it is,
+// so that a newer version's choice survives a run of an older one.
+void ReadLanguage(const nlohmann::json& j, std::string& out, const std::string& source,
+                  std::vector<std::string>& problems) {
+    auto it = j.find("language");
+    if (it == j.end()) return;
+    if (it->is_string()) {
+        const std::string v = it->get<std::string>();
+        bool ok = v.size() <= 16;
+        for (std::size_t i = 0; ok && i < v.size(); ++i) {
+            const char c = v[i];
+            ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c == '_' && i > 0 && i + 1 < v.size());
+        }
+        if (ok) {
+            out = v;
+            return;
+        }
+    }
+    problems.push_back(source + ": \"language\" must be a language code such as \"de\" or \"pt_BR\", or \"\" for the system's, not " +
+                       it->dump());
+}
+
 enum class FileRead { Missing, Read, Broken, Unreadable };
 
 // Broken (with the problem in `problems`) when the file is no settings file by its
 // kind or size; Unreadable (the reason in `why`) when the system refuses or
 // fails to read it. Non-blocking, so a FIFO in its place cannot stall the start.
-FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vector<std::string>& problems,
-                          std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+FileRead ReadSettingsFile(FileSystem& fs, const std::string& path, std::string& text,
+                          std::vector<std::string>& problems, std::string& why) {
+    ScopedFd file(fs, fs.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+    const int fd = file.get();
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
         why = std::strerror(errno);
@@ -69,7 +93,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
     }
     struct stat st {};
     FileRead result = FileRead::Read;
-    if (::fstat(fd, &st) != 0) {
+    if (fs.Fstat(fd, st) != 0) {
         why = std::strerror(errno);
         result = FileRead::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
@@ -81,7 +105,7 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
     } else {
         char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const long n = fs.Read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 why = std::strerror(errno);
@@ -92,12 +116,11 @@ FileRead ReadSettingsFile(const std::string& path, std::string& text, std::vecto
             text.append(buffer, std::size_t(n));
         }
     }
-    ::close(fd);
     return result;
 }
 
 // settings.json.bad-<UTC time>, a name not yet taken: every broken file is kept.
-std::string MoveAside(const std::string& path, std::string& error) {
+std::string MoveAside(FileSystem& fs, const std::string& path, std::string& error) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -107,8 +130,8 @@ std::string MoveAside(const std::string& path, std::string& error) {
     for (int n = 1; n < 1000; ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        if (fs.Lstat(target, st) == 0 || errno != ENOENT) continue;
+        if (fs.Rename(path, target) == 0) return target;
         error = std::strerror(errno);
         return "";
     }
@@ -117,6 +140,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
 }
 
 struct StoreState {
+    FileSystem* fs = &SystemFileSystem();
     std::string path;
     bool leftAlone = false;  // the file is there but could not be read: never written over
     PlayerSettings settings;
@@ -156,6 +180,7 @@ PlayerSettings PlayerSettings::Parse(std::string_view text, const std::string& s
     ReadVolume(j, "masterVolume", s.masterVolume, source, problems);
     ReadVolume(j, "musicVolume", s.musicVolume, source, problems);
     ReadVolume(j, "effectsVolume", s.effectsVolume, source, problems);
+    ReadLanguage(j, s.language, source, problems);
     if (auto it = j.find("uiScale"); it != j.end()) {
         int scale = s.uiScale;
         const size_t beforeScale = problems.size();
@@ -181,6 +206,7 @@ std::string PlayerSettings::ToJson() const {
     j["masterVolume"] = masterVolume;
     j["musicVolume"] = musicVolume;
     j["effectsVolume"] = effectsVolume;
+    j["language"] = language;
     j["uiScale"] = uiScale;
     j["controls"] = controls.ToJson();
     return j.dump(2) + "\n";
@@ -192,14 +218,19 @@ std::string PlayerSettingsStore::DefaultPath() {
     return "driftline-settings.json";
 }
 
-void PlayerSettingsStore::Open(const std::string& path) {
+void PlayerSettingsStore::Open(const std::string& path, FileSystem& fs) {
     StoreState& s = State();
+    s.fs = &fs;
     s.path = path;
     s.leftAlone = false;
     s.settings = {};
     std::vector<std::string> problems;
     std::string text, unreadable;
-    switch (ReadSettingsFile(path, text, problems, unreadable)) {
+    // What a write that was stopped left beside the file.
+    std::string stale;
+    RemoveStaleTemporaryFiles(path, stale, fs);
+    if (!stale.empty()) Log::Warning("settings: " + stale);
+    switch (ReadSettingsFile(fs, path, text, problems, unreadable)) {
         case FileRead::Missing:
             return;
         case FileRead::Unreadable:
@@ -218,7 +249,7 @@ void PlayerSettingsStore::Open(const std::string& path) {
     if (problems.empty()) return;
     for (const std::string& p : problems) Log::Error("settings: " + p);
     std::string error;
-    const std::string aside = MoveAside(path, error);
+    const std::string aside = MoveAside(fs, path, error);
     Log::Error(aside.empty() ? "settings: the broken file could not be moved aside: " + error
                              : "settings: the broken file is kept as " + aside +
                                    "; the defaults stand in for what it got wrong");
@@ -235,7 +266,7 @@ bool PlayerSettingsStore::Set(const PlayerSettings& settings) {
     if (s.path.empty()) return true;
     if (s.leftAlone) return false;  // said once, when it was opened
     std::string error;
-    if (WriteFileAtomically(s.path, s.settings.ToJson(), error)) return true;
+    if (WriteFileAtomically(s.path, s.settings.ToJson(), error, *s.fs)) return true;
     Log::Error("settings: cannot write " + s.path + ": " + error + "; the settings hold for this run");
     return false;
 }

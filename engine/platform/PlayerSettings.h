@@ -1,8 +1,9 @@
 // The player's own settings, kept between runs in
 // $XDG_CONFIG_HOME/driftline/settings.json (default ~/.config/driftline): the
 // window's size, position, full screen and vsync, the master, music and
-// effects volumes, the size of the screens' text and buttons (uiScale) and the
-// controls (the keys and pad buttons of each action, Bindings). Read at start-up by the app; the in-game settings panel reads
+// effects volumes, the language ("" follows the system's), the size of the
+// screens' text and buttons (uiScale) and the controls (the keys and pad
+// buttons of each action, Bindings). Read at start-up by the app; the in-game settings panel reads
 // Get() and changes them with Set(), which writes the file at once, atomically.
 // A broken file is reported in one line per problem, moved aside as
 // settings.json.bad-<UTC time>, and what it could not say is taken from the
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/Bindings.h"
+#include "engine/platform/FileSystem.h"
 
 namespace dl {
 
@@ -29,6 +31,7 @@ struct PlayerSettings {
     float masterVolume = 1;  // 0..1, scales the two below
     float musicVolume = 1;
     float effectsVolume = 1;
+    std::string language;  // a catalogue's code ("de", "pt_BR"), or "" for the system's
     // Percent of the screens' standard size: kUiScaleMin..kUiScaleMax in kUiScaleStep.
     static constexpr int kUiScaleMin = 75, kUiScaleMax = 150, kUiScaleStep = 25;
     int uiScale = 100;
@@ -50,8 +53,9 @@ public:
     // Reads `path`: a missing file gives the defaults quietly; a broken one is
     // logged, moved aside and replaced by the defaults where it was wrong; one that
     // cannot be read (permissions, a disk error) is logged and left as it is, and
-    // Set then writes nothing over it for the rest of the run.
-    static void Open(const std::string& path);
+    // Set then writes nothing over it for the rest of the run. Every call on the
+    // file goes through `fs` (tests make them fail).
+    static void Open(const std::string& path, FileSystem& fs = SystemFileSystem());
     static const std::string& Path();
     static const PlayerSettings& Get();
     // Uses the new settings at once (listeners hear them) and writes the file;

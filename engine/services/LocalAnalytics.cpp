@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/Platform.h"
 
 namespace dl {
@@ -65,12 +66,13 @@ void LocalAnalytics::CheckDependencies(CheckCallback onComplete) {
     check->ticksLeft = std::max(1, options_.checkFrames);
     std::future<bool> released = check->release.get_future();
     const int status = options_.dependencyStatus;
-#if defined(__EMSCRIPTEN__)
-    check->inline_ = std::move(onComplete);
-    check->status = status;
-    checks_.push_back(std::move(check));
-    return;
-#endif
+    if (!host::CanStartThreads()) {
+        // Completed on the main thread, at the same frame a worker's would be.
+        check->inline_ = std::move(onComplete);
+        check->status = status;
+        checks_.push_back(std::move(check));
+        return;
+    }
     try {
         check->worker = std::thread([released = std::move(released), onComplete, status]() mutable {
             if (released.get() && onComplete) onComplete(status);

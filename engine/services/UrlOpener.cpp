@@ -1,21 +1,10 @@
 #include "engine/services/UrlOpener.h"
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-
-extern char** environ;
+#include "engine/platform/Host.h"
 
 namespace dl {
 namespace {
@@ -44,7 +33,7 @@ bool OpenUrl(std::string_view url) {
         case UrlDecision::NotInSettings: reason = "not one of the addresses in the settings"; break;
         case UrlDecision::Open: {
             const std::string target(url);
-            opened = Launcher() ? Launcher()(target) : LaunchWithXdgOpen(target);
+            opened = Launcher() ? Launcher()(target) : host::OpenInSystemBrowser(target);
             if (!opened) reason = "the browser could not be started";
             break;
         }
@@ -59,31 +48,5 @@ bool OpenUrl(std::string_view url) {
 }
 
 void SetUrlLauncher(UrlLauncher launcher) { Launcher() = std::move(launcher); }
-
-bool LaunchWithXdgOpen(const std::string& url) {
-#if defined(__EMSCRIPTEN__)
-    // In a page the browser opens it in a new tab with no access back to the game
-    // (with noopener the call reports nothing, and a blocked pop-up is the browser's choice).
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
-    return true;
-#else
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::Error("OpenUrl: cannot start xdg-open for " + Quoted(url) + ": " + std::strerror(rc));
-        return false;
-    }
-    // xdg-open hands the page to the browser and exits; reap it so no zombie stays.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-#endif
-}
 
 }  // namespace dl

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -71,8 +72,8 @@ void AdVideoOverlay::Draw(ScreenQuads& out) {
         const Color c{0.2f + 0.13f * i, 0.35f + 0.08f * (5 - i), 0.9f - 0.1f * i, 0.18f};
         out.AddRect({x, h * 0.25f, w * 0.12f, h * 0.5f}, c);
     }
-    AddText(out, title_, "REWARDED VIDEO", {{0, h * 0.55f}, {w, h * 0.7f}}, 44 * u, {1, 1, 1, 1}, true);
-    AddText(out, note_, "Your reward comes when the video ends", {{w * 0.1f, h * 0.45f}, {w * 0.9f, h * 0.55f}},
+    AddText(out, title_, i18n::Tr("REWARDED VIDEO"), {{0, h * 0.55f}, {w, h * 0.7f}}, 44 * u, {1, 1, 1, 1}, true);
+    AddText(out, note_, i18n::Tr("Your reward comes when the video ends"), {{w * 0.1f, h * 0.45f}, {w * 0.9f, h * 0.55f}},
             22 * u, {0.72f, 0.76f, 0.85f, 1}, false);
     std::snprintf(countText_, sizeof countText_, "%d", static_cast<int>(std::ceil(s.secondsLeft)));
     AddText(out, count_, countText_, {{0, h * 0.28f}, {w, h * 0.44f}}, 72 * u, {1, 0.76f, 0.12f, 1}, true);

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -202,6 +203,13 @@ const Font::Glyph& Font::GetGlyph(int codepoint, int pixelSize) {
 
     float scale = Scale(static_cast<float>(pixelSize));
     const int glyph = GlyphIndex(codepoint);
+    if (glyph == 0 && codepoint > ' ' &&
+        std::find(missingTold_.begin(), missingTold_.end(), codepoint) == missingTold_.end() && missingTold_.size() < 64) {
+        missingTold_.push_back(codepoint);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+        Log::Warning("font: " + path_ + " has no glyph for " + hex + "; it shows as a box");
+    }
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info_->font, glyph, scale, scale, &x0, &y0, &x1, &y1);
     Glyph g;

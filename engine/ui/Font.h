@@ -46,6 +46,10 @@ public:
     float Advance(int codepoint, float size) const;
     float Kerning(int left, int right, float size) const;
 
+    // Whether the font draws `codepoint` (otherwise it shows as the missing-glyph box,
+    // and the first time it is drawn a warning names it).
+    bool HasGlyph(int codepoint) const { return GlyphIndex(codepoint) != 0; }
+
     // The glyph at a pixel size, rasterised into the atlas on first use.
     const Glyph& GetGlyph(int codepoint, int pixelSize);
     Texture* Atlas() const { return atlas_.get(); }
@@ -76,6 +80,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::uint32_t generation_ = 1;
     std::vector<unsigned char> scratch_;
+    std::vector<int> missingTold_;  // code points without a glyph, each warned of once
 };
 
 }  // namespace dl

@@ -14,6 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 struct State {
     std::string text;
+    ScreenNotice::Look look = ScreenNotice::Look::Problem;
     Clock::time_point until{};
     TextLayout layout;
 };
@@ -23,9 +24,10 @@ State& S() {
 }
 }  // namespace
 
-void ScreenNotice::Show(std::string text, float seconds) {
+void ScreenNotice::Show(std::string text, float seconds, Look look) {
     State& s = S();
     s.text = std::move(text);
+    s.look = look;
     s.until = Clock::now() + std::chrono::milliseconds(static_cast<long long>(std::max(0.0f, seconds) * 1000));
 }
 
@@ -44,7 +46,8 @@ void ScreenNotice::Draw(ScreenQuads& out) {
     const Input& input = Input::Get();
     const float w = static_cast<float>(input.ScreenWidth()), h = static_cast<float>(input.ScreenHeight());
     const float u = std::max(1.0f, h / 800.0f), band = 96 * u;
-    out.AddRect({0, h - band, w, band}, {0.45f, 0.05f, 0.05f, 0.92f});
+    out.AddRect({0, h - band, w, band},
+                s.look == Look::Problem ? Color{0.45f, 0.05f, 0.05f, 0.92f} : Color{0.06f, 0.07f, 0.1f, 0.88f});
     if (!font) return;
     TextStyle style;
     style.size = 22 * u;

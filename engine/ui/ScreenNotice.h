@@ -11,9 +11,12 @@ namespace dl {
 
 class ScreenNotice {
 public:
+    // A problem shows on red; news that is no problem (something loading) on the
+    // UI's dark panel colour.
+    enum class Look { Problem, News };
     // Replaces the notice showing, if any. Wall-clock seconds, so that a paused or
     // slow game still clears it.
-    static void Show(std::string text, float seconds = 10);
+    static void Show(std::string text, float seconds = 10, Look look = Look::Problem);
     static const std::string& Text();  // what shows now; empty when nothing does
     static void Clear();
     static void Draw(ScreenQuads& out);

@@ -2,12 +2,16 @@
 // (the largest size between minSize and maxSize at which the text fits its box).
 // The layout is kept and redone only when something it depends on changed (the
 // text, a style field, the box, the canvas scale, the font atlas), so a text that
-// stays the same costs no allocation from frame to frame.
+// stays the same costs no allocation from frame to frame. The text is a source text
+// (English, as content and code write it): what shows is its translation in the
+// player's language, looked up again when the text or the language changes.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -30,6 +34,14 @@ public:
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);  // no work when the text is the same
+    // A text with numbers: `pattern` is a source text with {0}-style placeholders,
+    // shown looked up in the player's language and filled with `args` (again at once
+    // when the language changes). GetText() is the pattern filled in as it stands.
+    // A copy of this Text (World::Copy) keeps only that filled text.
+    void SetTextFormat(std::string_view pattern, std::initializer_list<std::string_view> args);
+    // What shows: the text in the player's language, looked up again when the text
+    // or the language changed since.
+    const std::string& ShownText() const { return Translated(); }
 
     // From the last layout: the size used (after best fit), the lines shown and the
     // extent of the laid-out lines in local units.
@@ -46,7 +58,16 @@ private:
     friend void RegisterUiComponents();
     bool Relayout(const UiDrawContext& ctx);
 
+    const std::string& Translated() const;
+
     std::string text_;
+    std::string format_;  // the pattern of a text set with SetTextFormat, else empty
+    std::vector<std::string> arguments_;
+    // A cache of the lookup, so mutable: text_ in the player's language, the text_
+    // it was looked up for and the catalogue it came from.
+    mutable std::string shown_;
+    mutable std::string shownFrom_;
+    mutable std::uint32_t shownGeneration_ = 0;
     std::shared_ptr<Font> font_;
     std::string fontLoaded_;
     bool fontTried_ = false;

@@ -4,10 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "game/core/GameData.h"
 #include "game/save/LocalDataManager.h"
 
 using dl::AudioSource;
+
+SoundHost* (*SoundHost::find)() = nullptr;
 
 namespace {
 bool SoundOn() { return LocalDataManager::Instance().SoundOn(); }
@@ -38,9 +39,9 @@ void StopIfPlaying(AudioSource* s) {
 }
 
 std::shared_ptr<dl::AudioMixerGroup> GroupOf(bool music) {
-    GameData* data = GameData::data;
-    if (!data) return nullptr;
-    const std::string& name = music ? data->musicMixer : data->sfxMixer;
+    const SoundHost* host = SoundHost::Current();
+    if (!host) return nullptr;
+    const std::string& name = host->SoundGroupName(music);
     dl::AudioSystem* system = dl::AudioSystem::Current();
     if (name.empty() || !system) return nullptr;
     return system->Group(name);
@@ -98,7 +99,7 @@ void SoundController::Start() {
     if (!carhitConeSFX.empty()) BuildArray(carhitConeSFX, carhitConeSource, false, 0.5f);
     musicSource.clear();
     for (const std::string& clip : musicSFX) musicSource.emplace_back(CreateMusicSource(clip, true, nullptr, 255, 1.0f));
-    if (GameData::data && GameData::data->gameState == GameState::MainMenu) PlayMusic();
+    if (const SoundHost* host = SoundHost::Current(); host && host->ShowsMainMenu()) PlayMusic();
 }
 
 void SoundController::PlayMusic() {

@@ -1,7 +1,9 @@
 // Plays every sound of the game: three engine loops per engine slot (idle, low
 // throttle, full throttle), the tyre skid loop, one-shot effects and two music
 // tracks. Lives on the GameData object; everything else plays sounds through
-// GameData::data->SoundController. Sources are built once when it starts, as
+// GameData::data->SoundController. What it needs of the game (the mixer groups,
+// whether the main menu is up) it asks of the SoundHost, so this library needs
+// nothing above it. Sources are built once when it starts, as
 // children of the main camera so every sound plays at the listener; afterwards
 // it only plays, stops and re-tunes them. Effects obey the stored SoundOn
 // setting, music MusicOn. Clip fields hold clip names under content/sounds.
@@ -12,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/audio/SoundHost.h"
 
 class SoundController : public dl::Component {
 public:

@@ -9,10 +9,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/StageCar.h"
 
-class CameraControl : public dl::Component {
+class CameraControl : public dl::Component, public StageCamera {
 public:
     dl::Ref<dl::SceneObject> Car;  // the car's root object
+    void FollowCar(dl::SceneObject& car) override { Car = &car; }
     dl::Vec3 offset{0, 10, 5};
     dl::Vec3 celebrationOffset{10, 20, 0};
     dl::Vec3 velocity{0, 0, 0};

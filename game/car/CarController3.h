@@ -19,14 +19,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/car/InputState.h"
+#include "game/core/StageCar.h"
 
 namespace dl {
 class Material;
 class MeshRenderer;
 }  // namespace dl
+class GameData;
 class SkidMarks;
 
-class CarController3 : public dl::Component {
+class CarController3 : public dl::Component, public StageCar {
 public:
     // Fields in the order of the car's data model. Transforms are held as their
     // scene objects.
@@ -120,13 +122,17 @@ public:
     // Body, wheels, upgrades.
     void SetCarUpgrade(int upgradeLevel);
     void SetCarUpgradeAccordingToValueIfNotCorrect();
-    void StartUpgradeAnimationAndUpgradeCar();
+    void StartUpgradeAnimationAndUpgradeCar() override;
     bool UpgradeSequenceRunning() const { return RunningSequenceCount() > 0; }
     void UpdateBodyTilt(bool turningleft, bool turningright);
     void ChangeBodyTilt(float aCurrentBodyTilt);
     bool UpdateMonsterWheelTurning();
     void SetTireSmokers();
     void DrawSkidMarks();
+
+    // What GameData asks of a car it builds (StageCar).
+    void LinkBody() override;
+    void MarkAsGalleryCar() override { amIGalleryCar = true; }
 
     void Wake() override;
     void Start() override;
@@ -135,6 +141,27 @@ public:
     static void Register();
 
 private:
+    // What one frame of the driving step carries from one of its steps to the next.
+    struct DriveFrame {
+        bool left = false, right = false;  // the steering flags; after a win, the coasting side
+        float dt = 0;
+        float speed = 0;      // the straight-line speed of this frame
+        float fade = 1;       // scales the circle motion while coasting after a win
+        float radius = 0;     // the initial drift's circle radius
+        bool initialDrift = false;
+    };
+    // The steps of FrameStep, in their order.
+    GameData* DrivingGame();
+    void StartPlayOnPress(GameData& game, const DriveFrame& frame);
+    bool InDrivingState(const GameData& game) const;
+    void Burn(GameData& game);
+    void CoastAfterWin(GameData& game, DriveFrame& frame);
+    bool RunInitialDrift(DriveFrame& frame);
+    void Steer(GameData& game, DriveFrame& frame);
+    bool Move(DriveFrame& frame);
+    bool MoveOnCircle(DriveFrame& frame);
+    void Face();
+
     void UpdateFrontWheels(bool turningleft, bool turningright);
     void DebugDrawCircleLines(dl::Vec3 centre, float radius, bool eased);
     dl::Sequence UpgradeSequence();

@@ -1,11 +1,17 @@
 #include "game/car/CarRegistration.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderFields.h"
+#include "engine/ui/Image.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarCollider.h"
 #include "game/car/CarController3.h"
+#include "game/car/CrashEffect.h"
 #include "game/car/DriftGuide.h"
 #include "game/car/DriftGuideSetting.h"
+#include "game/car/FlameEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/effects/SkidMarks.h"
 
 void CarController3::Register() {
@@ -63,4 +69,16 @@ void RegisterCarComponents() {
         .Field("pauseFollowing", &Cam::pauseFollowing)
         .Field("isGarageCamera", &Cam::isGarageCamera)
         .Field("carOnScreen", &Cam::carOnScreen);
+    dl::ComponentRegistry::Register<CrashEffect>("CrashEffect").Field("crashEffect", &CrashEffect::crashEffect);
+    dl::ComponentRegistry::Register<FlameEffect>("FlameEffect")
+        .Field("ExhaustPipeFlames", &FlameEffect::ExhaustPipeFlames)
+        .Field("EngineFlames", &FlameEffect::EngineFlames)
+        .Field("fullExhaustEmissionRate", &FlameEffect::fullExhaustEmissionRate)
+        .Field("fullEngineEmissionRate", &FlameEffect::fullEngineEmissionRate);
+    dl::ComponentRegistry::Register<FlyByEffect>("FlyByEffect")
+        .Field("flyByImage", &FlyByEffect::flyByImage)
+        .Field("timeOfFullyVisible", &FlyByEffect::timeOfFullyVisible)
+        .Field("moveSpeed", &FlyByEffect::moveSpeed)
+        .Field("alphaSpeed", &FlyByEffect::alphaSpeed)
+        .Field("camSpeed", &FlyByEffect::camSpeed);
 }

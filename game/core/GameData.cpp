@@ -20,6 +20,9 @@ void GameData::Wake() {
         return;
     }
     data = this;
+    // The sounds and the stand below this library find the live instance as GameData::data.
+    SoundHost::find = [] { return static_cast<SoundHost*>(GameData::data); };
+    StandWatcher::find = [] { return static_cast<StandWatcher*>(GameData::data); };
     isTheInstance_ = true;
     Object().SetSurvivesSceneChange(true);
     dl::RenderSettings::SetTargetFrameRate(60);
@@ -89,12 +92,12 @@ void GameData::ChangeGameState(GameState toState) {
 }
 
 bool GameData::IsTurningLeft() const {
-    if (data && data->loading_) return false;
+    if (data && (data->loading_ || data->IsLevelComing())) return false;
     return (data && data->isPressingLeft) || dl::Input::Get().ActionHeld(dl::Action::DriftLeft);
 }
 
 bool GameData::IsTurningRight() const {
-    if (data && data->loading_) return false;
+    if (data && (data->loading_ || data->IsLevelComing())) return false;
     return (data && data->isPressingRight) || dl::Input::Get().ActionHeld(dl::Action::DriftRight);
 }
 

@@ -13,8 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "game/audio/SoundHost.h"
 #include "game/core/GameState.h"
 #include "game/core/RewardedPlacement.h"
+#include "game/effects/StandWatcher.h"
 
 namespace dl {
 struct AdPlacementInfo;
@@ -28,7 +30,9 @@ class ScreenController;
 class SoundController;
 class FadeOut;
 
-class GameData : public dl::Component {
+// Also the host of the sounds (their mixer groups, the menu music at start) and
+// the watcher of the celebration stand, for the libraries below this one.
+class GameData : public dl::Component, public SoundHost, public StandWatcher {
 public:
     static constexpr int carMaxUpgradeLevel = 5;
     static constexpr int NumberOfCars = 24;
@@ -106,6 +110,14 @@ public:
     void SaveGameProgress(int levelReached);
     void FindNumberOfStagesAndSetThem();
     void FindEternalStagesAndSetThem();
+    // The template CreateTheLevel builds for currentLevel (empty: none is set).
+    std::string LevelTemplateName() const;
+    // A level whose template is still on its way (GameDataLevelArrival.cpp): the
+    // old level stays, steering waits, a notice says the level is loading (or why
+    // its download failed, while it is tried again), and the level is built when
+    // its file is here. True when CreateTheLevel is to wait for `name`.
+    bool AwaitLevelContent(const std::string& name);
+    bool IsLevelComing() const { return !levelComing_.empty(); }
 
     // Cars and coins (GameDataCars.cpp).
     void CreateTheCar();
@@ -158,8 +170,14 @@ public:
     }
     void OnDisabled() override {
         if (isTheInstance_) DeRegisterToAdEvents();
+        levelComing_.clear();  // its wait ends with the object's sequences
     }
     void OnDestroyed() override;
+
+    // SoundHost and StandWatcher.
+    const std::string& SoundGroupName(bool music) const override { return music ? musicMixer : sfxMixer; }
+    bool ShowsMainMenu() const override { return gameState == GameState::MainMenu; }
+    void StandRisenHalfWay() override { celebrationStandHasRisen = true; }
 
     // Registers GameData's designer fields for templates.
     static void Register();
@@ -171,6 +189,10 @@ private:
     // on through the levels does not keep every level read so far.
     void KeepOnlyLevelTemplate(const std::string& name);
     std::string levelTemplate_;
+    dl::Sequence WaitForLevel();
+    void ShowLevelComing(const std::string& problem);
+    std::string levelComing_;       // the level template waited for, or empty
+    std::string levelComingNotice_;  // the notice showing for it
     bool isTheInstance_ = false;
     bool loading_ = false;
     int adTokens_[7] = {};  // subscriptions to the ad network's events

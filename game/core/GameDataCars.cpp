@@ -8,10 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/RunControl.h"
-#include "game/car/CameraControl.h"
-#include "game/car/CarCollider.h"
-#include "game/car/CarController3.h"
 #include "game/core/GameData.h"
+#include "game/core/StageCar.h"
 #include "game/effects/CelebrationStandHandler.h"
 #include "game/save/LocalDataManager.h"
 #include "game/save/StoredNumbers.h"
@@ -22,10 +20,8 @@ constexpr float kPreviewSpacing = 30;
 // The camera follows the new car and the body's collision forwarder reports to it.
 void LinkNewCar(dl::World& world, dl::SceneObject& car) {
     if (dl::SceneObject* camera = world.FindWithTag("MainCamera"))
-        if (auto* follow = camera->GetComponent<CameraControl>()) follow->Car = &car;
-    if (auto* controller = car.GetComponent<CarController3>())
-        if (dl::SceneObject* body = controller->CarBody.Get())
-            if (auto* forwarder = body->GetComponent<CarCollider>()) forwarder->carController = controller;
+        if (auto* follow = camera->GetComponent<StageCamera>()) follow->FollowCar(car);
+    if (auto* controller = car.GetComponent<StageCar>()) controller->LinkBody();
 }
 
 const dl::Template* CarTemplate(const std::vector<dl::TemplateRef>& templates, int index) {
@@ -139,7 +135,7 @@ void GameData::LaunchCarUpgradedCelebrationStandEffect() {
 
 void GameData::UpgradeTheCarWithEffects() {
     if (dl::SceneObject* car = currentCar.Get())
-        if (auto* controller = car->GetComponent<CarController3>()) controller->StartUpgradeAnimationAndUpgradeCar();
+        if (auto* controller = car->GetComponent<StageCar>()) controller->StartUpgradeAnimationAndUpgradeCar();
 }
 
 namespace {
@@ -179,7 +175,7 @@ dl::SceneObject* MakePreviewCar(dl::World& world, const dl::Template* t, int ind
     dl::SceneObject* car = world.Instantiate(*t, {kPreviewSpacing * index, 0, 0}, dl::Quat::Identity());
     if (!car) return nullptr;
     car->SetTag("Untagged");  // never found as "carmain"
-    if (auto* controller = car->GetComponent<CarController3>()) controller->amIGalleryCar = true;
+    if (auto* controller = car->GetComponent<StageCar>()) controller->MarkAsGalleryCar();
     // A gallery car never touches anything: out of the physics world, waiting on its
     // spot while the garage is up, it picks up no coin and pushes no crate there.
     std::vector<dl::Collider*> colliders;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/RunControl.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/ScreenNotice.h"
 #include "game/core/GameData.h"
 #include "game/effects/SkidMarks.h"
@@ -29,6 +30,7 @@ void GameData::CreateTheLevel() {
     dl::SceneObject* oldLevel = world.FindWithTag("level");
     if (!oldLevel) return;
     dl::Log::Info("old level found");
+    if (AwaitLevelContent(LevelTemplateName())) return;
     const dl::Vec3 position = oldLevel->transform.Position();
     const dl::Quat rotation = oldLevel->transform.Rotation();
     // A new or restarted level starts on clean ground.
@@ -40,7 +42,8 @@ void GameData::CreateTheLevel() {
     };
 
     const bool endless = currentLevel >= static_cast<int>(levelNames.size()) || mVideoRecordingMode;
-    std::string failed;  // what the player is told when another level stands in
+    std::string failed;  // what the log says when another level stands in
+    std::string shown;   // and the player is told, in the player's language (the reason stays as the log has it)
     if (currentLevel < 0 && !endless) {
         // The tutorial is added beside the placeholder at its own position.
         if (const dl::Template* t = world.Templates().Load("LevelTutorial")) {
@@ -53,7 +56,9 @@ void GameData::CreateTheLevel() {
         }
         // Without its ground there is nothing to drive on: the first level is the
         // player's start instead, kept so that the tutorial is not asked for again.
-        failed = "The tutorial could not be loaded (" + problemOf("LevelTutorial") + ")";
+        const std::string reason = problemOf("LevelTutorial");
+        failed = "The tutorial could not be loaded (" + reason + ")";
+        shown = dl::i18n::TrFormat("The tutorial could not be loaded ({0}). Level 1 is played in its place.", {reason});
         currentLevel = 0;
         LocalDataManager::Instance().SetCurrentLevel(0);
     }
@@ -69,13 +74,21 @@ void GameData::CreateTheLevel() {
             level = t ? world.Instantiate(*t, position, rotation) : nullptr;
             eternal = level != nullptr;
         }
-        if (!level)
-            failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" +
-                     (count > 0 ? problemOf(name) : std::string("no endless level templates are set")) + ")";
+        if (!level) {
+            const std::string reason = count > 0 ? problemOf(name) : std::string("no endless level templates are set");
+            failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" + reason + ")";
+            shown = dl::i18n::TrFormat("Level {0} could not be loaded ({1}). Level 1 is played in its place.",
+                                       {std::to_string(currentLevel + 1), reason});
+        }
     } else if (failed.empty()) {
         name = levelNames[currentLevel];
         level = world.Instantiate(name, position, rotation);
-        if (!level) failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" + problemOf(name) + ")";
+        if (!level) {
+            const std::string reason = problemOf(name);
+            failed = "Level " + std::to_string(currentLevel + 1) + " could not be loaded (" + reason + ")";
+            shown = dl::i18n::TrFormat("Level {0} could not be loaded ({1}). Level 1 is played in its place.",
+                                       {std::to_string(currentLevel + 1), reason});
+        }
     }
     if (!level) {
         const std::string& first = levelNames.front();
@@ -89,7 +102,7 @@ void GameData::CreateTheLevel() {
         name = first;
         const std::string notice = failed + ". Level 1 is played in its place.";
         dl::Log::Error(notice);
-        dl::ScreenNotice::Show(notice);
+        dl::ScreenNotice::Show(shown);
     }
     dl::Log::Info("new level instantiation successful");
     level->SetParent(oldLevel->Parent(), true);
@@ -100,6 +113,14 @@ void GameData::CreateTheLevel() {
     else FindNumberOfStagesAndSetThem();
     SetCoinTargets();
     CreateTheCar();
+}
+
+std::string GameData::LevelTemplateName() const {
+    const bool endless = currentLevel >= static_cast<int>(levelNames.size()) || mVideoRecordingMode;
+    if (currentLevel < 0 && !endless) return "LevelTutorial";
+    if (!endless) return levelNames[currentLevel];
+    const int count = static_cast<int>(endlessLevelTemplates.size());
+    return count > 0 ? endlessLevelTemplates[FloorMod(currentLevel, count)].name : std::string();
 }
 
 void GameData::KeepOnlyLevelTemplate(const std::string& name) {

@@ -2,6 +2,7 @@
 // pauses, the progress bar it fills, and application pause and resume.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/ContentArrival.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Services.h"
@@ -64,6 +65,11 @@ dl::Sequence GameData::LoadingSequence(float waitTime) {
 
     ChangeGameState(GameState::MainMenu);
     loading_ = false;
+    // The content not yet here (the browser's later levels) comes in the background
+    // now that the menu is up, the level after this one first.
+    if (currentLevel + 1 >= 0 && currentLevel + 1 < static_cast<int>(levelNames.size()))
+        world.Templates().Hurry(levelNames[currentLevel + 1]);
+    dl::ContentArrival::Current().FetchTheRest();
     const dl::PlatformKind platform = dl::Platform::Kind();
     if (platform == dl::PlatformKind::Android || platform == dl::PlatformKind::IPhone)
         dl::Services::Haptics().SetEnabled(true);

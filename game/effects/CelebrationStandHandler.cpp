@@ -1,6 +1,6 @@
 #include "game/effects/CelebrationStandHandler.h"
 
-#include "game/core/GameData.h"
+StandWatcher* (*StandWatcher::find)() = nullptr;
 
 void CelebrationStandHandler::OnEnabled() {
     if (auto* e = LevelCompleteEffect.Get()) e->SetActive(true);
@@ -20,7 +20,8 @@ void CelebrationStandHandler::FrameStep() {
         dl::Vec3 p = t.Position();
         p.y += 0.1f;
         t.SetPosition(p);
-        if (currentLiftAmount >= liftUp * 0.5f && GameData::data) GameData::data->celebrationStandHasRisen = true;
+        if (currentLiftAmount >= liftUp * 0.5f)
+            if (StandWatcher* watcher = StandWatcher::Current()) watcher->StandRisenHalfWay();
     }
     t.Rotate({0, 1, 0}, dl::Space::Self);
 }

@@ -7,8 +7,8 @@
 #include "game/effects/AutoDestroyParticleSystem.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/CameraShakeOnStart.h"
-#include "game/effects/FlameEffect.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/effects/CelebrationStandHandler.h"
+#include "game/effects/FadeOut.h"
 #include "game/effects/SkidMarks.h"
 
 void SkidMarks::Register() {
@@ -23,21 +23,20 @@ void RegisterEffectsComponents() {
     SkidMarks::Register();
     dl::ComponentRegistry::Register<AutoDestroyParticleSystem>("AutoDestroyParticleSystem")
         .Field("isAliveFix", &AutoDestroyParticleSystem::isAliveFix);
-    dl::ComponentRegistry::Register<FlyByEffect>("FlyByEffect")
-        .Field("flyByImage", &FlyByEffect::flyByImage)
-        .Field("timeOfFullyVisible", &FlyByEffect::timeOfFullyVisible)
-        .Field("moveSpeed", &FlyByEffect::moveSpeed)
-        .Field("alphaSpeed", &FlyByEffect::alphaSpeed)
-        .Field("camSpeed", &FlyByEffect::camSpeed);
-    dl::ComponentRegistry::Register<FlameEffect>("FlameEffect")
-        .Field("ExhaustPipeFlames", &FlameEffect::ExhaustPipeFlames)
-        .Field("EngineFlames", &FlameEffect::EngineFlames)
-        .Field("fullExhaustEmissionRate", &FlameEffect::fullExhaustEmissionRate)
-        .Field("fullEngineEmissionRate", &FlameEffect::fullEngineEmissionRate);
     dl::ComponentRegistry::Register<CameraShake>("CameraShake")
         .Field("frequency", &CameraShake::frequency)
         .Field("maxMagnitude", &CameraShake::maxMagnitude);
     dl::ComponentRegistry::Register<CameraShakeOnStart>("CameraShakeOnStart")
         .Field("magnitude", &CameraShakeOnStart::magnitude)
         .Field("duration", &CameraShakeOnStart::duration);
+    dl::ComponentRegistry::Register<FadeOut>("FadeOut")
+        .Field("BGImg", &FadeOut::BGImg)
+        .Field("BGImg2", &FadeOut::BGImg2)
+        .Field("LogoBG", &FadeOut::LogoBG)
+        .Field("rateToFade", &FadeOut::rateToFade);
+    dl::ComponentRegistry::Register<CelebrationStandHandler>("CelebrationStandHandler")
+        .Field("liftUp", &CelebrationStandHandler::liftUp)
+        .Field("LevelCompleteEffect", &CelebrationStandHandler::LevelCompleteEffect)
+        .Field("CarUpgradedEffect", &CelebrationStandHandler::CarUpgradedEffect);
 }
+

@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "game/audio/SoundController.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
@@ -186,16 +185,11 @@ void FreeDriveMode::FrameStep() {
 void FreeDriveMode::SteerFromPointerAndGamepad() {
     ControlCarDrift* drift = drift_.Get();
     if (!drift) return;
-    const dl::Input& input = dl::Input::Get();
     // A press on the BACK button is the button's, wherever it moves afterwards.
-    if (input.PointerWentDown()) pressOnButton_ = dl::UiSystem::Get().HitTest(input.PointerPosition()).graphic != nullptr;
-    bool left = false, right = false;
-    if (input.PointerHeld() && !pressOnButton_)
-        (input.PointerPosition().x < input.ScreenWidth() / 2 ? left : right) = true;
-    // The drift keys and pad buttons reach the drift controller directly (ControlCarDrift).
-    const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold) left = true;
-    if (steer >= gamepadThreshold) right = true;
+    // The drift keys and pad buttons reach the drift controller directly (ControlCarDrift):
+    // fed here as well they would press it twice.
+    const SteeringSampler::Sample sample = sampler_.Take(gamepadThreshold);
+    const bool left = sample.pointerLeft || sample.stickLeft, right = sample.pointerRight || sample.stickRight;
     // Fed as the keys are: presses first, then releases.
     if (left && !left_)
         drift->PressLeft();

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/SteeringSampler.h"
 #include "game/tutorial/GroundGrid.h"
 
 namespace dl {
@@ -72,6 +73,6 @@ private:
     dl::Ref<dl::SceneObject> cameraCarBefore_;
     bool restored_ = false;
     bool left_ = false, right_ = false;  // pointer / gamepad, as last fed to the controller
-    bool pressOnButton_ = false;         // the pointer went down on the overlay's button
+    SteeringSampler sampler_;
     bool drifting_ = false;              // as the sounds last followed it
 };

@@ -1,6 +1,7 @@
 // The folder lock on flock(2) on the folder's own descriptor: no lock file to
-// create (it works in a read-only folder too) and none left behind. A browser
-// page keeps its files in its own memory, so there the lock is a no-op.
+// create (it works in a read-only folder too) and none left behind. Where no other
+// process can open the folder (a browser page keeps its files in its own memory)
+// there is nothing to lock against.
 #include "game/save/DataFolderLock.h"
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/platform/Host.h"
+
 DataFolderLock::~DataFolderLock() { Release(); }
 
 void DataFolderLock::Release() {
@@ -22,10 +25,7 @@ void DataFolderLock::Release() {
 DataFolderLock::Outcome DataFolderLock::Lock(const std::string& folder, std::chrono::milliseconds wait,
                                              std::string& detail) {
     Release();
-#if defined(__EMSCRIPTEN__)
-    (void)folder, (void)wait, (void)detail;
-    return Outcome::Locked;
-#else
+    if (!dl::host::SharesFoldersWithOtherProcesses()) return Outcome::Locked;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // O_CLOEXEC: a program the game starts (a browser for a web page) must not keep it.
@@ -52,5 +52,4 @@ DataFolderLock::Outcome DataFolderLock::Lock(const std::string& folder, std::chr
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-#endif
 }

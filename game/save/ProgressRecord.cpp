@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 
-ProgressRecord::ProgressRecord(std::string filePath, SaveFileSystem& fs) : SaveStore(std::move(filePath), fs) {
+ProgressRecord::ProgressRecord(std::string filePath, dl::FileSystem& fs) : SaveStore(std::move(filePath), fs) {
     for (const char* key : {CAR_KEY, CAR_COST_KEY, COINS_KEY, CURRENT_LEVEL_KEY, RATE_ME_ASKED_KEY, REWARDED_SHOWN_KEY,
                             DRIFT_GUIDE_KEY})
         DeclareKnownKey(key, ValueKind::Int);

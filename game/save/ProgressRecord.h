@@ -11,7 +11,7 @@ class ProgressRecord : public SaveStore {
 public:
     // Declares every key below with its type, so a loaded value that does not read
     // as that type is caught (see SaveStore::Load).
-    explicit ProgressRecord(std::string filePath, SaveFileSystem& fs = SystemFileSystem());
+    explicit ProgressRecord(std::string filePath, dl::FileSystem& fs = dl::SystemFileSystem());
 
     static constexpr const char* CAR_KEY = "car";
     static constexpr const char* CAR_COST_KEY = "carcost";

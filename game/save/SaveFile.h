@@ -1,15 +1,16 @@
 // The save file on disk: reading it whole (checked against the checksum list
 // beside it), replacing it atomically with a backup, keeping unreadable files
-// aside and clearing temporary files of earlier runs.
+// aside. Its temporary files, and clearing those that earlier runs left, belong
+// to the writer (engine/platform/FileWrite.h).
 // Used by SaveStore and the save tool; every call that touches a file goes
-// through a SaveFileSystem. What holds at every instant, crashes included:
+// through a dl::FileSystem. What holds at every instant, crashes included:
 // data.dat or data.dat.bak holds the last completed save or the one before it,
 // and nothing here deletes a player's file.
 #pragma once
 #include <string>
 
 #include "game/save/SaveChecksums.h"
-#include "game/save/SaveFileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "game/save/SaveTable.h"
 
 struct SaveFileRead {
@@ -24,13 +25,13 @@ struct SaveFileRead {
 };
 
 // The file as its format reads, whatever its checksum says (tests, inspection).
-SaveFileRead ReadSaveFile(const std::string& path, SaveFileSystem& fs = SystemFileSystem());
+SaveFileRead ReadSaveFile(const std::string& path, dl::FileSystem& fs = dl::SystemFileSystem());
 // The file as the game reads it: a file `sums` does not vouch for is Unreadable
 // (damaged) before its bytes are parsed.
 SaveFileRead ReadCheckedSaveFile(const std::string& path, const SaveChecksums& sums,
-                                 SaveFileSystem& fs = SystemFileSystem());
+                                 dl::FileSystem& fs = dl::SystemFileSystem());
 // The checksum list kept beside `savePath` (see SaveChecksums.h).
-SaveChecksums ReadSaveChecksums(const std::string& savePath, SaveFileSystem& fs = SystemFileSystem());
+SaveChecksums ReadSaveChecksums(const std::string& savePath, dl::FileSystem& fs = dl::SystemFileSystem());
 
 struct SaveFileWrite {
     bool ok = false;
@@ -49,17 +50,11 @@ struct SaveFileWrite {
 // previous file. `keepBackup` false leaves the backup alone: the current file is
 // known to be bad and must not replace a good backup.
 SaveFileWrite WriteSaveFileAtomically(const std::string& path, const std::string& bytes, bool sync,
-                                      bool keepBackup = true, SaveFileSystem& fs = SystemFileSystem());
+                                      bool keepBackup = true, dl::FileSystem& fs = dl::SystemFileSystem());
 
 // Renames `path` to path + ".corrupt-<UTC time>" (a free name, never replacing
 // anything). Returns the new name, or "" with the reason in `error`.
-std::string MoveSaveFileAside(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());
+std::string MoveSaveFileAside(const std::string& path, std::string& error, dl::FileSystem& fs = dl::SystemFileSystem());
 // The same name, but `path` stays where it is (a second link to the file, or a
 // copy where links are not possible).
-std::string KeepSaveFileCopyAside(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());
-
-// Removes path + ".tmp-*" files that no running save is writing: those of
-// processes that are gone, and this process's own (it is not saving while it
-// calls this). Never touches `path`, its backup or files kept aside. Returns how
-// many were removed; a file that cannot be removed is reported in `error`.
-int RemoveStaleTemporaryFiles(const std::string& path, std::string& error, SaveFileSystem& fs = SystemFileSystem());
+std::string KeepSaveFileCopyAside(const std::string& path, std::string& error, dl::FileSystem& fs = dl::SystemFileSystem());

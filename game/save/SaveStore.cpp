@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/FileWrite.h"
 #include "game/save/NrbfWriter.h"
 #include "game/save/SaveChecksums.h"
 #include "game/save/SaveFile.h"
@@ -23,7 +24,7 @@ const SaveText& SharedBoolText(bool value) {
 
 }  // namespace
 
-SaveStore::SaveStore(std::string filePath, SaveFileSystem& fs) : path_(std::move(filePath)), fs_(fs) {}
+SaveStore::SaveStore(std::string filePath, dl::FileSystem& fs) : path_(std::move(filePath)), fs_(fs) {}
 
 std::string SaveStore::FolderPath() const {
     std::filesystem::path folder = std::filesystem::path(path_).parent_path();
@@ -77,7 +78,7 @@ SaveStore::LoadOutcome SaveStore::Load() {
     notSavingBecause_.clear();
     backupCurrentFile_ = true;
     std::string tempError;
-    if (int removed = RemoveStaleTemporaryFiles(path_, tempError, fs_); removed > 0)
+    if (int removed = dl::RemoveStaleTemporaryFiles(path_, tempError, fs_); removed > 0)
         dl::Log::Info("Removed " + std::to_string(removed) + " temporary save file" + (removed == 1 ? "" : "s") +
                       " left by earlier runs");
     if (!tempError.empty()) dl::Log::Error("Cleaning up temporary save files: " + tempError);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "game/save/SaveChecksums.h"
-#include "game/save/SaveFileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "game/save/SaveTable.h"
 #include "game/save/ValueText.h"
 
 class SaveStore {
 public:
-    explicit SaveStore(std::string filePath, SaveFileSystem& fs = SystemFileSystem());
+    explicit SaveStore(std::string filePath, dl::FileSystem& fs = dl::SystemFileSystem());
     // The store of a data folder: the folder followed by FileName().
     static std::string PathInFolder(const std::string& folder) { return folder + FileName(); }
 
@@ -101,7 +101,7 @@ private:
     void ReadChecksums();
 
     std::string path_;
-    SaveFileSystem& fs_;
+    dl::FileSystem& fs_;
     std::vector<KnownKey> knownKeys_;
     std::string notSavingBecause_;
     bool sync_ = true;

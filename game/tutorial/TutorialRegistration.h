@@ -1,5 +1,6 @@
 // Registers the tutorial's component types with their designer fields:
-// "TutorialScript", "TutorialHints" and "TutorialPulse". Called by RegisterGameComponents.
+// "TutorialScript", "TutorialHints" and "TutorialPulse". Called by the program's
+// registration list (app/Registration.cpp).
 #pragma once
 
 void RegisterTutorialComponents();

@@ -2,11 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiSystem.h"
 #include "game/audio/SoundController.h"
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
@@ -93,22 +91,12 @@ void TutorialScript::ListenTouch() {
     game->isPressingLeft = false;
     game->isPressingRight = false;
     if (TutorialStatus == TutorialState::TutorialComplete) return;
-    const dl::Input& input = dl::Input::Get();
-    // A press that began on a button (the pause button, a dialog) never steers.
-    if (input.PointerWentDown()) {
-        dl::UiSystem& ui = dl::UiSystem::Get();
-        pressOnScreens_ = ui.OverlayShowing() || ui.HitTest(input.PointerPosition()).graphic != nullptr;
-    }
-    if (input.PointerHeld() && !pressOnScreens_) {
-        // Integer half of the width: a touch on the middle pixel is the right half.
-        const int half = input.ScreenWidth() / 2;
-        (input.PointerPosition().x < static_cast<float>(half) ? game->isPressingLeft : game->isPressingRight) = true;
-        return;
-    }
-    // The drift keys, pad buttons and the stick stand in for a touch, as they do in the levels.
-    const float steer = input.GamepadSteer();
-    if (steer <= -gamepadThreshold || input.ActionHeld(dl::Action::DriftLeft)) game->isPressingLeft = true;
-    if (steer >= gamepadThreshold || input.ActionHeld(dl::Action::DriftRight)) game->isPressingRight = true;
+    // A press that began on a button (the pause button, a dialog) never steers. A
+    // touch steers alone; without one the drift keys, pad buttons and the stick stand in for it.
+    const SteeringSampler::Sample sample = sampler_.Take(gamepadThreshold);
+    const bool touch = sample.PointerSteers();
+    game->isPressingLeft = touch ? sample.pointerLeft : sample.HandLeft();
+    game->isPressingRight = touch ? sample.pointerRight : sample.HandRight();
 }
 
 void TutorialScript::UpdateTutorial(float dt) {

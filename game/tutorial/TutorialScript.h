@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/i18n/Translate.h"
+#include "game/core/SteeringSampler.h"
 #include "game/tutorial/GroundGrid.h"
 
 namespace dl {
@@ -53,7 +55,7 @@ public:
     // ground there is nothing to see far off, and the car is what the player watches.
     float CameraDistanceScale = 0.5f;
 
-    static constexpr const char* kDoneText = "Congratulations!\nTutorial completed!";
+    static constexpr const char* kDoneText = dl::i18n::TrLater("Congratulations!\nTutorial completed!");
 
     // Takes the car and checks the references; sets everythingSet when all are there.
     void SetUp();
@@ -72,7 +74,7 @@ private:
     void MoveCameraCloser();
     void RestoreCamera();
 
-    bool pressOnScreens_ = false;  // the held press began on a button
+    SteeringSampler sampler_;
     dl::Ref<CameraControl> camera_;
     dl::Vec3 cameraOffset_{};  // the camera's own offset, given back when the tutorial goes
 };

@@ -1,18 +1,21 @@
 #include "game/ui/ControlsScreen.h"
 
+#include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerSettings.h"
 #include "engine/ui/UiActions.h"
 
 namespace {
-constexpr const char* kIdle = "Press a control to change it.";
+constexpr const char* kIdle = dl::i18n::TrLater("Press a control to change it.");
+
+std::string Shown(std::string_view source) { return std::string(dl::i18n::Tr(source)); }
 
 dl::Bindings Current() { return dl::PlayerSettingsStore::Get().controls; }
 }  // namespace
 
 std::string ControlsScreen::KeysText(const dl::Bindings& bindings, dl::Action action, dl::Device device) {
     std::string text;
-    for (dl::Key k : bindings.Of(action, device)) text += (text.empty() ? "" : " / ") + dl::KeyLabel(k);
+    for (dl::Key k : bindings.Of(action, device)) text += (text.empty() ? "" : " / ") + Shown(dl::KeyLabel(k));
     return text.empty() ? "-" : text;
 }
 
@@ -53,15 +56,16 @@ void ControlsScreen::Pick(dl::Action action, dl::Device device) {
     dl::Input::Get().SetKeysCaptured(true);
     Refresh();
     if (dl::Text* t = statusText.Get())
-        t->SetText(std::string(device == dl::Device::Gamepad ? "Press a pad button" : "Press a key") + " for " +
-                   dl::ActionTitle(action) + " (Esc cancels).");
+        t->SetTextFormat(device == dl::Device::Gamepad ? dl::i18n::TrLater("Press a pad button for {0} (Esc cancels).")
+                                                       : dl::i18n::TrLater("Press a key for {0} (Esc cancels)."),
+                         {Shown(dl::ActionTitle(action))});
 }
 
 void ControlsScreen::ResetToDefaults() {
     dl::PlayerSettings s = dl::PlayerSettingsStore::Get();
     s.controls.ResetToDefaults();
     dl::PlayerSettingsStore::Set(s);
-    StopWaiting("Every control is back to its default.");
+    StopWaiting(dl::i18n::TrLater("Every control is back to its default."));
 }
 
 void ControlsScreen::StopWaiting(const std::string& status) {
@@ -89,7 +93,7 @@ void ControlsScreen::FrameStep() {
     const dl::Input& input = dl::Input::Get();
     const dl::Key key = input.LastKeyDown();
     if (key == dl::Key::Escape || input.PointerWentDown()) {
-        StopWaiting("Nothing changed.");
+        StopWaiting(dl::i18n::TrLater("Nothing changed."));
         return;
     }
     if (key == dl::Key::Unknown || dl::IsGamepadButton(key) != (waiting_->device == dl::Device::Gamepad)) return;
@@ -99,9 +103,13 @@ void ControlsScreen::FrameStep() {
     if (!s.controls.Rebind(action, key, &holder)) {
         // Refused: the other action keeps it, and the screen waits for another.
         if (dl::Text* t = statusText.Get())
-            t->SetText(dl::KeyLabel(key) + " is " + dl::ActionTitle(holder) + "'s already. Press another (Esc cancels).");
+            t->SetTextFormat(dl::i18n::TrLater("{0} is {1}'s already. Press another (Esc cancels)."),
+                             {Shown(dl::KeyLabel(key)), Shown(dl::ActionTitle(holder))});
         return;
     }
     dl::PlayerSettingsStore::Set(s);
-    StopWaiting(std::string(dl::ActionTitle(action)) + ": " + KeysText(s.controls, action, waiting_->device) + ".");
+    const dl::Device device = waiting_->device;
+    StopWaiting("");
+    if (dl::Text* t = statusText.Get())
+        t->SetTextFormat("{0}: {1}.", {Shown(dl::ActionTitle(action)), KeysText(s.controls, action, device)});
 }

@@ -1,6 +1,7 @@
 #include "game/ui/GameControlUI.h"
 
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/UiActions.h"
 #include "game/core/GameData.h"
 
@@ -97,7 +98,8 @@ void GameControlUI::ResetGameControlUI() {
         if (dl::Text* t = TutorialText2.Get()) t->color = {1, 1, 1, 1};
     }
     if (dl::Text* objective = objectiveText.Get()) {
-        objective->SetText(GetWorld().Find("BreakingCrate") ? "Break all the\nboxes!" : "Collect all the\ncoins!");
+        objective->SetText(GetWorld().Find("BreakingCrate") ? dl::i18n::TrLater("Break all the\nboxes!")
+                                                             : dl::i18n::TrLater("Collect all the\ncoins!"));
         objective->color = {1, 1, 1, 1};
     }
 }

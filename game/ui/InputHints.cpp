@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Graphic.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string KeysOf(std::string_view actions, const dl::Bindings& bindings, dl::D
             const auto action = static_cast<dl::Action>(i);
             if (name != dl::ActionName(action)) continue;
             const auto& keys = bindings.Of(action, device);
-            if (!keys.empty()) out += dl::KeyLabel(keys.front());
+            if (!keys.empty()) out += dl::i18n::Tr(dl::KeyLabel(keys.front()));
         }
         if (joiner == 0) break;
         out += joiner == '/' ? " / " : ", ";
@@ -35,7 +36,9 @@ std::string InputHints::HintText(const std::vector<std::string>& parts, const dl
         const std::size_t colon = part.find(':');
         if (colon == std::string::npos) continue;
         if (!out.empty()) out += " \u00b7 ";
-        out += KeysOf(std::string_view(part).substr(0, colon), bindings, device) + ": " + part.substr(colon + 1);
+        // The words in the player's language (extract_texts.py takes them from the parts).
+        out += dl::i18n::Fill("{0}: {1}", {KeysOf(std::string_view(part).substr(0, colon), bindings, device),
+                                           dl::i18n::Tr(std::string_view(part).substr(colon + 1))});
     }
     return out;
 }
@@ -49,7 +52,9 @@ void InputHints::FrameStep() {
     const dl::Input& input = dl::Input::Get();
     dl::InputDevice device = input.LastDevice();
     if (device == dl::InputDevice::None) device = dl::InputDevice::Keyboard;
-    if (shown_ && device == shownFor_ && (device == dl::InputDevice::Touch || input.GetBindings() == shownWith_)) return;
+    if (shown_ && device == shownFor_ && shownLanguage_ == dl::i18n::Generation() &&
+        (device == dl::InputDevice::Touch || input.GetBindings() == shownWith_))
+        return;
     Show(device);
 }
 
@@ -58,12 +63,13 @@ void InputHints::Show(dl::InputDevice device) {
     shown_ = true;
     shownFor_ = device;
     shownWith_ = input.GetBindings();
+    shownLanguage_ = dl::i18n::Generation();
     const bool visible = device != dl::InputDevice::Touch;
     std::vector<dl::Graphic*> graphics;
     Object().GetComponentsInChildren(graphics, true);
     for (dl::Graphic* g : graphics) g->SetShown(visible);
     if (!visible) return;
-    if (dl::Text* t = text.Get())
+    if (dl::Text* t = label.Get())
         t->SetText(HintText(parts, shownWith_,
                             device == dl::InputDevice::Gamepad ? dl::Device::Gamepad : dl::Device::Keyboard));
 }

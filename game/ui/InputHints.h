@@ -5,8 +5,11 @@
 // come from the player's controls, so a rebound key shows at once.
 // On the hint's band; `parts` are "actions:words", the actions joined by "+"
 // ("confirm:play", "confirm+back:resume"), "drift" standing for the two drift actions.
-// Before any input a desktop shows the keys; the browser starts as touch (GameSession).
+// The words and the key names that are words show in the player's language, again
+// at once when it changes. Before any input a desktop shows the keys; the browser
+// starts as touch (BrowserLoop).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@
 
 class InputHints : public dl::Component {
 public:
-    dl::Ref<dl::Text> text;
+    dl::Ref<dl::Text> label;
     std::vector<std::string> parts;
 
     // The hint for `device` (Keyboard or Gamepad) with `bindings`.
@@ -32,5 +35,6 @@ private:
     void Show(dl::InputDevice device);
     dl::InputDevice shownFor_ = dl::InputDevice::None;
     dl::Bindings shownWith_;
+    std::uint32_t shownLanguage_ = 0;  // i18n::Generation() when shown
     bool shown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Translate.h"
 #include "game/core/GameData.h"
 
 void LevelInfoUI::UpdateLevelInfo() {
@@ -10,7 +11,7 @@ void LevelInfoUI::UpdateLevelInfo() {
     if (!game) return;
     dl::Log::Info("UpdateLevelInfo called");
     dl::Log::Info("Stage is " + std::to_string(game->currentStage));
-    if (dl::Text* text = LevelNumberText.Get()) text->SetText("LEVEL " + std::to_string(game->currentLevel + 1));
+    if (dl::Text* text = LevelNumberText.Get()) text->SetTextFormat("LEVEL {0}", {std::to_string(game->currentLevel + 1)});
     for (auto* group : {&Stages2, &Stages3, &Stages4})
         if (dl::SceneObject* o = group->Get()) o->SetActive(false);
     const int n = static_cast<int>(game->currentStages.size());

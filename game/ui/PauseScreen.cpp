@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Translate.h"
 #include "game/core/GameData.h"
 
 void PauseScreen::OnEnabled() {
@@ -13,12 +14,14 @@ void PauseScreen::OnEnabled() {
     dl::Text* where = WhereText.Get();
     if (!where || !game) return;
     if (tutorial) {
-        where->SetText("TUTORIAL");
+        where->SetText(dl::i18n::TrLater("TUTORIAL"));
         return;
     }
-    std::string text = "LEVEL " + std::to_string(static_cast<long long>(game->currentLevel) + 1);
+    const std::string level = std::to_string(static_cast<long long>(game->currentLevel) + 1);
     const int stages = static_cast<int>(game->currentStages.size());
     if (stages > 1)
-        text += "  \u00b7  STAGE " + std::to_string(game->currentStage + 1) + " OF " + std::to_string(stages);
-    where->SetText(text);
+        where->SetTextFormat("LEVEL {0}  \u00b7  STAGE {1} OF {2}",
+                             {level, std::to_string(game->currentStage + 1), std::to_string(stages)});
+    else
+        where->SetTextFormat("LEVEL {0}", {level});
 }

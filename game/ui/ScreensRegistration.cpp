@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/ui/Animators.h"
 #include "game/ui/CoinInfo.h"
 #include "game/ui/CrashUIHandler.h"
@@ -17,6 +17,7 @@
 #include "game/ui/StageSuccessUI.h"
 #include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
+#include "game/ui/LanguageRow.h"
 #include "game/ui/UiScaleRow.h"
 #include "game/ui/InputHints.h"
 #include "game/ui/VolumeRow.h"
@@ -111,13 +112,14 @@ void RegisterScreenComponents() {
         .Field("padTexts", &ControlsScreen::padTexts)
         .Field("statusText", &ControlsScreen::statusText);
     ComponentRegistry::Register<InputHints>("InputHints")
-        .Field("text", &InputHints::text)
+        .Field("label", &InputHints::label)
         .Field("parts", &InputHints::parts);
     ComponentRegistry::Register<UiScaleRow>("UiScaleRow").Field("valueText", &UiScaleRow::valueText);
     ComponentRegistry::Register<VolumeRow>("VolumeRow")
         .Field("which", &VolumeRow::which)
         .Field("bar", &VolumeRow::bar)
         .Field("valueText", &VolumeRow::valueText);
+    ComponentRegistry::Register<LanguageRow>("LanguageRow").Field("valueText", &LanguageRow::valueText);
     // The stage screens' fly-by; a fuller effect registered by the effects takes precedence.
     if (!ComponentRegistry::Find("FlyByEffect"))
         ComponentRegistry::Register<FlyByEffect>("FlyByEffect")

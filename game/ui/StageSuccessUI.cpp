@@ -3,8 +3,9 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
+#include "game/car/FlyByEffect.h"
 #include "game/core/GameData.h"
-#include "game/effects/FlyByEffect.h"
 #include "game/ui/ShowText.h"
 
 namespace {
@@ -24,8 +25,8 @@ void StageSuccessUI::OnEnabled() {
     if (dl::SceneObject* fly = flyByEffect.Get()) flyByScript = fly->GetComponent<FlyByEffect>();
     dl::Text* text = stageCompleteTxt.Get();
     if (text && !stageCompleteScript) stageCompleteScript = text->Object().GetComponent<ShowText>();
-    if (text) Announce("STAGE " + std::to_string(game->currentStage + 1) + "\nCOMPLETE");
-    if (dl::Text* level = LevelTxt.Get()) level->SetText("LEVEL " + std::to_string(game->currentLevel + 1));
+    if (text) Announce(dl::i18n::TrFormat("STAGE {0}\nCOMPLETE", {std::to_string(game->currentStage + 1)}));
+    if (dl::Text* level = LevelTxt.Get()) level->SetTextFormat("LEVEL {0}", {std::to_string(game->currentLevel + 1)});
 }
 
 void StageSuccessUI::Announce(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Translate.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
@@ -39,7 +40,7 @@ void SuccessUI::OnEnabled() {
     Show(rateMeDialog, false);
     if (dl::Text* text = LevelSucceededText.Get()) {
         Show(topicItem, true);
-        text->SetText("LEVEL " + std::to_string(game->currentLevel + 1) + "\nSUCCESSFUL!");
+        text->SetTextFormat("LEVEL {0}\nSUCCESSFUL!", {std::to_string(game->currentLevel + 1)});
     }
     game->SaveGameProgress(game->currentLevel + 1);
 
@@ -118,7 +119,7 @@ dl::Sequence SuccessUI::ShowUpgradedLater() {
     Show(carUpgradedView, true);
     if (dl::Text* text = carUpgradeLevelText.Get()) {
         const int level = GameData::data ? GameData::data->currentCarUpgradeStatus : 0;
-        text->SetText("UPGRADE LEVEL " + std::to_string(level));
+        text->SetTextFormat("UPGRADE LEVEL {0}", {std::to_string(level)});
     }
     Show(topicItem, false);
 }

@@ -38,7 +38,9 @@ usr="$scratch/root/usr"
 for f in games/driftline share/driftline/templates/scenes/GameScene.json \
          share/applications/org.driftline.driftline.desktop share/metainfo/org.driftline.driftline.metainfo.xml \
          share/icons/hicolor/256x256/apps/org.driftline.driftline.png share/icons/hicolor/64x64/apps/org.driftline.driftline.png \
-         share/man/man6/driftline.6.gz share/doc/driftline/copyright share/doc/driftline/changelog.gz; do
+         share/man/man6/driftline.6.gz share/doc/driftline/copyright share/doc/driftline/changelog.gz \
+         share/locale/de/LC_MESSAGES/driftline.mo share/locale/pt_BR/LC_MESSAGES/driftline.mo \
+         share/locale/ru/LC_MESSAGES/driftline.mo; do
   [ -e "$usr/$f" ] || fail "the package has no /usr/$f"
 done
 
@@ -57,3 +59,11 @@ if grep -q '"error":true' "$scratch/trace.jsonl"; then
   fail "the installed game logged errors"
 fi
 echo "the installed game ran a headless first run from $usr/share/driftline"
+
+# In a German locale it finds its German catalogue beside itself.
+env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+    XDG_STATE_HOME="$scratch/state" LANG=de_DE.UTF-8 \
+    "$usr/games/driftline" --headless --frames 30 --trace "$scratch/trace-de.jsonl" > "$scratch/run-de.log" 2>&1 \
+  || { cat "$scratch/run-de.log" >&2; fail "the installed game did not run in German"; }
+grep -q '"text":"language: de (' "$scratch/trace-de.jsonl" || fail "the installed game did not load its German catalogue"
+echo "the installed game speaks German in a German locale"

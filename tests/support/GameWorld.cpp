@@ -11,7 +11,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/car/CarCollider.h"
-#include "game/core/Registration.h"
+#include "app/Registration.h"
 #include "game/level/LevelRegistration.h"
 
 namespace dltest {

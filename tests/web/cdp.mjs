@@ -67,9 +67,43 @@ export class Browser {
     return tab;
   }
 
+  // Calls `handler(method, params)` for the Network events of every service worker
+  // this browser starts from now on: each is held at its start until its network is
+  // watched, so that none of its requests goes uncounted.
+  async watchServiceWorkers(handler) {
+    const version = await (await fetch(`http://127.0.0.1:${this.port}/json/version`)).json();
+    const browser = new Browser(null, null);
+    await new Promise((resolve, reject) => {
+      browser.ws = new WebSocket(version.webSocketDebuggerUrl);
+      browser.ws.onopen = resolve;
+      browser.ws.onerror = () => reject(new Error('devtools connection failed'));
+      browser.ws.onmessage = (m) => {
+        const msg = JSON.parse(m.data);
+        if (msg.sessionId && msg.method && msg.method.startsWith('Network.')) handler(msg.method, msg.params);
+        else browser.onMessage(msg);
+      };
+    });
+    browser.on('Target.attachedToTarget', async ({ sessionId, targetInfo, waitingForDebugger }) => {
+      if (targetInfo.type === 'service_worker') {
+        await browser.send('Network.enable', {}, sessionId);
+        // The page's slow connection is the worker's too.
+        if (this.conditions) await browser.send('Network.emulateNetworkConditions', this.conditions, sessionId);
+      }
+      if (waitingForDebugger) await browser.send('Runtime.runIfWaitingForDebugger', {}, sessionId);
+    });
+    await browser.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: true });
+    this.watchers = (this.watchers || []).concat(browser);
+  }
+
   constructor(proc, profile) {
     this.proc = proc; this.profile = profile; this.nextId = 1; this.pending = new Map();
-    this.console = []; this.waiters = []; this.listeners = [];
+    this.console = []; this.waiters = []; this.listeners = []; this.events = new Map();
+  }
+
+  // Calls `handler(params)` for every protocol event `method` from now on.
+  on(method, handler) {
+    if (!this.events.has(method)) this.events.set(method, []);
+    this.events.get(method).push(handler);
   }
 
   connect(url) {
@@ -91,6 +125,7 @@ export class Browser {
       if (msg.error) reject(new Error(msg.error.message)); else resolve(msg.result);
       return;
     }
+    for (const handler of this.events.get(msg.method) || []) handler(msg.params);
     if (msg.method === 'Runtime.consoleAPICalled') {
       const text = msg.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
       this.addLine(text);
@@ -105,9 +140,9 @@ export class Browser {
     this.waiters = this.waiters.filter((w) => { if (w.test(text)) { w.resolve(text); return false; } return true; });
   }
 
-  send(method, params = {}) {
+  send(method, params = {}, sessionId = undefined) {
     const id = this.nextId++;
-    this.ws.send(JSON.stringify({ id, method, params }));
+    this.ws.send(JSON.stringify({ id, method, params, sessionId }));
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
@@ -132,7 +167,8 @@ export class Browser {
   // Downloads at most `bytesPerSecond` (and a small latency), as on a slow connection.
   async throttle(bytesPerSecond) {
     await this.send('Network.enable');
-    await this.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+    this.conditions = { offline: false, latency: 40, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond };
+    await this.send('Network.emulateNetworkConditions', this.conditions);
   }
   async reload() { await this.send('Page.reload', { ignoreCache: true }); }
   async evaluate(expression) {
@@ -151,6 +187,7 @@ export class Browser {
   }
 
   async close() {
+    for (const w of this.watchers || []) try { w.ws.close(); } catch {}
     try { this.ws.close(); } catch {}
     if (!this.proc) return;  // a tab: the browser goes with its first page
     const exited = new Promise((r) => { if (this.proc.exitCode !== null) r(); else this.proc.once('exit', r); });

@@ -3,10 +3,14 @@
 // level's recorded route), the progress survives a reload, one page keeps the
 // progress at a time, the game plays in memory (and says so) without storage, the
 // settings and ?level behave across reloads, the loading bar holds on a slow
-// connection, sound wakes at any input, and a bad address shows the game's own error
-// on the page. The last line is a summary of the checks. With --bench it measures instead: page load to
-// the main menu (median of 5 fresh profiles), the frame median at 1280x720 during
-// play, and the size of the wasm.
+// connection, sound wakes at any input, a browser in another language gets the
+// page's words and the game in it, the address starts free driving and the
+// autopilot, and a bad address shows the game's own error
+// on the page; the quality step goes down with slow frames and back up (quality.mjs).
+// The page's frame figures over the first level's play are printed. The last line
+// is a summary of the checks. With --bench it measures instead: page load to the
+// main menu (median of 5 fresh profiles), the frame figures at 1280x720 over the
+// first level's play (frames.mjs), and the size of the wasm.
 //   node --experimental-websocket tests/web/web_test.mjs PAGE_DIR ROUTES_JSON [--bench]
 import { spawn } from 'node:child_process';
 import { readFileSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -15,6 +19,8 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
 import { decodePng, colourCount } from './png.mjs';
+import { startFrames, stopFrames, describe } from './frames.mjs';
+import { qualityStepTests } from './quality.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, routesFile, mode] = process.argv.slice(2);
@@ -105,8 +111,12 @@ async function tests(base) {
 
     await startStage(b);
     const n = b.console.length;
+    await startFrames(b);
     await playRoute(b, route, 1280, 720);
     const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 60000, n, 'the end of the stage');
+    // The page's own figures over the stage's play, and what the quality step did meanwhile.
+    console.log(`note  1280x720, the first level's play: ${describe(await stopFrames(b))}`);
+    for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('note  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
     check(isState('Success')(end) || isState('StageSuccess')(end), 'the first level\'s route by pointer presses wins the stage: ' + end);
     writeFileSync(join(outDir, 'web-stage-won.png'), await b.screenshot());
     await sleep(2500);  // the level-success screen stores the next level as it opens
@@ -120,6 +130,8 @@ async function tests(base) {
   } finally {
     await b.close();
   }
+
+  await qualityStepTests(base, check, outDir, startStage);
 
   // One page keeps the progress at a time. A second page of the same browser waits
   // and says so; taking over gives it what the first page stored, and the first
@@ -199,15 +211,17 @@ async function tests(base) {
   // A press with no motion before it lands where it happens: the pointer is moved far
   // away first, then the consent notice's button (its middle at 640, 508 in a 1280x720
   // page) is pressed and let go without a move; SDL alone would place the press where
-  // the pointer last was.
+  // the pointer last was. The start-up screen fades out over the menu for a time that
+  // depends on the machine's frame rate, and a press it covers presses nothing: the
+  // whole move-then-press is tried again until the game answers it (each try is a
+  // press with no motion before it) or the time is up.
   const still = await Browser.launch();
   try {
     await still.viewport(1280, 720);
     await still.navigate(base + 'index.html?level=1&dt=0.0166667');
     await still.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
-    await sleep(3000);  // the start-up screen fades out over the menu
     const n = still.console.length;
-    await still.evaluate(`(() => {
+    const pressStill = `(() => {
       const canvas = document.getElementById('canvas');
       canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: 1200, clientY: 100, bubbles: true }));
       requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -216,8 +230,12 @@ async function tests(base) {
         requestAnimationFrame(() => requestAnimationFrame(() => canvas.dispatchEvent(new MouseEvent('mouseup', { ...at, buttons: 0 }))));
       }));
       return true;
-    })()`);
-    const pressed = await still.waitForLine(isState('ReadyToPlay'), 5000, n, 'ReadyToPlay').then(() => true, () => false);
+    })()`;
+    let pressed = false;
+    for (const until = Date.now() + 30000; !pressed && Date.now() < until;) {
+      await still.evaluate(pressStill);
+      pressed = await still.waitForLine(isState('ReadyToPlay'), 1000, n, 'ReadyToPlay').then(() => true, () => false);
+    }
     check(pressed, 'a press with no motion before it presses the button under it');
   } finally {
     await still.close();
@@ -229,10 +247,13 @@ async function tests(base) {
   try {
     await slow.viewport(1280, 720);
     await slow.throttle(12e6);
-    await slow.initScript(`window.dlSamples = []; setInterval(() => {
+    // Sampled every 50 ms and at every move of the bar, so that a last quick step is seen too.
+    await slow.initScript(`window.dlSamples = []; let watched = false; const sample = () => {
       const s = document.getElementById('status'), f = document.getElementById('fill'), p = document.getElementById('press');
-      if (s) window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
-    }, 50);`);
+      if (!s) return;
+      window.dlSamples.push([s.style.display !== 'none', parseFloat(f.style.width) || 0, p.style.display === 'block', !!(window.Module && Module.calledRun)]);
+      if (!watched) { watched = true; new MutationObserver(sample).observe(f, { attributes: true }); new MutationObserver(sample).observe(s, { attributes: true }); }
+    }; setInterval(sample, 50);`);
     const t0 = Date.now();
     await slow.navigate(base + 'index.html');
     await slow.waitForLine(isState('MainMenu'), 120000, 0, 'the main menu on a slow connection');
@@ -278,6 +299,21 @@ async function tests(base) {
     check(/^running(,running)*$/.test(after), 'after Escape first, the next input wakes the sound: ' + after);
   } finally {
     await quiet.close();
+  }
+
+  // A Polish browser: the page's own words and the game in Polish.
+  const polish = await Browser.launch();
+  try {
+    await polish.viewport(1280, 720);
+    await polish.initScript(`Object.defineProperty(navigator, 'languages', { get: () => ['pl-PL', 'pl'] });
+      Object.defineProperty(navigator, 'language', { get: () => 'pl-PL' });`);
+    await polish.navigate(base + 'index.html');
+    await polish.waitForLine((t) => t.includes('language: pl ('), 60000, 0, 'the Polish catalogue');
+    const words = await polish.evaluate("document.getElementById('label').textContent + '|' + document.getElementById('press').textContent");
+    check(words === '\u0141adowanie Driftline\u2026|Naci\u015bnij, aby zacz\u0105\u0107',
+          "the page's words are in the browser's language: " + words);
+  } finally {
+    await polish.close();
   }
 
   // A tab sent to the background pauses the game and silences it at once; back in
@@ -341,6 +377,25 @@ async function tests(base) {
     site.server.kill();
   }
 
+  // The address starts the modes the command line starts on the desktop:
+  // ?free-drive drives freely once the game has loaded, and ?autopilot-levels=1 has
+  // the autopilot play (no input from here) until it has won a level, which ends the run.
+  const modes = await Browser.launch();
+  try {
+    await modes.viewport(1280, 720);
+    await modes.navigate(base + 'index.html?free-drive&dt=0.0166667');
+    const began = await modes.waitForLine((t) => t.includes('Free driving started'), 60000, 0, 'free driving').then(() => true, () => false);
+    check(began, '?free-drive starts free driving once the game has loaded');
+    writeFileSync(join(outDir, 'web-free-drive.png'), await modes.screenshot());
+    const m = modes.console.length;
+    await modes.navigate(base + 'index.html?autopilot-levels=1&level=1&dt=0.0166667');
+    const end = JSON.parse(await modes.waitForLine((t) => t.includes('"event":"end"'), 240000, m, 'the end of the autopilot\'s run'));
+    const won = modes.console.slice(m).find((t) => /autopilot: level 0 .* won/.test(t));
+    check(end.reason === 'autopilot' && won, `?autopilot-levels=1 has the autopilot win a level and end the run (${end.reason}; ${won})`);
+  } finally {
+    await modes.close();
+  }
+
   const bad = await Browser.launch();
   try {
     await bad.navigate(base + 'index.html?frames=abc');
@@ -353,6 +408,137 @@ async function tests(base) {
   }
 }
 
+// The first download and the content that comes after it. A first visit up to the
+// main menu moves at most 6 MB over the wire (the page's own requests, as the
+// DevTools protocol counts them), the later levels then arrive in the background;
+// a level asked for before its file is here shows that it is loading, says so when
+// a download fails, tries again and is played once it is here; after a complete
+// first visit the service worker keeps every level, and a later level plays offline.
+const FIRST_DOWNLOAD_LIMIT = 6e6;
+const laterFiles = () => readFileSync(join(pageDir, '..', 'later-files.txt'), 'utf8').trim().split('\n').length;
+const isLog = (text) => (t) => t.includes('"event":"log"') && t.includes(text);
+
+// Bytes on the wire (encoded, headers included) of every request the page and its
+// service worker finish from now on, with the time of each, so that a figure can be
+// taken at any moment. What the worker answers from its cache or passes on shows
+// on the page's side with no bytes; its own requests count on its side.
+async function countBytes(b) {
+  const done = [];
+  const finished = (p) => done.push([Date.now(), p.encodedDataLength]);
+  await b.send('Network.enable');
+  b.on('Network.loadingFinished', finished);
+  await b.watchServiceWorkers((method, p) => { if (method === 'Network.loadingFinished') finished(p); });
+  return (until = Infinity) => done.filter(([t]) => t <= until).reduce((sum, [, n]) => sum + n, 0);
+}
+
+async function firstVisit(base, bytesPerSecond) {
+  const b = await Browser.launch();
+  try {
+    await b.viewport(1280, 720);
+    const bytes = await countBytes(b);
+    if (bytesPerSecond) await b.throttle(bytesPerSecond);
+    const t0 = Date.now();
+    await b.navigate(base + 'index.html?level=1');
+    await b.waitForLine(isState('MainMenu'), 240000, 0, 'the main menu');
+    const menu = Date.now();
+    const all = await b.waitForLine((t) => t.includes('later content files are here'), 240000, 0, 'the later content').then(() => Date.now(), () => 0);
+    return { menuMs: menu - t0, menuBytes: bytes(menu), allMs: all ? all - t0 : 0, allBytes: all ? bytes(all) : 0, b };
+  } catch (e) {
+    await b.close();
+    throw e;
+  }
+}
+
+async function laterContent(base) {
+  const routes = JSON.parse(readFileSync(routesFile, 'utf8'));
+  const first = await firstVisit(base, 0);
+  try {
+    check(first.menuBytes <= FIRST_DOWNLOAD_LIMIT, `a first visit moves ${(first.menuBytes / 1e6).toFixed(2)} MB up to the main menu (at most ${FIRST_DOWNLOAD_LIMIT / 1e6} MB), in ${first.menuMs} ms`);
+    const failed = first.b.console.filter((t) => t.includes('could not be fetched'));
+    check(first.allMs > 0 && !failed.length, `the ${laterFiles()} later content files arrive in the background, none failing${failed.length ? ' (' + failed[0] + ')' : ''} (${(first.allBytes / 1e6).toFixed(2)} MB in all, ${first.allMs} ms after the start)`);
+  } finally {
+    await first.b.close();
+  }
+
+  // Level 11's file is held back, then fails once; the level shows that it is on its
+  // way and why the download failed, is fetched again, and is played once it is here.
+  const b = await Browser.launch();
+  try {
+    await b.viewport(1280, 720);
+    await b.send('Network.enable');
+    await b.send('Network.setBypassServiceWorker', { bypass: true });
+    await b.send('Fetch.enable', { patterns: [{ urlPattern: '*/content/templates/LevelPort_002.json*' }] });
+    let asked = 0;
+    const held = new Promise((resolve) => b.on('Fetch.requestPaused', (p) => {
+      if (++asked === 1) resolve(p.requestId);
+      else b.send('Fetch.continueRequest', { requestId: p.requestId });
+    }));
+    await b.navigate(base + 'index.html?level=11&dt=0.0166667');
+    await b.waitForLine(isLog('level template \\"LevelPort_002\\" is on its way'), 60000, 0, 'level 11 on its way');
+    await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    const id = await held;
+    await sleep(3000);  // the start-up screen fades out over the menu
+    writeFileSync(join(outDir, 'web-level-loading.png'), await b.screenshot());
+    const steered = b.console.length;
+    await startStage(b);
+    await b.pointer('mousePressed', 1000, 400);
+    await sleep(800);
+    await b.pointer('mouseReleased', 1000, 400);
+    check(!b.console.slice(steered).some(isState('Playing')), 'a level on its way does not start when steered');
+    const failed = b.console.length;
+    await b.send('Fetch.failRequest', { requestId: id, errorReason: 'ConnectionReset' });
+    const said = await b.waitForLine(isLog('could not be fetched'), 10000, failed, 'the failed download said').then((t) => JSON.parse(t).text, () => '');
+    check(/LevelPort_002.*could not be fetched: no connection to the server/.test(said), 'a failed download is said: ' + said);
+    writeFileSync(join(outDir, 'web-level-download-failed.png'), await b.screenshot());
+    await b.waitForLine(isLog('level template \\"LevelPort_002\\" is here'), 20000, failed, 'level 11 after the retry');
+    const built = await b.waitForLine(isLog('new level instantiation successful'), 10000, failed, 'level 11 built').then(() => true, () => false);
+    check(asked === 2 && built, `level 11 is fetched again and built (${asked} requests)`);
+    const n = b.console.length;
+    await playRoute(b, routes.LevelPort_002[0].win, 1280, 720);
+    const end = await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 90000, n, 'the end of the stage');
+    check(isState('Success')(end) || isState('StageSuccess')(end), 'level 11, once here, plays: its route wins the stage: ' + end);
+  } finally {
+    await b.close();
+  }
+
+  // After a complete first visit every level is kept; offline, a later level plays.
+  const site = await serve();
+  const off = await Browser.launch();
+  try {
+    await off.viewport(1280, 720);
+    await off.navigate(site.base + 'index.html?level=1');
+    await off.waitForLine((t) => t.includes('later content files are here'), 120000, 0, 'the later content');
+    const want = 8 + laterFiles();
+    const kept = await off.evaluate(`navigator.serviceWorker.ready.then(async () => {
+      for (let i = 0; i < 300; ++i) {
+        for (const name of await caches.keys()) {
+          const n = (await (await caches.open(name)).keys()).length;
+          if (n >= ${want}) return n;
+        }
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return 0;
+    })`);
+    check(kept >= want, `after a complete first visit the service worker keeps all ${want} files, every level among them (${kept})`);
+    site.server.kill();
+    await sleep(300);
+    const m = off.console.length;
+    await off.navigate(site.base + 'index.html?level=40&dt=0.0166667');
+    const here = await off.waitForLine(isLog('new level instantiation successful'), 60000, m, 'level 40 offline').then(() => true, () => false);
+    await off.waitForLine(isState('MainMenu'), 60000, m, 'the main menu offline');
+    await sleep(3000);
+    await startStage(off);
+    const p = off.console.length;
+    await off.pointer('mousePressed', 1000, 400);
+    const playing = await off.waitForLine(isState('Playing'), 10000, p, 'play offline').then(() => true, () => false);
+    await off.pointer('mouseReleased', 1000, 400);
+    check(here && playing, 'offline after a complete first visit, level 40 is built and plays');
+  } finally {
+    await off.close();
+    site.server.kill();
+  }
+}
+
 async function bench(base) {
   const loads = [];
   for (let i = 0; i < 5; ++i) {
@@ -360,19 +546,17 @@ async function bench(base) {
     try {
       await b.viewport(1280, 720);
       const t0 = Date.now();
-      await b.navigate(base + 'index.html?level=1');
+      await b.navigate(base + 'index.html?level=1&dt=0.0166667');  // the route's frames hold
       await b.waitForLine(isState('MainMenu'), 60000);
       loads.push(Date.now() - t0);
       if (i === 0) {
         await startStage(b);
-        // Frame times during play, from the page's own clock.
-        const times = await b.evaluate(`new Promise((resolve) => {
-          const t = []; let last = performance.now();
-          const f = (now) => { t.push(now - last); last = now; if (t.length < 301) requestAnimationFrame(f); else resolve(t.slice(1)); };
-          requestAnimationFrame(f);
-        })`);
-        times.sort((a, c) => a - c);
-        console.log(`frame median ${times[Math.floor(times.length / 2)].toFixed(2)} ms, p95 ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms (1280x720, playing)`);
+        const n = b.console.length;
+        await startFrames(b);
+        await playRoute(b, JSON.parse(readFileSync(routesFile, 'utf8')).LevelCity_001[0].win, 1280, 720);
+        await b.waitForLine((t) => isState('Success')(t) || isState('StageSuccess')(t) || isState('Failed')(t), 90000, n, 'the end of the stage');
+        console.log(`1280x720, the first level's play: ${describe(await stopFrames(b))}`);
+        for (const t of b.console.filter((t) => t.includes('quality: '))) console.log('  since the page opened: ' + /quality: [^"]*/.exec(t)[0]);
       }
     } finally {
       await b.close();
@@ -380,6 +564,13 @@ async function bench(base) {
   }
   loads.sort((a, c) => a - c);
   console.log(`page load to the main menu: median ${loads[2]} ms of ${loads.join(', ')}`);
+  // The first visit's bytes on the wire and its time to the main menu, on this
+  // machine's own connection and on a 1.6 Mbit/s one.
+  for (const [what, rate] of [['unthrottled', 0], ['1.6 Mbit/s', 1.6e6 / 8]]) {
+    const v = await firstVisit(base, rate);
+    await v.b.close();
+    console.log(`first visit (${what}): ${(v.menuBytes / 1e6).toFixed(2)} MB on the wire, ${(v.menuMs / 1000).toFixed(1)} s to the main menu; the later content: ${(v.allBytes / 1e6).toFixed(2)} MB in all by ${(v.allMs / 1000).toFixed(1)} s`);
+  }
   const wasm = readFileSync(join(pageDir, 'driftline.wasm'));
   console.log(`wasm ${(wasm.length / 1e6).toFixed(2)} MB, ${(gzipSync(wasm).length / 1e6).toFixed(2)} MB gzipped; data ${(statSync(join(pageDir, 'driftline.data')).size / 1e6).toFixed(2)} MB`);
 }
@@ -387,7 +578,10 @@ async function bench(base) {
 const { server } = await serve().then((s) => { globalThis.base = s.base; return s; });
 try {
   if (mode === '--bench') await bench(globalThis.base);
-  else await tests(globalThis.base);
+  else {
+    await tests(globalThis.base);
+    await laterContent(globalThis.base);
+  }
 } catch (e) {
   console.log('FAIL  ' + e.message);
   failures++;

@@ -15,11 +15,17 @@ CURVES = {
     "both_ways": [(0, 0.0), (2, 0.5), (15, 0.75), (79, 0.95)],  # a drift turns the other way than the last
     "s_bend": [(0, 0.0), (24, 0.0), (40, 0.2), (79, 0.4)],  # ...straight into it, with no straight between
     "walls": [(0, 0), (1, 1), (20, 2), (50, 3), (79, 4)],  # deadly walls across the way ahead
+    "street_walls_less": [(0, 0), (20, 0), (50, 1), (66, 1), (79, 2)],  # ...fewer where blocks line the streets
     "cones": [(0, 1), (30, 4), (79, 7)],
     "barrels": [(0, 0), (3, 1), (40, 2), (79, 4)],
-    "closeness": [(0, 1.25), (40, 1.0), (79, 0.85)],  # deadly walls' least distance, times 4.5 units
-    "turn_gap": [(0, 3.0), (20, 3.0), (30, 0.0), (79, 0.0)],  # units more room for walls at turns
-    "small_room": [(0, 3.0), (20, 3.0), (30, 0.0), (79, 0.0)],  # units more between the line and cones, barrels
+    # Later levels grow harder by more hazards, not by less room round each: a person's
+    # turn starts and ends a little off, and the walls ahead of a turn and the blocks
+    # beside the way are what wreck a late or early hold.
+    "closeness": [(0, 1.25), (40, 1.0), (79, 1.0)],  # deadly walls' least distance, times 4.5 units
+    "turn_gap": [(0, 3.0), (79, 3.0)],  # units more room for walls at turns
+    "small_room": [(0, 3.0), (20, 3.0), (30, 1.5), (79, 1.5)],  # units more between the line and cones, barrels
+    "fence_room": [(0, 0.0), (20, 0.0), (30, 4.0), (79, 4.0)],  # units more between the route and the fence
+    "block_room": [(0, 0.0), (20, 0.0), (30, 1.5), (79, 2.0)],  # units more between the line and street blocks
     "street_blocks": [(0, 0.35), (20, 0.6), (30, 1.0), (79, 1.0)],  # share of the street's block places built
     "crates": [(0, 0.0), (1, 0.3), (79, 0.35)],  # share of crate stages
     "forklift": [(0, 0.0), (9, 0.4), (79, 0.6)],  # chance of a forklift in a stage
@@ -29,8 +35,12 @@ CURVES = {
 # from this level index on the fence round a stage is deadly.
 DEADLY_FENCE_FROM = 10
 
-# A breather now and then: these levels get one stage fewer than the curve says.
+# A breather now and then: these levels get one stage fewer than the curve says, and
+# the hazards of a level BREATHER_EASE places earlier.
 BREATHERS = {12, 27, 38, 52, 66}
+BREATHER_EASE = 12
+HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
+                 "street_blocks", "forklift")
 
 # Places change how a stage is made, not how hard it is.
 PLACE_RULES = {
@@ -61,6 +71,7 @@ def row(index):
     stages = int(round(r["stages"]))
     if index in BREATHERS:
         stages -= 1
+        r.update({name: value(name, index - BREATHER_EASE) for name in HAZARD_CURVES})
     r["stages"] = max(1, min(4, stages))
     r["deadly_fence"] = index >= DEADLY_FENCE_FROM
     return r

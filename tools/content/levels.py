@@ -39,9 +39,12 @@ class Course:
     put round them."""
 
     def __init__(self, segments, theme, rng, walls=1, side_walls=True, cones=2, barrels=1, forklift=False,
-                 crates=False, closeness=1.0, deadly_fence=True, turn_gap=0.0, street_blocks=1.0, small_room=0.0):
+                 crates=False, closeness=1.0, deadly_fence=True, turn_gap=0.0, street_blocks=1.0, small_room=0.0,
+                 fence_room=0.0, block_room=0.0):
         self.segments = segments
         self.small_room = small_room
+        self.fence_room = fence_room
+        self.block_room = block_room
         self.street_blocks = street_blocks
         self.turn_gap = turn_gap
         self.deadly_fence = deadly_fence
@@ -65,7 +68,7 @@ class Course:
         return [frames for key, frames in self.segments if key != "S"]
 
     def make(self, where):
-        s = st.Stage(self.script(), self.theme, self.closeness, self.deadly_fence)
+        s = st.Stage(self.script(), self.theme, self.closeness, self.deadly_fence, self.fence_room)
         frame = sum(n for n, _ in TAP)
         spans = []  # (key, first frame, end frame) of each segment
         for key, frames in self.segments:
@@ -125,7 +128,7 @@ class Course:
                 for f in range(a + 12, b, 44):
                     # Out of a turn and into the next one the car's line is least sure:
                     # the blocks there stand turn_gap further out.
-                    wider = self.turn_gap if f - a < 40 or b - f < 40 else 0.0
+                    wider = (self.turn_gap if f - a < 40 or b - f < 40 else 0.0) + self.block_room
                     for side in (-1, 1):
                         length = rng.uniform(6.0, 9.0)
                         if self.street_blocks < 1 and rng.random() >= self.street_blocks:  # open early streets
@@ -207,11 +210,13 @@ def course_for(r, place, rng, stage_no, stages, crates, easy=False):
         if keep or sbend or rng.random() < r["both_ways"]:
             side = other(side)
     forklift = rng.random() < r["forklift"] * rules.get("forklift_factor", 1.0)
-    return Course(segments, theme, rng, walls=int(round(r["walls"])), side_walls=rules["side_walls"] and not easy,
+    walls = r["walls"] - (r["street_walls_less"] if rules["side_walls"] else 0.0)
+    return Course(segments, theme, rng, walls=int(round(walls)), side_walls=rules["side_walls"] and not easy,
                             cones=int(round(r["cones"])), barrels=int(round(r["barrels"])), forklift=forklift,
                             crates=crates, closeness=r["closeness"], deadly_fence=r["deadly_fence"],
                             turn_gap=r["turn_gap"], street_blocks=r["street_blocks"],
-                            small_room=r["small_room"])
+                            small_room=r["small_room"], fence_room=r["fence_room"],
+                            block_room=r["block_room"])
 
 
 def heading_spread(path):

@@ -20,7 +20,7 @@ def hint_text(value, parts, y=40):
     `parts` ("confirm:play", ...) let InputHints write them in the keys or buttons in use;
     `value` is how they read with the standing keys."""
     return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel"),
-                                       comp("InputHints", text="KeyHint/Text", parts=parts)],
+                                       comp("InputHints", label="KeyHint/Text", parts=parts)],
                 children=[node("Text", components=[stretch(), text(value, 16, MUTED)])])
 
 
@@ -59,10 +59,11 @@ def steering_controls():
             node(side + "Hint", components=[at(BOTTOM, (0, 170), (190, 120))], children=[
                 node("Bar", components=[at(BOTTOM, (0, 8), (150, 6)), image(WHITE), drop_shadow(2)]),
                 # A picture, not a text: the fade takes every image of a hint and its first text.
-                node("Arrow", components=[at(TOP, (0, -34), (64, 64)),
+                node("Arrow", components=[at(TOP, (0, -30), (64, 64)),
                                           image(WHITE, "hint_arrow_left" if left else "hint_arrow_right",
                                                 preserveAspect=True), drop_shadow(2)]),
-                node("Caption", components=[at(BOTTOM, (0, 36), (190, 40)),
+                # Room for two lines: a long caption wraps rather than reach toward the road.
+                node("Caption", components=[at(BOTTOM, (0, 35), (160, 46)),
                                             text("HOLD " + side.upper(), 22, WHITE, bold=True), outline(2)]),
             ]),
         ])
@@ -193,7 +194,7 @@ def pause_screen():
                      "let go to straighten up.", 22, MUTED, min_size=14)]),
             # Inside the panel: below it lies the objective of the stage.
             label("KeyHint", "Enter, Esc: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED,
-                  effects=[comp("InputHints", text="Panel/KeyHint", parts=["confirm+back:resume"])]),
+                  effects=[comp("InputHints", label="Panel/KeyHint", parts=["confirm+back:resume"])]),
         ]),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34),
@@ -340,9 +341,9 @@ def controls_panel():
         rows.append(node(row, components=[rect((0, 1), (1, 1), position=(0, -130 - 56 * i), size=(-40, 52))], children=[
             node("Caption", components=[rect((0, 0), (0.34, 1), position=(8, 0), size=(-8, 0)),
                                         text(title, 17, WHITE, bold=True, align="middleLeft", wrap=False)]),
-            button("Keys", "A", rect((0.34, 0.5), (0.68, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
+            button("Keys", "-", rect((0.34, 0.5), (0.68, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
                    style="secondary", size=17),
-            button("Pad", "LB", rect((0.68, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
+            button("Pad", "-", rect((0.68, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
                    style="secondary", size=17),
         ]))
     return panel("Controls", at(CENTER, (0, 0), (400, 580)), active=False, extra=[comp("ScaleToFit", margin=12)],
@@ -360,6 +361,23 @@ def controls_panel():
     ])
 
 
+def language_row(y):
+    """The language: the caption, then the language in use by its own name between a
+    button for the one before and one for the one after."""
+    path = "Panel/LanguageRow"
+    return node("LanguageRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
+                                           comp("LanguageRow", valueText=path + "/Value")], children=[
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
+                                    text("LANGUAGE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
+        button("Previous", "\u2039", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)),
+               "LanguageRow.Previous", style="secondary", size=34),
+        node("Value", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 44)),
+                                  text("System", 18, WHITE, bold=True, wrap=False)]),
+        button("Next", "\u203a", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), "LanguageRow.Next",
+               style="secondary", size=34),
+    ])
+
+
 def settings_view():
     # The shadows row comes last: it is shown on Android only.
     rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -96, "Panel/SoundRow"),
@@ -369,9 +387,10 @@ def settings_view():
             volume_row("MusicVolumeRow", "MUSIC VOL", 1, -320, "Panel/MusicVolumeRow"),
             volume_row("EffectsVolumeRow", "FX VOL", 2, -376, "Panel/EffectsVolumeRow"),
             drift_guide_row(-432),
-            ui_scale_row(-488),
-            controls_row(-544),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -600, "Panel/ShadowsRow")]
+            language_row(-488),
+            ui_scale_row(-544),
+            controls_row(-600),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -656, "Panel/ShadowsRow")]
     keys = ["Controls/%s/Keys/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
     pads = ["Controls/%s/Pad/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
     return screen_root("SettingsView", components=[
@@ -380,8 +399,9 @@ def settings_view():
              statusText="Controls/Status"),
     ], children=[
         scrim(),
-        # Kept inside the screen at the player's largest UI scale.
-        panel("Panel", at(CENTER, (0, 0), (400, 770)), extra=[comp("ScaleToFit", margin=12)], children=[
+        # Eleven rows; kept inside the screen on short screens and at the player's
+        # largest UI scale.
+        panel("Panel", at(CENTER, (0, 0), (400, 830)), extra=[comp("ScaleToFit", margin=12)], children=[
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
             button("Terms", "Terms of service", at(BOTTOM, (-92, 112), (168, 44)), "UIHandler.LaunchTermsOfService",

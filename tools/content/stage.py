@@ -127,8 +127,9 @@ def rects_overlap(a, b, margin):
 
 
 class Stage:
-    def __init__(self, script, theme=CITY, closeness=1.0, deadly_fence=True):
+    def __init__(self, script, theme=CITY, closeness=1.0, deadly_fence=True, fence_room=0.0):
         self.script = script
+        self.fence_margin = FENCE_MARGIN + fence_room
         self.theme = theme
         # A plain fence only marks the area: the car passes it unhurt and may come back.
         self.deadly_fence = deadly_fence
@@ -279,7 +280,7 @@ class Stage:
         pts = self.route() + [(0.0, 0.0)]
         xs = [p[0] for p in pts]
         zs = [p[1] for p in pts]
-        m = FENCE_MARGIN
+        m = self.fence_margin
         return (min(xs) - m, min(zs) - m, max(xs) + m, max(zs) + m)
 
     def hazards(self):

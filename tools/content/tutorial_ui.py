@@ -83,8 +83,11 @@ def side_hint(name, left):
                                        size=(84, 84)),
                                   image(GOLD, "hint_arrow_left" if left else "hint_arrow_right",
                                         preserveAspect=True)]),
-        node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(200, 34))]
-             # Edged, so that it reads at the smallest UI scale over the bright ground too.
+        # On a plate of its own and edged, so that it reads over the lit half at any size
+        # and at the smallest UI scale.
+        node("HoldPlate", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(216, 40)),
+                                      image((0.04, 0.05, 0.08, 0.6), "panel")]),
+        node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(204, 34))]
              + text("HOLD %s" % word, 28, GOLD, bold=True) + [outline(2)]),
         banner("Words", "DRIFT %s" % word,
                "Touch and HOLD the %s half of the screen for %d seconds: the car drifts %s."
@@ -110,7 +113,7 @@ def overlay():
                                           image((0.04, 0.05, 0.08, 0.6))], children=[
         node("Title", components=[rect((0, 1), (1, 1), position=((TITLE_LEFT - 12) / 2, -16),
                                        size=(-TITLE_LEFT - 12, 64), pivot=(0.5, 1))]
-             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=18, wrap=False)),
+             + text("WELCOME TO DRIFTLINE!", 44, GOLD, bold=True, min_size=18)),
         node("Lines", components=[rect((0, 0), (1, 1), position=(0, -24), size=(-32, -100))]
              + text("Your car drives by itself.\nYou only steer: hold one side of the screen to drift "
                     "that way, let go to straighten up.", 26, WHITE, min_size=14)),

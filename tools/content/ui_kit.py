@@ -139,7 +139,8 @@ def toggle_row(name, caption, op, y, path, active=None):
             node("Label", components=[stretch(), text("ON", 18, (0.02, 0.12, 0.05, 1), bold=True)])]),
     ])
     return node(name, active=active, components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56))], children=[
-        node("Caption", components=[rect((0, 0), (1, 1), position=(12, 0), size=(-24, 0)),
+        # The caption stops short of the switch, so a long one shrinks or wraps beside it.
+        node("Caption", components=[rect((0, 0), (1, 1), position=(-45, 0), size=(-138, 0)),
                                     text(caption, 24, WHITE, bold=True, align="middleLeft")]),
         switch,
     ])
@@ -165,7 +166,7 @@ def volume_row(name, caption, kind, y, path):
     return node(name, components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
                                   comp("VolumeRow", which=kind, bar=path + "/Bar", valueText=path + "/Bar/Value")],
                 children=[
-        node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
                                     text(caption, 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
         button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), op + ".Down",
                style="secondary", size=26),

@@ -53,17 +53,20 @@ bool RunScreenshot(Window& window, World& world, const FrameStep& step, int fram
         return false;
     }
     window.SetFrameLimit(false);
+    window.SetQualityStep(false);  // the picture of the best level, however slow its frames
     Texture picture;
     for (int i = 0; i < frames; ++i) {
         if (!window.PumpEvents(&world)) {
             error = "the window was closed after " + std::to_string(i) + " frames";
             window.SetFrameLimit(true);
+            window.SetQualityStep(true);
             return false;
         }
         if (step) step();
         window.DrawFrame(world, i == frames - 1 ? &picture : nullptr);
     }
     window.SetFrameLimit(true);
+    window.SetQualityStep(true);
     if (picture.Width() == 0) {
         error = "the last frame could not be read back";
         return false;
@@ -74,6 +77,7 @@ bool RunScreenshot(Window& window, World& world, const FrameStep& step, int fram
 FrameTimes RunFrameBench(Window& window, World& world, const FrameStep& step, int frames) {
     using Clock = std::chrono::steady_clock;
     window.SetFrameLimit(false);
+    window.SetQualityStep(false);  // the frames of one fixed picture
     std::vector<double> ms, cpu;
     ms.reserve(static_cast<size_t>(std::max(frames, 0)));
     cpu.reserve(ms.capacity());
@@ -88,6 +92,7 @@ FrameTimes RunFrameBench(Window& window, World& world, const FrameStep& step, in
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     window.SetFrameLimit(true);
+    window.SetQualityStep(true);
     return SummarizeFrameTimes(std::move(ms), std::move(cpu));
 }
 

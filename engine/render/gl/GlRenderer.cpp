@@ -133,7 +133,7 @@ void GlRenderer::LightView(View& v) const {
         v.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
         v.ambient = light->ambientColor;
         v.groundAmbient = light->groundAmbientColor;
-        v.shadows = light->shadows && RenderSettings::ShadowsEnabled();
+        v.shadows = light->shadows && shadowsDrawn_ && RenderSettings::ShadowsEnabled();
     } else {
         // No light in the scene: a plain one from above, so shapes still read.
         v.toLight = Vec3{0.35f, 0.85f, -0.4f}.Normalized();

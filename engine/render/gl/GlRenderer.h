@@ -81,11 +81,17 @@ public:
     long long ScenePixelBudget() const { return sceneBudget_; }
     // The size the scene was last drawn at.
     SceneSize LastSceneSize() const { return lastSceneSize_; }
+    // Where the window is a whole multiple of that size, each scene pixel is copied
+    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks).
+    void SetWholePixelBlocks(bool on) { sceneTarget_.SetWholePixelBlocks(on); }
+    bool WholePixelBlocks() const { return sceneTarget_.WholePixelBlocks(); }
 
     // The shadow map's side in texels (2048 to begin with); it covers the same
     // ground whatever its size, so fewer texels give coarser shadow edges.
     void SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 64, 8192); }
     int ShadowMapSize() const { return shadowMapSize_; }
+    // Off: no shadows whatever the settings say (the quality step's last resort).
+    void SetShadowsDrawn(bool on) { shadowsDrawn_ = on; }
 
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
@@ -165,6 +171,7 @@ private:
     GLuint sceneFbo_ = 0;  // where the scene's passes draw: the window's (0) or sceneTarget_
     long long sceneBudget_ = 0;
     int shadowMapSize_ = 2048;
+    bool shadowsDrawn_ = true;
     SceneSize lastSceneSize_;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceBytes_ = 0;

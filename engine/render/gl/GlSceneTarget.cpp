@@ -23,6 +23,13 @@ SceneSize SceneSizeWithin(int width, int height, long long budget) {
     return s;
 }
 
+int WholeScale(SceneSize scene, int width, int height) {
+    if (scene.width <= 0 || scene.height <= 0 || width <= 0 || height <= 0) return 0;
+    if (width % scene.width != 0 || height % scene.height != 0) return 0;
+    const int k = width / scene.width;
+    return k >= 2 && height / scene.height == k ? k : 0;
+}
+
 namespace {
 // One triangle over the whole screen, from the vertex index alone.
 const char* const kStretchVertex = R"(#version 330 core
@@ -72,6 +79,7 @@ bool GlSceneTarget::Prepare(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    filter_ = GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -99,11 +107,20 @@ void GlSceneTarget::StretchToWindow(int width, int height) {
     stretch_.Set("uScene", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
+    const bool blocks = wholeBlocks_ && WholeScale({width_, height_}, width, height) > 0;
+    SetFilter(blocks ? GL_NEAREST : GL_LINEAR);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GlSceneTarget::SetFilter(GLint filter) {
+    if (filter == filter_) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    filter_ = filter;
 }
 
 }  // namespace dl

@@ -1,28 +1,24 @@
 #include "engine/render/gl/Window.h"
 
 #include <SDL2/SDL.h>
-#if defined(__EMSCRIPTEN__)
-#include <emscripten/html5.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlEventInput.h"
+#include "engine/platform/Host.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/SdlInput.h"
 
 namespace dl {
-
-struct Window::Pads {
-    std::vector<SDL_GameController*> open;
-};
 
 bool IsSoftwareRendererName(const std::string& r) {
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
@@ -126,8 +122,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Whether the GL rasterises on the CPU is asked of a tiny hidden window first: a
     // multisampled window of full size only to find that out would hold its samples
     // in main memory meanwhile (32 bytes a pixel at 4x, 66 MB at 1920x1080).
+    // A browser's page names the renderer before any context is made, and needs no
+    // probe: there every context of the canvas is its first one, with the first
+    // one's attributes, so a probe without samples would leave the game without any.
     int firstSamples = options.msaaSamples;
-    if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
+    const char* named = std::getenv("DRIFTLINE_GL_RENDERER");
+    if (firstSamples > 0 && !options.msaaOnSoftwareGl && named && *named) {
+        if (IsSoftwareRendererName(named)) firstSamples = 0;
+    } else if (firstSamples > 0 && !options.msaaOnSoftwareGl) {
         setAttributes(0);
         if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
             if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
@@ -177,17 +179,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         // stretched (the HUD stays sharp), and the shadow map, cleared and filled
         // every frame, has a quarter of the texels (edges a little coarser).
         // A multisampled window keeps its own size: a stretch would lose the samples.
+        // At a whole scale (1920x1080 over 960x540) the stretch copies each scene
+        // pixel to its 2x2 block instead of filtering: a bilinear read of every
+        // window pixel was about a seventh of the CPU time of a frame.
         int samples = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
-        if (samples <= 0) w->renderer_->SetScenePixelBudget(options.softwareScenePixels);
+        w->renderer_->SetWholePixelBlocks(true);
         w->renderer_->SetShadowMapSize(1024);
+        w->qualityAllowed_ = options.qualityStepOnSoftwareGl;
+        w->quality_.Start(*w->renderer_, w->qualityAllowed_, samples <= 0 ? options.softwareScenePixels : -1, 1024);
     }
-#if defined(__EMSCRIPTEN__)
-    w->HearPageButtons();
-#endif
-    w->pads_ = std::make_unique<Pads>();
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) w->OpenGamepad(i);
+    host::ListenForPagePresses();
+    w->input_ = std::make_unique<SdlEventInput>(options.gamepadDeadZone);
     w->RefreshSize();
     Log::Info(std::string("window: ") + std::to_string(w->drawableW_) + "x" + std::to_string(w->drawableH_) +
               " pixels, " + ContextRendererName() + ", driver " + driver +
@@ -195,35 +198,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return w;
 }
 
-#if defined(__EMSCRIPTEN__)
-namespace {
-// In window points, as SDL's own motion events are (the canvas may be drawn scaled).
-EM_BOOL HeardPageButton(int, const EmscriptenMouseEvent* e, void* user) {
-    if (e->button > 2) return EM_FALSE;  // SDL sends the left, middle and right buttons only
-    auto* heard = static_cast<std::vector<std::pair<float, float>>*>(user);
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(window, &w, &h);
-    const double sx = cssW > 0 ? w / cssW : 1, sy = cssH > 0 ? h / cssH : 1;
-    if (heard->size() < 64) heard->emplace_back(static_cast<float>(e->targetX * sx), static_cast<float>(e->targetY * sy));
-    return EM_FALSE;  // SDL's own handler takes the event as well
-}
-}  // namespace
-
-void Window::HearPageButtons() {
-    // The same targets as SDL's handlers (the canvas for presses, the document for
-    // releases), so that each of its button events has one place here.
-    emscripten_set_mousedown_callback("#canvas", &pageButtons_, EM_TRUE, HeardPageButton);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &pageButtons_, EM_TRUE, HeardPageButton);
-}
-#endif
 
 std::string Window::RendererName() const { return ContextRendererName(); }
 
 Window::~Window() {
-    if (pads_)
-        for (SDL_GameController* c : pads_->open) SDL_GameControllerClose(c);
+    input_.reset();  // its gamepads close while SDL runs
     renderer_.reset();  // its GL objects go while the context is still there
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -236,6 +215,17 @@ void Window::RefreshSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     Input::Get().SetScreenSize(drawableW_, drawableH_);
+    quality_.SetWindowSize(drawableW_, drawableH_);
+    RefreshQualityBudget();
+}
+
+// The quality step's budget is a frame of the display (or of the frame limiter's rate).
+void Window::RefreshQualityBudget() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz = vsyncActive_ && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const int target = RenderSettings::TargetFrameRate();
+    quality_.SetBudgetMs(1000.0 / std::clamp(hz > 0 ? std::min(hz, target) : target, 1, 1000));
 }
 
 void Window::SetIcon(const std::string& pngFile) {
@@ -256,6 +246,7 @@ void Window::SetIcon(const std::string& pngFile) {
 void Window::SetVsync(bool on) {
     vsyncActive_ = on && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncActive_) SDL_GL_SetSwapInterval(0);
+    RefreshQualityBudget();
 }
 
 Window::Placement Window::GetPlacement() const {
@@ -282,48 +273,11 @@ void Window::SetPaused(World* world, bool paused) {
     if (world) world->ApplicationPause(paused);
 }
 
-void Window::OpenGamepad(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
-    if (!c) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-    for (SDL_GameController* o : pads_->open)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(o)) == id) {
-            SDL_GameControllerClose(c);  // already open (added events repeat at start-up)
-            return;
-        }
-    pads_->open.push_back(c);
-    Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-}
-
-void Window::CloseGamepad(int instanceId) {
-    auto& open = pads_->open;
-    for (size_t i = 0; i < open.size(); ++i)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open[i])) == instanceId) {
-            SDL_GameControllerClose(open[i]);
-            open.erase(open.begin() + static_cast<long>(i));
-            Log::Info("gamepad disconnected");
-            return;
-        }
-}
-
-void Window::UpdateGamepads() {
-    // The pad deflected furthest steers; several pads do not add up.
-    float steer = 0;
-    for (SDL_GameController* c : pads_->open) {
-        // The stick only: the pad's buttons reach the game as keys, through the
-        // player's controls.
-        GamepadState s;
-        s.leftStickX = static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
-        float v = SteerFromGamepad(s, options_.gamepadDeadZone);
-        if (std::fabs(v) > std::fabs(steer)) steer = v;
-    }
-    Input::Get().SetGamepadSteer(steer);
-}
-
 bool Window::PumpEvents(World* world) {
-    Input& input = Input::Get();
-    size_t pageButton = 0;
+    // The page's own places of the mouse presses and releases since the last pump
+    // (a browser's; none on the desktop), one for each of SDL's button events.
+    const std::vector<std::pair<float, float>> pagePresses = host::TakePagePresses();
+    size_t pagePress = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -349,69 +303,35 @@ bool Window::PumpEvents(World* world) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
                 const SDL_Scancode code = e.key.keysym.scancode;
                 // Window controls are the window's, not the game's.
                 const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
                                       (e.key.keysym.mod & KMOD_ALT);
                 if (altEnter || code == SDL_SCANCODE_F11 || code == SDL_SCANCODE_F3) {
-                    if (down && !e.key.repeat) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                         if (code == SDL_SCANCODE_F3) SetDevView(!DevView());
                         else ToggleFullscreen();
                     }
                     break;
                 }
-                if (e.key.repeat) break;
-                Key key = KeyFromScancode(code);
-                if (key != Key::Unknown) input.SetKey(key, down);
+                input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                // The page heard each of SDL's button events first, in the same order.
-                const std::pair<float, float>* page = pageButton < pageButtons_.size() ? &pageButtons_[pageButton++] : nullptr;
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                const Vec2 at = ButtonEventPoint(e.button.x, e.button.y, page);
-                input.SetPointer(WindowToPixels(at.x, at.y, windowW_, windowH_, drawableW_, drawableH_),
-                                 e.type == SDL_MOUSEBUTTONDOWN);
+                // The page saw each of SDL's button events first, in the same order.
+                std::optional<Vec2> page;
+                if (pagePress < pagePresses.size())
+                    page = Vec2{pagePresses[pagePress].first * static_cast<float>(windowW_),
+                                pagePresses[pagePress].second * static_cast<float>(windowH_)};
+                ++pagePress;
+                input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_}, page ? &*page : nullptr);
                 break;
             }
-            case SDL_MOUSEWHEEL:
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                input.AddWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger_ >= 0) break;
-                input.MovePointer(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                                 windowW_, windowH_, drawableW_, drawableH_));
-                break;
-            case SDL_FINGERDOWN:
-                if (primaryFinger_ < 0) {
-                    primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                    input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), true);
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                    input.MovePointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_));
-                break;
-            case SDL_FINGERUP:
-                if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-                    input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW_, drawableH_), false);
-                    primaryFinger_ = -1;
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                input.SetKey(KeyFromGamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
-            default: break;
+            default: input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_}); break;
         }
     }
-    pageButtons_.clear();  // heard between two pumps: none is left for the next
-    UpdateGamepads();
+    input_->UpdateGamepads();
     return !quit_;
 }
 
@@ -425,6 +345,7 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
     renderer_->EndFrame();
     if (limit_ && !vsyncActive_) limiter_.Wait(RenderSettings::TargetFrameRate());
+    quality_.FramePresented();
 }
 
 void Window::DrawFrame(World& world, Texture* capture) {

@@ -1,16 +1,17 @@
 // The game window: SDL2, an OpenGL 3.3 core context and the GL renderer, at the
-// drawable's real pixel size. Feeds keyboard, mouse, touch, gamepads and the
-// screen size into dl::Input, and focus loss into World::ApplicationPause.
+// drawable's real pixel size. Polls SDL's events: its own (closing, size, focus
+// loss into World::ApplicationPause, its full-screen and development-view keys)
+// it handles; keyboard, mouse, touch and gamepads go to the input layer
+// (engine/input/SdlEventInput.h), and the screen size to dl::Input.
 // Create fails with a one-line reason where no display can be opened.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/render/gl/FrameLimiter.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/SceneQuality.h"
 
 struct SDL_Window;
 
@@ -18,6 +19,7 @@ namespace dl {
 
 class World;
 class Texture;
+class SdlEventInput;
 
 // Whether a GL renderer's name is one that rasterises on the CPU (Mesa's llvmpipe,
 // softpipe, swrast; SwiftShader, which browsers use without a usable GPU).
@@ -39,6 +41,10 @@ struct WindowOptions {
     // this and stretched over the window (the HUD keeps the window's); 0 for none.
     // Its cost there follows its pixels; 960x540 is a 1920x1080 screen's halves.
     long long softwareScenePixels = 960 * 540;
+    // Where the GL rasterises on the CPU, the scene's pixels and then its shadows
+    // step down while frames are slow and back up when they recover (SceneQuality);
+    // off: the software look stays fixed. A real GPU's picture is never stepped.
+    bool qualityStepOnSoftwareGl = true;
     bool allowOffscreen = false;
     bool hidden = false;
     float gamepadDeadZone = 0.2f;
@@ -92,6 +98,10 @@ public:
     void SetVsync(bool on);
     // Off for screenshots and benchmarks: frames then run as fast as they can.
     void SetFrameLimit(bool on) { limit_ = on; }
+    // The automatic quality step, where it applies (see WindowOptions); off holds
+    // the best level (screenshots and benchmarks draw a fixed picture).
+    void SetQualityStep(bool on) { quality_.SetOn(on && qualityAllowed_); }
+    const SceneQuality& Quality() const { return quality_; }
     bool Paused() const { return paused_; }
     bool DevView() const { return renderer_->DevView(); }
     void SetDevView(bool on) { renderer_->SetDevView(on); }
@@ -103,28 +113,22 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    void RefreshQualityBudget();
     void SetPaused(World* world, bool paused);
-    void UpdateGamepads();
-    void OpenGamepad(int deviceIndex);
-    void CloseGamepad(int instanceId);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     FrameLimiter limiter_;
+    SceneQuality quality_;
+    bool qualityAllowed_ = false;
     WindowOptions options_;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
     bool vsyncActive_ = false;
     bool limit_ = true;
     bool quit_ = false;
     bool paused_ = false;
-    long long primaryFinger_ = -1;
-    void HearPageButtons();
-    // The page's own places of the mouse presses and releases since the last pump
-    // (browser only; see PumpEvents).
-    std::vector<std::pair<float, float>> pageButtons_;
-    struct Pads;
-    std::unique_ptr<Pads> pads_;
+    std::unique_ptr<SdlEventInput> input_;  // what is not the window's own goes there
 };
 
 }  // namespace dl

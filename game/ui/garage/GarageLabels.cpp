@@ -1,6 +1,7 @@
 // The garage's labels and button states; see GarageLabels.h.
 #include "game/ui/garage/GarageLabels.h"
 
+#include "engine/i18n/Translate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
@@ -32,8 +33,9 @@ void UpdateCarPurchaseCost::FrameStep() {
     text->SetText(std::to_string(game->carCost));
 }
 
-std::string UpdateLevelText::TextFor(int storedLevel, int upgradeStatus) {
-    return storedLevel < 0 ? "CAR LOCKED" : "LEVEL " + std::to_string(upgradeStatus);
+void UpdateLevelText::Show(dl::Text& text, int storedLevel, int upgradeStatus) {
+    if (storedLevel < 0) text.SetText(dl::i18n::TrLater("CAR LOCKED"));
+    else text.SetTextFormat("LEVEL {0}", {std::to_string(upgradeStatus)});
 }
 
 void UpdateLevelText::OnEnabled() {
@@ -53,7 +55,7 @@ void UpdateLevelText::FrameStep() {
     if (storedKey == shownStored_ && game->currentCarUpgradeStatus == shownStatus_) return;
     shownStored_ = storedKey;
     shownStatus_ = game->currentCarUpgradeStatus;
-    text->SetText(TextFor(stored, game->currentCarUpgradeStatus));
+    Show(*text, stored, game->currentCarUpgradeStatus);
 }
 
 void GarageCoinsText::OnEnabled() {

@@ -44,7 +44,7 @@ public:
     void OnEnabled() override;
     void FrameStep() override;
 
-    static std::string TextFor(int storedLevel, int upgradeStatus);
+    static void Show(dl::Text& text, int storedLevel, int upgradeStatus);
 
 private:
     int shownStored_ = -2, shownStatus_ = -2;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Image.h"
@@ -206,7 +207,7 @@ void GarageUI::UnlockForReal() {
     StartSequence(Reveal(index));
 }
 
-std::string GarageUI::RevealText(int index) { return "NEW CAR!  No. " + std::to_string(index + 1); }
+std::string GarageUI::RevealText(int index) { return dl::i18n::TrFormat("NEW CAR!  No. {0}", {std::to_string(index + 1)}); }
 
 dl::Sequence GarageUI::Reveal(int index) {
     if (auto* layout = Object().GetComponent<GarageLayout>()) layout->ScrollToShow(index);

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "tests/support/FakeContentArrival.h"
 
 using namespace dl;
 
@@ -351,6 +352,28 @@ TEST_F(TemplateTest, ReleasedTemplateIsReadAgainFromItsFile) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Name(), "Workshop");
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TemplateTest, AFileOnItsWayIsNoFailureAndLoadsOnceItIsHere) {
+    dltest::FakeContentArrival arrival;
+    arrival.coming = {"/templates/Later.json"};
+    TemplateLibrary& library = world->Templates();
+    EXPECT_EQ(library.Load("Later"), nullptr);
+    EXPECT_TRUE(library.Arrival("Later").coming);
+    EXPECT_EQ(library.Problem("Later"), "") << "not kept as a failure";
+    EXPECT_FALSE(library.Arrival("Car").coming) << "a file that is not on its way";
+    EXPECT_FALSE(library.Arrival("../Later").coming) << "no template's name";
+    library.Hurry("Later");
+    EXPECT_EQ(arrival.hurried, std::vector<std::string>{folder.string() + "/templates/Later.json"});
+    EXPECT_TRUE(errors.empty());
+
+    Write("Later", R"({"name": "Later"})");
+    arrival.coming.clear();
+    EXPECT_NE(library.Load("Later"), nullptr);
+    // Missing for good is still a failure, named with its file.
+    EXPECT_EQ(library.Load("Never"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Never.json"), std::string::npos) << errors[0];
 }
 
 TEST_F(TemplateTest, PathThatNamesNothingIsReportedAndLeftEmpty) {

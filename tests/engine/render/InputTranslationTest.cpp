@@ -13,7 +13,7 @@
 
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/FrameLimiter.h"
-#include "engine/render/gl/SdlInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/gl/Window.h"
 
 using namespace dl;

@@ -560,6 +560,50 @@ TEST(SceneSizeWithinBudget, KeepsTheWindowsShapeAndNeverPassesTheBudget) {
     }
 }
 
+TEST(SceneSizeWithinBudget, AWholeScaleIsTheSameWholeNumberOnBothSides) {
+    struct Case { SceneSize scene; int w, h, scale; };
+    const Case cases[] = {
+        {{960, 540}, 1920, 1080, 2},
+        {{960, 540}, 2880, 1620, 3},
+        {{960, 540}, 1280, 720, 0},   // three quarters: no whole scale
+        {{960, 540}, 960, 540, 0},    // the window's own size: nothing to stretch
+        {{960, 540}, 1920, 1620, 0},  // twice across, three times down
+        {{960, 539}, 1920, 1080, 0},  // a row short
+        {{0, 0}, 1920, 1080, 0},
+        {{960, 540}, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeScale(c.scene, c.w, c.h), c.scale)
+            << c.scene.width << "x" << c.scene.height << " in " << c.w << "x" << c.h;
+}
+
+// At a whole scale with whole-pixel blocks on, each scene pixel fills its 2x2 block
+// of window pixels; filtered, the box's edges blend across the blocks.
+TEST_F(WindowRender, AtAWholeScaleEachScenePixelFillsItsBlock) {
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    Shape(Primitives::Box({2, 2, 2}), {0, 0, 0}, Paint("Unlit", {0, 0, 1, 1}))->transform.SetRotation(Quat::Euler({0, 0, 30}));
+    window->Renderer().SetScenePixelBudget(kW * kH / 4);
+    auto mixedBlocks = [&](bool blocks) {
+        window->Renderer().SetWholePixelBlocks(blocks);
+        world.Step(1.0f / 60);
+        Texture t;
+        window->RenderScene(world);
+        EXPECT_TRUE(window->Capture(t));
+        window->Present();
+        EXPECT_EQ(window->Renderer().LastSceneSize().width, kW / 2);
+        int mixed = 0;
+        for (int y = 0; y + 1 < kH; y += 2)
+            for (int x = 0; x + 1 < kW; x += 2) {
+                const Rgba32 p = t.GetPixel(x, y);
+                mixed += !(t.GetPixel(x + 1, y) == p && t.GetPixel(x, y + 1) == p && t.GetPixel(x + 1, y + 1) == p);
+            }
+        return mixed;
+    };
+    EXPECT_GT(mixedBlocks(false), 20) << "filtered, the turned box's edges blend";
+    EXPECT_EQ(mixedBlocks(true), 0);
+    window->Renderer().SetWholePixelBlocks(false);
+}
+
 // The scene drawn at a quarter of the window's pixels is stretched over all of it:
 // the box stands where it stood at full size, and the overlay keeps the window's
 // own pixels (a one-pixel line stays one pixel wide).
@@ -595,4 +639,36 @@ TEST_F(WindowRender, ASceneHeldToFewerPixelsFillsTheWindowAndTheOverlayStaysShar
     EXPECT_EQ(reduced.GetPixel(100, 30), (Rgba32{255, 255, 255, 255}));
     EXPECT_EQ(reduced.GetPixel(99, 30), (Rgba32{0, 0, 0, 255}));
     EXPECT_EQ(reduced.GetPixel(101, 30), (Rgba32{0, 0, 0, 255}));
+}
+
+// Where the GL rasterises on the CPU the quality step is on: slow frames take the
+// shadow map down (a window this small has no room to draw the scene smaller), a
+// fixed picture (screenshots, benchmarks) gets the best level back, and a window
+// made without the step never takes one.
+TEST_F(WindowRender, SlowFramesStepTheShadowsDownOnSoftwareGlAndAFixedPictureHasTheBest) {
+    if (!IsSoftwareRendererName(window->RendererName())) GTEST_SKIP() << "a GPU draws here: the step is off";
+    ASSERT_TRUE(window->Quality().On());
+    EXPECT_EQ(window->Quality().Step().Steps(), 3) << "no scene scale under a 240-pixel floor";
+    CameraAt({0, 0, -5}, {0, 0, 0});
+    for (int i = 0; i < 100 && window->Renderer().ShadowMapSize() == 1024; ++i) {
+        window->DrawFrame(world);
+        usleep(40000);  // 25 frames a second against a budget of 60
+    }
+    EXPECT_EQ(window->Renderer().ShadowMapSize(), 512);
+    window->SetQualityStep(false);
+    EXPECT_EQ(window->Renderer().ShadowMapSize(), 1024);
+    EXPECT_EQ(window->Renderer().ScenePixelBudget(), 960 * 540);
+
+    window.reset();
+    WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.msaaSamples = 0;
+    options.allowOffscreen = true;
+    options.qualityStepOnSoftwareGl = false;
+    std::string error;
+    window = Window::Create(options, error);
+    ASSERT_TRUE(window) << error;
+    window->SetQualityStep(true);
+    EXPECT_FALSE(window->Quality().On());
 }

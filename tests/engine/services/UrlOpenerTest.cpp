@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/platform/Host.h"
 #include "engine/services/UrlOpener.h"
 #include "tests/engine/services/ServiceTestSupport.h"
 
@@ -91,7 +92,7 @@ TEST(UrlOpener, TheLauncherPassesTheAddressAsOneLiteralArgumentWithoutAShell) {
     setenv("PATH", (scratch.root.string() + ":" + oldPath).c_str(), 1);
 
     const std::string url = "https://a.example/$(touch${IFS}" + (scratch.root / "ran").string() + ")&x=`id`";
-    const bool started = LaunchWithXdgOpen(url);
+    const bool started = dl::host::OpenInSystemBrowser(url);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(started);
     for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/core/Registration.h"
+#include "app/Registration.h"
 #include "game/save/LocalDataManager.h"
 #include "tests/support/GameWorld.h"
 

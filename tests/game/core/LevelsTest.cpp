@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Template.h"
+#include "engine/ui/ScreenNotice.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/support/FakeContentArrival.h"
 
 namespace {
 class LevelsTest : public GameFixture {
@@ -175,4 +177,41 @@ TEST_F(LevelsTest, AStageWithoutPickupsIsCompleteAtOnce) {
     game->SetCoinTargets();
     EXPECT_EQ(game->currentStageCoinTarget, 0);
     EXPECT_TRUE(game->IsLoadedStageComplete());
+}
+
+TEST_F(LevelsTest, ALevelOnItsWayIsWaitedForSaysWhyItsDownloadFailedAndIsBuiltWhenHere) {
+    dltest::FakeContentArrival arrival;
+    arrival.coming = {"/LevelB.json"};
+    WithCar();
+    NamedLevel("LevelA", {1});
+    game->levelNames = {"LevelA", "LevelB"};
+    game->currentLevel = 1;
+    game->CreateTheLevel();
+    Step();
+    EXPECT_EQ(world->FindWithTag("level"), placeholder) << "the old level stays while the new one comes";
+    EXPECT_TRUE(game->IsLevelComing());
+    ASSERT_EQ(arrival.hurried.size(), 1u);
+    EXPECT_NE(arrival.hurried[0].find("LevelB.json"), std::string::npos);
+    EXPECT_EQ(dl::ScreenNotice::Text(), "Loading level 2…");
+    game->isPressingLeft = true;
+    EXPECT_FALSE(game->IsTurningLeft()) << "steering waits for the level";
+
+    arrival.problem = "the server answered 503";
+    Step();
+    EXPECT_EQ(dl::ScreenNotice::Text(), "Loading level 2: the download failed (the server answered 503). Trying again…");
+    game->RestartTheLevel();  // asked for again while it comes: still one wait, no stand-in level
+    Step();
+    EXPECT_EQ(world->FindWithTag("level"), placeholder);
+    EXPECT_EQ(arrival.hurried.size(), 1u);
+
+    NamedLevel("LevelB", {3});
+    arrival.coming.clear();
+    Step(2);
+    EXPECT_FALSE(game->IsLevelComing());
+    EXPECT_EQ(world->Find("level"), nullptr) << "the placeholder is replaced";
+    EXPECT_EQ(game->currentStageCoinTarget, 3) << "LevelB itself, not the first level in its place";
+    EXPECT_TRUE(game->currentCar);
+    EXPECT_EQ(dl::ScreenNotice::Text(), "");
+    EXPECT_TRUE(game->IsTurningLeft());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -17,6 +17,7 @@
 #include "game/core/ScreenController.h"
 #include "game/effects/FadeOut.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/support/FakeContentArrival.h"
 
 namespace {
 // Everything the loading sequence calls, in one list: "state:MainMenu",
@@ -149,6 +150,18 @@ TEST_F(LoadingTest, StepsRunInOrderAPauseApartAndOnlyTheLaterProgressValuesReach
     EXPECT_EQ(LocalDataManager::Instance().CurrentCarCost(), 250) << "a stored price of 0 is replaced";
     EXPECT_EQ(game->previewCarObjects.size(), 1u);
     EXPECT_TRUE(game->previewCarObjects[0]);
+}
+
+TEST_F(LoadingTest, TheRestOfTheContentIsAskedForOnceTheMainMenuShowsTheNextLevelFirst) {
+    dltest::FakeContentArrival arrival;
+    LocalDataManager::Instance().SetCurrentLevel(3);
+    Load(0.5f);
+    EXPECT_EQ(arrival.fetchTheRest, 0) << "the first screens have the connection to themselves";
+    Load(1.0f);
+    ASSERT_EQ(game->gameState, GameState::MainMenu);
+    EXPECT_EQ(arrival.fetchTheRest, 1);
+    ASSERT_EQ(arrival.hurried.size(), 1u);
+    EXPECT_NE(arrival.hurried[0].find("/" + game->levelNames[4] + ".json"), std::string::npos) << arrival.hurried[0];
 }
 
 TEST_F(LoadingTest, PlatformBranchesOfHapticsAdKeyAndShadows) {

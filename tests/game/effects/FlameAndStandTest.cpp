@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/render/ParticleSystem.h"
+#include "game/car/FlameEffect.h"
 #include "game/effects/CelebrationStandHandler.h"
-#include "game/effects/FlameEffect.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/car/CameraControl.h"
 #include "game/car/CarController3.h"
 #include "game/car/ControlCarDrift.h"
-#include "game/effects/FlameEffect.h"
+#include "game/car/FlameEffect.h"
 #include "game/effects/SkidMarks.h"
 #include "game/freedrive/FreeDriveMode.h"
 #include "game/tutorial/TutorialScript.h"

@@ -14,6 +14,7 @@
 #include "game/save/ProgressRecord.h"
 #include "game/save/SaveFile.h"
 #include "tests/game/save/GraphBuilder.h"
+#include "tests/support/FaultyFileSystem.h"
 
 using savetest::LogRecorder;
 using savetest::ScratchFolder;
@@ -22,60 +23,7 @@ using savetest::WriteBytes;
 
 namespace {
 
-class FaultyFileSystem final : public SaveFileSystem {
-public:
-    enum class Mode { Off, FailOne, StopDead };
-    FaultyFileSystem(Mode mode, int at) : mode_(mode), at_(at) {}
-
-    int Calls() const { return calls_; }
-    bool Stopped() const { return mode_ == Mode::StopDead && calls_ >= at_; }
-
-    int Open(const std::string& path, int flags, unsigned mode) override {
-        if (Hit()) return Fail(EIO);
-        return real_.Open(path, flags, mode);
-    }
-    long Read(int fd, void* buffer, std::size_t size) override {
-        if (Hit()) return Fail(EIO);
-        return real_.Read(fd, buffer, size);
-    }
-    long Write(int fd, const void* data, std::size_t size, long long offset) override {
-        if (Hit()) {
-            // A process killed in a write leaves part of it behind.
-            if (mode_ == Mode::StopDead && calls_ == at_) real_.Write(fd, data, size / 2, offset);
-            return Fail(mode_ == Mode::FailOne ? ENOSPC : EIO);
-        }
-        return real_.Write(fd, data, size, offset);
-    }
-    int Truncate(int fd, long long size) override { return Hit() ? Fail(EIO) : real_.Truncate(fd, size); }
-    // Flushes are counted and can fail, but do not reach the disk: what a later
-    // process sees does not depend on them, and the test stays quick.
-    int Sync(int) override { return Hit() ? Fail(EIO) : 0; }
-    int Close(int fd) override {
-        // The descriptor goes either way, as it does when a process dies.
-        int rc = real_.Close(fd);
-        return Hit() ? Fail(EIO) : rc;
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Hit() ? Fail(EIO) : real_.Rename(from, to);
-    }
-    int Link(const std::string& from, const std::string& to) override { return Hit() ? Fail(EIO) : real_.Link(from, to); }
-    int Unlink(const std::string& path) override { return Hit() ? Fail(EIO) : real_.Unlink(path); }
-    int SyncFolder(const std::string&) override { return Hit() ? Fail(EIO) : 0; }
-
-private:
-    bool Hit() {
-        ++calls_;
-        return (mode_ == Mode::FailOne && calls_ == at_) || (mode_ == Mode::StopDead && calls_ >= at_);
-    }
-    static int Fail(int err) {
-        errno = err;
-        return -1;
-    }
-    SaveFileSystem& real_ = SystemFileSystem();
-    Mode mode_;
-    int at_;
-    int calls_ = 0;
-};
+using dltest::FaultyFileSystem;
 
 using Coins = std::optional<int>;  // none: no "coins" key (or no file)
 

@@ -124,7 +124,7 @@ TEST_F(SaveRecoveryTest, TheNextUpgradeAfterARepairKeepsTheRestoredGarage) {
 
 // The file system forwarding every call, except that opening one path for
 // reading, or reading from it, fails with a given error.
-class RefusingFileSystem final : public SaveFileSystem {
+class RefusingFileSystem final : public dl::FileSystem {
 public:
     RefusingFileSystem(std::string path, int err, bool onRead) : path_(std::move(path)), err_(err), onRead_(onRead) {}
     int Open(const std::string& path, int flags, unsigned mode) override {
@@ -154,9 +154,14 @@ public:
     int Link(const std::string& a, const std::string& b) override { return real_.Link(a, b); }
     int Unlink(const std::string& p) override { return real_.Unlink(p); }
     int SyncFolder(const std::string& f) override { return real_.SyncFolder(f); }
+    int Lstat(const std::string& p, struct stat& out) override { return real_.Lstat(p, out); }
+    int Fstat(int fd, struct stat& out) override { return real_.Fstat(fd, out); }
+    int MakeFolders(const std::string& f) override { return real_.MakeFolders(f); }
+    int ListFolder(const std::string& f, std::vector<std::string>& names) override { return real_.ListFolder(f, names); }
+    bool IsProcessRunning(int pid) override { return real_.IsProcessRunning(pid); }
 
 private:
-    SaveFileSystem& real_ = SystemFileSystem();
+    dl::FileSystem& real_ = dl::SystemFileSystem();
     std::string path_;
     int err_;
     bool onRead_;

@@ -26,7 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Window.h"
 #include "engine/services/Services.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/save/SaveCommand.h"
 
 namespace fs = std::filesystem;

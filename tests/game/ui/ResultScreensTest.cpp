@@ -8,7 +8,7 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/Text.h"
 #include "game/car/CarController3.h"
-#include "game/effects/FlyByEffect.h"
+#include "game/car/FlyByEffect.h"
 #include "game/ui/CrashUIHandler.h"
 #include "game/ui/StageSuccessUI.h"
 #include "game/ui/SuccessUI.h"

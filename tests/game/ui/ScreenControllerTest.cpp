@@ -1,8 +1,13 @@
 // The screen controller: which roots each state shows, the operations the buttons are
 // bound to, the settings toggles kept in the save file, the volumes kept in the
-// player's settings, the consent notice shown once, and the health slider following the car.
+// player's settings, the language row, the consent notice shown once, and the health
+// slider following the car.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/i18n/LanguageSetting.h"
+#include "engine/i18n/Translate.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerSettings.h"
 #include "engine/render/RenderSettings.h"
@@ -15,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/save/ProgressRecord.h"
+#include "game/ui/LanguageRow.h"
 #include "game/ui/SuccessUI.h"
 #include "game/ui/VolumeRow.h"
 #include "tests/game/ui/ScreensFixture.h"
@@ -265,6 +271,51 @@ TEST_F(ScreenControllerTest, VolumeButtonsStepByTenthsWithinTheRangeAndKeepTheSe
     EXPECT_EQ(dl::PlayerSettingsStore::Get().musicVolume, 0) << "never below silence";
     for (int i = 0; i < 12; ++i) dl::UiActions::Invoke("VolumeRow.Effects.Up");
     EXPECT_EQ(dl::PlayerSettingsStore::Get().effectsVolume, 1) << "never above full";
+    dl::PlayerSettingsStore::Reset();
+}
+
+TEST_F(ScreenControllerTest, TheLanguageRowStepsThroughTheLanguagesAndTheScreensFollowAtOnce) {
+    dl::PlayerSettingsStore::Reset();
+    ::setenv("LC_ALL", "C.UTF-8", 1);  // the system's language: English
+    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR);
+    dl::SceneObject* panel = Place("ui/SettingsView");
+    Step();
+    auto* row = panel->FindChild("Panel/LanguageRow")->GetComponent<LanguageRow>();
+    auto* title = panel->FindChild("Panel/Title")->GetComponent<dl::Text>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->valueText->GetText(), "System");
+    struct Press {
+        const char* op;
+        const char* setting;
+        const char* value;  // as the row shows it
+        const char* title;  // the panel's title in the language that follows
+    } steps[] = {
+        {"LanguageRow.Next", "en", "English", "SETTINGS"},
+        {"LanguageRow.Next", "de", "Deutsch", "EINSTELLUNGEN"},
+        {"LanguageRow.Next", "fr", "Fran\u00e7ais", "R\u00c9GLAGES"},
+        {"LanguageRow.Previous", "de", "Deutsch", "EINSTELLUNGEN"},
+        {"LanguageRow.Previous", "en", "English", "SETTINGS"},
+        {"LanguageRow.Previous", "", "System", "SETTINGS"},
+        {"LanguageRow.Previous", "ru", "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", "\u041d\u0410\u0421\u0422\u0420\u041e\u0419\u041a\u0418"},
+        {"LanguageRow.Next", "", "System", "SETTINGS"},
+    };
+    for (const Press& s : steps) {
+        SCOPED_TRACE(std::string(s.op) + " to '" + s.setting + "'");
+        ASSERT_TRUE(dl::UiActions::Invoke(s.op));
+        Step();
+        EXPECT_EQ(dl::PlayerSettingsStore::Get().language, s.setting) << "kept in the player's settings";
+        EXPECT_EQ(row->valueText->GetText(), s.value);
+        EXPECT_EQ(title->ShownText(), s.title) << "the open panel relabels at once";
+    }
+    // "System" itself is shown in the language in use.
+    ::setenv("LC_ALL", "pl_PL.UTF-8", 1);
+    dl::i18n::StartLanguage(DRIFTLINE_TEST_LOCALE_DIR);
+    Step();
+    EXPECT_EQ(row->valueText->ShownText(), "Systemowy");
+    EXPECT_EQ(title->ShownText(), "USTAWIENIA");
+    dl::i18n::StopLanguage();
+    dl::i18n::UseSource();
+    ::unsetenv("LC_ALL");
     dl::PlayerSettingsStore::Reset();
 }
 

@@ -226,7 +226,7 @@ std::vector<Finding> AuditFrame(const AuditOptions& options) {
                 style.overflowVertically = text->overflowVertically;
                 style.lineSpacing = text->lineSpacing;
                 dl::TextLayout probe;
-                if (!probe.Fits(*font, text->GetText(), style, rect->Size()))
+                if (!probe.Fits(*font, text->ShownText(), style, rect->Size()))
                     out.push_back({"clipped", path, "does not fit its box at size " +
                                                         std::to_string(text->ShownFontSize())});
             }

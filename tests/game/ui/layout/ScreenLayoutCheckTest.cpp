@@ -2,9 +2,10 @@
 // game loads it, is walked through each state of each screen (menus, dialogs,
 // settings with their switches either way, driving, the crash and result screens and
 // their offers, the garage browsing, scrolled, buying, free driving, the first run's
-// tutorial step by step) at four screen sizes, each at the standard UI scale and at
-// the player's smallest and largest, and
-// each frame is audited (ScreenAudit): no overlapping or cut texts, every text
+// tutorial step by step) at four screen sizes, in English and in each shipped
+// language (a test of its own each), each at the standard UI scale and, in English
+// and in German, at the player's smallest and largest; and each frame is audited
+// (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -37,18 +40,6 @@ using layoutcheck::Finding;
 
 namespace {
 
-// Failures that belong to the screens other work is mending right now (the HUD and
-// its placement, the objective and title texts, the crash screen's overlap, the
-// tutorial's labels). Each entry is the start of a finding's key ("kind path"). The
-// check passes over them and fails on anything else, and on an entry that no longer
-// happens anywhere, so that the list is emptied as those screens are mended.
-const std::vector<std::string> kKnownElsewhere = {
-    // In portrait this walk's chase view has the car below the picture, so the road
-    // ahead reaches the bottom, under the objective text; a portrait window shows the
-    // car two thirds down (the look screenshots). Which view is right is still open.
-    "road GameUI/ObjectiveText",
-};
-
 struct Size {
     int width, height;
     int uiScale = 100;  // the player's UI scale, percent
@@ -58,13 +49,17 @@ struct Size {
     }
 };
 const Size kScreens[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
-// Every screen at each size, at the standard scale and at the player's smallest and largest.
-const std::vector<Size> kSizes = [] {
+// Every screen at each size at the standard scale; in English and in German (among
+// the longest texts) at the player's smallest and largest scale as well. Every
+// language at every scale would take three times as long and find what these do.
+std::vector<Size> SizesFor(std::string_view language) {
     std::vector<Size> sizes;
-    for (int scale : {100, 75, 150})
+    for (int scale : {100, 75, 150}) {
+        if (scale != 100 && language != "en" && language != "de") continue;
         for (Size s : kScreens) sizes.push_back({s.width, s.height, scale});
+    }
     return sizes;
-}();
+}
 
 class Walk {
 public:
@@ -76,7 +71,7 @@ public:
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     void Audit(const std::string& state, const AuditOptions& options = {}) {
-        const std::string size = size_.empty() ? kSizes[0].Name() : size_;
+        const std::string size = size_.empty() ? kScreens[0].Name() : size_;
         for (const Finding& f : layoutcheck::AuditFrame(options))
              found_[f.Key()].insert(size + ", " + state + (f.detail.empty() ? "" : ": " + f.detail));
     }
@@ -157,8 +152,16 @@ public:
         dl::UiActions::Invoke("ControlsScreen.Close");
         ui->DismissSettingsView();
 
-        // Driving: the wait for the first hold, the first moments and after the hints.
+        // Driving: leaving the menu as a player does (its title fading out while the
+        // objective comes), the wait for the first hold, the first moments, after the hints.
         game->currentStage = 0;
+        dl::UiActions::Invoke("UIHandler.DismissMainMenuAndLaunchReadyToStart");
+        for (int frame = 1; frame <= 12; ++frame) {
+            Frames(1);
+            Audit("leaving the main menu, frame " + std::to_string(frame), Driving());
+        }
+        to(GameState::MainMenu);
+        Frames(2);
         game->ReadyTheGame();
         Frames(1);
         Audit("ready to drive, first frame", Driving());
@@ -339,7 +342,13 @@ std::string Listed(const std::set<std::string>& where) {
 
 }  // namespace
 
-TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
+class ScreenLayoutCheck : public ::testing::TestWithParam<std::string_view> {
+protected:
+    void TearDown() override { dl::i18n::UseSource(); }
+};
+
+TEST_P(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
+    ASSERT_TRUE(dl::i18n::UseLanguage(GetParam(), DRIFTLINE_TEST_LOCALE_DIR));
     const fs::path dir = fs::temp_directory_path() / ("dl_layout_check_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -350,8 +359,9 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
               0);
     dl::Log::SetEchoToStderr(false);
     std::map<std::string, std::set<std::string>> found;
+    const std::vector<Size> sizes = SizesFor(GetParam());
     {
-        dl::Input::Get().SetScreenSize(kSizes[0].width, kSizes[0].height);
+        dl::Input::Get().SetScreenSize(kScreens[0].width, kScreens[0].height);
         GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
         Walk walk(scene, found);
         // The start-up screen, once, while it still covers the scene it loads.
@@ -366,25 +376,21 @@ TEST(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
         // The rest after its fade.
         for (int i = 0; i < 600 && UIHandler::Instance->mFadeOutScreen; ++i) walk.Frames(1);
         EXPECT_FALSE(UIHandler::Instance->mFadeOutScreen) << "the start-up screen never went";
-        for (const Size& size : kSizes) walk.AllScreens(size);
+        for (const Size& size : sizes) walk.AllScreens(size);
     }
-    for (const Size& size : kSizes) WalkTheTutorial(size, found);
+    for (const Size& size : sizes) WalkTheTutorial(size, found);
     dl::Canvas::SetUiScale(1);
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 
-    std::set<std::string> used;
     std::ostringstream faults;
-    for (const auto& [key, where] : found) {
-        bool known = false;
-        for (const std::string& k : kKnownElsewhere)
-            if (key.rfind(k, 0) == 0) {
-                known = true;
-                used.insert(k);
-            }
-        if (!known) faults << "\n  " << key << Listed(where);
-    }
-    for (const std::string& k : kKnownElsewhere)
-        if (!used.count(k)) faults << "\n  no longer seen, remove it from the known list: " << k;
+    for (const auto& [key, where] : found) faults << "\n  " << key << Listed(where);
     EXPECT_TRUE(faults.str().empty()) << faults.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(InEveryLanguage, ScreenLayoutCheck, ::testing::ValuesIn([] {
+                             std::vector<std::string_view> codes;
+                             for (const dl::i18n::Language& l : dl::i18n::kShipped) codes.push_back(l.code);
+                             return codes;
+                         }()),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
