@@ -54,4 +54,16 @@ bool SharesFoldersWithOtherProcesses();
 void ListenForPagePresses();
 std::vector<std::pair<float, float>> TakePagePresses();
 
+// Milliseconds on a steady clock: the page's own (performance.now) in a browser.
+double SteadyMs();
+// The page's test knobs for the quality step (Module.dlFrameWaitMs, a wait added to
+// every frame, and Module.dlFrameBudgetMs, a frame budget in place of the
+// display's), in ms, each 0 when unset or outside 0..1000. The desktop has none.
+struct FrameTestKnobs {
+    double waitMs = 0, budgetMs = 0;
+};
+FrameTestKnobs ReadFrameTestKnobs();
+// Spins for `ms` (a page's slowed frames); nothing on the desktop.
+void SpinFor(double ms);
+
 }  // namespace dl::host

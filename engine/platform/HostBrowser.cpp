@@ -71,4 +71,25 @@ void ListenForPagePresses() {
 
 std::vector<std::pair<float, float>> TakePagePresses() { return std::exchange(HeardPresses(), {}); }
 
+double SteadyMs() { return emscripten_get_now(); }
+
+FrameTestKnobs ReadFrameTestKnobs() {
+    FrameTestKnobs k;
+    k.waitMs = EM_ASM_DOUBLE({
+        var ms = Module.dlFrameWaitMs;
+        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
+    });
+    k.budgetMs = EM_ASM_DOUBLE({
+        var ms = Module.dlFrameBudgetMs;
+        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
+    });
+    return k;
+}
+
+void SpinFor(double ms) {
+    const double until = emscripten_get_now() + ms;
+    while (emscripten_get_now() < until) {
+    }
+}
+
 }  // namespace dl::host

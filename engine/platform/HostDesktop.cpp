@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -55,5 +56,13 @@ bool SharesFoldersWithOtherProcesses() { return true; }
 void ListenForPagePresses() {}
 
 std::vector<std::pair<float, float>> TakePagePresses() { return {}; }
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+FrameTestKnobs ReadFrameTestKnobs() { return {}; }
+
+void SpinFor(double) {}
 
 }  // namespace dl::host

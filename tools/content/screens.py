@@ -307,7 +307,7 @@ def ui_scale_row(y):
     """The UI scale: the caption, a minus button, the percentage and a plus button."""
     return node("UiScaleRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
                                           comp("UiScaleRow", valueText="Panel/UiScaleRow/Value")], children=[
-        node("Caption", components=[rect((0, 0), (0.4, 1), position=(12, 0), size=(-12, 0)),
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
                                     text("UI SIZE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
         button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), "UiScaleRow.Down",
                style="secondary", size=26),
@@ -339,21 +339,23 @@ def controls_panel():
     for i, (name, title) in enumerate(ACTIONS):
         row = name[0].upper() + name[1:]
         rows.append(node(row, components=[rect((0, 1), (1, 1), position=(0, -130 - 56 * i), size=(-40, 52))], children=[
-            node("Caption", components=[rect((0, 0), (0.34, 1), position=(8, 0), size=(-8, 0)),
-                                        text(title, 17, WHITE, bold=True, align="middleLeft", wrap=False)]),
-            button("Keys", "-", rect((0.34, 0.5), (0.68, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
+            # Two lines where a language names the action at length.
+            node("Caption", components=[rect((0, 0), (0.3, 1), position=(6, 0), size=(-12, 0)),
+                                        text(title, 17, WHITE, bold=True, align="middleLeft", min_size=11)]),
+            button("Keys", "-", rect((0.3, 0.5), (0.62, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
                    style="secondary", size=17),
-            button("Pad", "-", rect((0.68, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
+            button("Pad", "-", rect((0.62, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
                    style="secondary", size=17),
         ]))
-    return panel("Controls", at(CENTER, (0, 0), (400, 580)), active=False, extra=[comp("ScaleToFit", margin=12)],
+    # Wider than the settings: a row names up to four keys in two columns.
+    return panel("Controls", at(CENTER, (0, 0), (480, 580)), active=False, extra=[comp("ScaleToFit", margin=12)],
                  children=[
-        label("Title", "CONTROLS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
-        label("KeysHeading", "KEYS", rect((0.34, 1), (0.68, 1), position=(-7, -88), size=(-8, 26)), 16, MUTED,
+        label("Title", "CONTROLS", at(TOP, (0, -42), (440, 50)), 34, WHITE, bold=True),
+        label("KeysHeading", "KEYS", rect((0.3, 1), (0.62, 1), position=(-7, -88), size=(-8, 26)), 16, MUTED,
               bold=True),
-        label("PadHeading", "PAD", rect((0.68, 1), (1, 1), position=(-13, -88), size=(-8, 26)), 16, MUTED, bold=True),
+        label("PadHeading", "PAD", rect((0.62, 1), (1, 1), position=(-13, -88), size=(-8, 26)), 16, MUTED, bold=True),
         *rows,
-        label("Status", "Press a control to change it.", at(TOP, (0, -412), (360, 44)), 17, MUTED),
+        label("Status", "Press a control to change it.", at(TOP, (0, -412), (440, 44)), 17, MUTED),
         button("Reset", "RESET TO DEFAULTS", at(BOTTOM, (0, 112), (260, 48)), "ControlsScreen.Reset", style="quiet",
                size=18),
         button("Done", "DONE", at(BOTTOM, (0, 46), (240, 64)), "ControlsScreen.Close", size=28,

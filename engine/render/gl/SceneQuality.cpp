@@ -1,15 +1,11 @@
 #include "engine/render/gl/SceneQuality.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Host.h"
 #include "engine/render/gl/GlRenderer.h"
-
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
 
 namespace dl {
 namespace {
@@ -17,13 +13,7 @@ namespace {
 // pixels (a window shorter than that keeps its own height).
 constexpr int kFloorPixelsTall = 360;
 
-double NowMs() {
-#if defined(__EMSCRIPTEN__)
-    return emscripten_get_now();
-#else
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-#endif
-}
+double NowMs() { return host::SteadyMs(); }
 
 // The page's test knobs: a wait added to every frame, and a frame budget in place
 // of the display's (both in ms; 0 without them).
@@ -31,29 +21,11 @@ struct PageKnobs {
     double waitMs = 0, budgetMs = 0;
 };
 PageKnobs ReadPageKnobs() {
-    PageKnobs k;
-#if defined(__EMSCRIPTEN__)
-    k.waitMs = EM_ASM_DOUBLE({
-        var ms = Module.dlFrameWaitMs;
-        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
-    });
-    k.budgetMs = EM_ASM_DOUBLE({
-        var ms = Module.dlFrameBudgetMs;
-        return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
-    });
-#endif
-    return k;
+    const host::FrameTestKnobs k = host::ReadFrameTestKnobs();
+    return {k.waitMs, k.budgetMs};
 }
 
-void Wait(double ms) {
-#if defined(__EMSCRIPTEN__)
-    const double until = emscripten_get_now() + ms;
-    while (emscripten_get_now() < until) {
-    }
-#else
-    (void)ms;
-#endif
-}
+void Wait(double ms) { host::SpinFor(ms); }
 }  // namespace
 
 void SceneQuality::Start(GlRenderer& renderer, bool on, long long baseScenePixels, int baseShadowMapSize) {

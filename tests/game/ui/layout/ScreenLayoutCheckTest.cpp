@@ -3,8 +3,8 @@
 // settings with their switches either way, driving, the crash and result screens and
 // their offers, the garage browsing, scrolled, buying, free driving, the first run's
 // tutorial step by step) at four screen sizes, in English and in each shipped
-// language (a test of its own each), each at the standard UI scale and, in English
-// and in German, at the player's smallest and largest; and each frame is audited
+// language (a test of its own each), each at the standard UI scale and at the
+// player's smallest and largest; and each frame is audited
 // (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
@@ -49,17 +49,13 @@ struct Size {
     }
 };
 const Size kScreens[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
-// Every screen at each size at the standard scale; in English and in German (among
-// the longest texts) at the player's smallest and largest scale as well. Every
-// language at every scale would take three times as long and find what these do.
-std::vector<Size> SizesFor(std::string_view language) {
+// Every screen at each size, at the standard scale and at the player's smallest and largest.
+const std::vector<Size> kSizes = [] {
     std::vector<Size> sizes;
-    for (int scale : {100, 75, 150}) {
-        if (scale != 100 && language != "en" && language != "de") continue;
+    for (int scale : {100, 75, 150})
         for (Size s : kScreens) sizes.push_back({s.width, s.height, scale});
-    }
     return sizes;
-}
+}();
 
 class Walk {
 public:
@@ -359,7 +355,7 @@ TEST_P(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
               0);
     dl::Log::SetEchoToStderr(false);
     std::map<std::string, std::set<std::string>> found;
-    const std::vector<Size> sizes = SizesFor(GetParam());
+    const std::vector<Size>& sizes = kSizes;
     {
         dl::Input::Get().SetScreenSize(kScreens[0].width, kScreens[0].height);
         GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
