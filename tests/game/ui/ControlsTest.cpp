@@ -1,10 +1,12 @@
 // The player's controls on the real screens: the rebind screen inside the settings
 // (a key is waited for with the keys captured, a taken key refused and named, Escape
 // cancels, RESET restores, each change is in the settings and in use at once), the
-// UI size row, and the key hints that follow the input in use.
+// UI size row, and the key hints that follow the input in use; in another language
+// the words, the key names that are words and the status sentences are its own.
 #include <gtest/gtest.h>
 
 #include "app/PlayerControls.h"
+#include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerSettings.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +23,7 @@ protected:
         ApplyPlayerControls(dl::PlayerSettingsStore::Get());
     }
     void TearDown() override {
+        dl::i18n::UseSource();
         dl::PlayerSettingsStore::Reset();
         ApplyPlayerControls(dl::PlayerSettingsStore::Get());
         dl::Input::Get().SetKeysCaptured(false);
@@ -36,10 +39,17 @@ protected:
         Step();
     }
     std::string TextAt(dl::SceneObject* root, const char* path) {
+        dl::Text* t = TextComponent(root, path);
+        return t ? t->GetText() : "";
+    }
+    std::string ShownAt(dl::SceneObject* root, const char* path) {
+        dl::Text* t = TextComponent(root, path);
+        return t ? t->ShownText() : "";
+    }
+    dl::Text* TextComponent(dl::SceneObject* root, const char* path) {
         dl::SceneObject* o = root->FindChild(path);
         EXPECT_NE(o, nullptr) << path;
-        dl::Text* t = o ? o->GetComponent<dl::Text>() : nullptr;
-        return t ? t->GetText() : "";
+        return o ? o->GetComponent<dl::Text>() : nullptr;
     }
     const dl::Bindings& Kept() { return dl::PlayerSettingsStore::Get().controls; }
     int token = -1;
@@ -153,4 +163,33 @@ TEST_F(ControlsTest, KeyHintsFollowTheInputInUse) {
     dl::Input::Get().SetLastDevice(dl::InputDevice::Touch);
     Step();
     EXPECT_FALSE(shown());
+}
+
+TEST_F(ControlsTest, InAnotherLanguageTheControlsAndTheHintsReadInIt) {
+    ASSERT_TRUE(dl::i18n::UseLanguage("de", DRIFTLINE_TEST_LOCALE_DIR));
+    dl::SceneObject* settings = Place("ui/SettingsView");
+    dl::SceneObject* menu = Place("ui/MainMenu");
+    Step();
+    ASSERT_TRUE(dl::UiActions::Invoke("ControlsScreen.Open"));
+    Step();
+    EXPECT_EQ(ShownAt(settings, "Controls/DriftLeft/Keys/Label"), "A / Links");
+    EXPECT_EQ(ShownAt(settings, "Controls/Confirm/Keys/Label"), "Enter / Leertaste");
+    EXPECT_EQ(ShownAt(settings, "Controls/DriftRight/Pad/Label"), "RB / Pad rechts");
+    EXPECT_EQ(ShownAt(settings, "Controls/DriftLeft/Caption"), "LINKS DRIFTEN");
+    ASSERT_TRUE(dl::UiActions::Invoke("ControlsScreen.PickKey(0)"));
+    Step();
+    EXPECT_EQ(ShownAt(settings, "Controls/Status"), "Drücke eine Taste für LINKS DRIFTEN (Esc bricht ab).");
+    Tap(dl::Key::Right);  // drift right's
+    EXPECT_EQ(ShownAt(settings, "Controls/Status"),
+              "Rechts gehört schon zu RECHTS DRIFTEN. Drücke eine andere (Esc bricht ab).");
+    Tap(dl::Key::Escape);
+    EXPECT_EQ(ShownAt(settings, "Controls/Status"), "Nichts geändert.");
+
+    EXPECT_EQ(ShownAt(menu, "KeyHint/Text"), "Enter: spielen \u00b7 Esc: Einstellungen \u00b7 A / D: driften");
+    Tap(dl::Key::GamepadA);
+    EXPECT_EQ(ShownAt(menu, "KeyHint/Text"), "Pad A: spielen \u00b7 Pad B: Einstellungen \u00b7 LB / RB: driften");
+    // Back in English, the hint reads in English at once.
+    dl::i18n::UseSource();
+    Step();
+    EXPECT_EQ(ShownAt(menu, "KeyHint/Text"), "pad A: play \u00b7 pad B: settings \u00b7 LB / RB: drift");
 }
