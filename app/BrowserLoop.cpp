@@ -13,6 +13,7 @@
 #include "app/RunDriver.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RunControl.h"
 #include "engine/render/gl/Window.h"
@@ -88,6 +89,8 @@ bool OpenRunWindow(GameRun& run, int& code) {
 int DriveRun(std::unique_ptr<GameRun> run) {
     // Kept for the page's lifetime: the browser calls Frame until the run ends.
     auto* r = new Running{std::move(run), ScriptPlayer(nullptr)};
+    // A page may be on a phone: no keyboard hints until a key is seen.
+    dl::Input::Get().SetLastDevice(dl::InputDevice::Touch);
     r->player = ScriptPlayer(r->run->script.get());
     const Options& o = r->run->options;
     const dl::Window* window = r->run->window.get();

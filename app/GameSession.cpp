@@ -7,6 +7,7 @@
 
 #include "app/DataFolderRun.h"
 #include "app/FatalMessage.h"
+#include "app/PlayerControls.h"
 #include "app/PlayerVolumes.h"
 #include "app/RunDriver.h"
 #include "app/TraceFile.h"
@@ -168,8 +169,11 @@ int RunGame(const Options& options) {
     auto applyVolumes = [audio](const dl::PlayerSettings& s) { ApplyPlayerVolumes(*audio, s); };
     applyVolumes(dl::PlayerSettingsStore::Get());
     const int volumeToken = dl::PlayerSettingsStore::AddListener(applyVolumes);
-    run->finish = [closeLog, volumeToken](int code) {
+    ApplyPlayerControls(dl::PlayerSettingsStore::Get());
+    const int controlsToken = dl::PlayerSettingsStore::AddListener(ApplyPlayerControls);
+    run->finish = [closeLog, volumeToken, controlsToken](int code) {
         dl::PlayerSettingsStore::RemoveListener(volumeToken);
+        dl::PlayerSettingsStore::RemoveListener(controlsToken);
         dl::AudioSystem::SetCurrent(nullptr);
         return closeLog(code);
     };

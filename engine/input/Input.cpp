@@ -9,7 +9,8 @@ const char* const kNames[] = {
     "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Left", "Right", "Up", "Down",
     "Space", "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftAlt", "RightAlt", "LeftCtrl",
     "RightCtrl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "GamepadA", "GamepadB"};
+    "GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadLeftShoulder", "GamepadRightShoulder", "GamepadBack",
+    "GamepadStart", "GamepadDpadUp", "GamepadDpadDown", "GamepadDpadLeft", "GamepadDpadRight"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -29,6 +30,8 @@ Key KeyFromName(std::string_view name) {
 
 const char* KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
 
+bool IsGamepadButton(Key key) { return key >= Key::GamepadA && key < Key::Count; }
+
 Input& Input::Get() {
     static Input input;
     return input;
@@ -42,6 +45,12 @@ void Input::BeginFrame() {
         down_[i] = pendingDown_[i];
         // A tap's release shows on the frame after it, unless the key is down again.
         up_[i] = tapHeld_[i] ? false : pendingUp_[i] || (endOfTap && !held_[i]);
+    }
+    lastKeyDown_ = pendingLastKeyDown_;
+    pendingLastKeyDown_ = Key::Unknown;
+    if (keysCaptured_) {
+        down_.fill(false);
+        tapHeld_.fill(false);
     }
     pendingDown_.fill(false);
     pendingUp_.fill(false);
@@ -58,9 +67,42 @@ void Input::BeginFrame() {
 void Input::SetKey(Key key, bool down) {
     if (key == Key::Unknown) return;
     size_t i = Index(key);
+    if (keysCaptured_ && down && !held_[i]) {
+        // Only the rebind screen hears it: not held, so its release is no event either.
+        pendingLastKeyDown_ = key;
+        lastDevice_ = IsGamepadButton(key) ? InputDevice::Gamepad : InputDevice::Keyboard;
+        return;
+    }
     if (held_[i] == down) return;  // key repeat
     held_[i] = down;
     (down ? pendingDown_ : pendingUp_)[i] = true;
+    if (down) {
+        pendingLastKeyDown_ = key;
+        lastDevice_ = IsGamepadButton(key) ? InputDevice::Gamepad : InputDevice::Keyboard;
+    }
+}
+
+bool Input::ActionHeld(Action action) const {
+    for (Device d : {Device::Keyboard, Device::Gamepad})
+        for (Key k : bindings_.Of(action, d))
+            if (IsHeld(k)) return true;
+    return false;
+}
+
+bool Input::ActionWentDown(Action action) const {
+    for (Device d : {Device::Keyboard, Device::Gamepad})
+        for (Key k : bindings_.Of(action, d))
+            if (WentDown(k)) return true;
+    return false;
+}
+
+bool Input::ActionWentUp(Action action) const {
+    // Up only when nothing bound to it is held any more.
+    if (ActionHeld(action)) return false;
+    for (Device d : {Device::Keyboard, Device::Gamepad})
+        for (Key k : bindings_.Of(action, d))
+            if (WentUp(k)) return true;
+    return false;
 }
 
 bool Input::AnyKeyHeld() const {

@@ -4,7 +4,8 @@
 // since the previous frame. A press released again before the frame that would see
 // it (a short tap) is shown held for that one frame and let go on the next, so a
 // tap of a key, the mouse or a finger always counts. The game reads it through
-// Input::Get().
+// Input::Get(). It also holds the player's controls (Bindings) that the actions
+// are read through, and which kind of input was used last, for the hints.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -13,22 +14,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Bindings.h"
+#include "engine/input/Key.h"
 
 namespace dl {
 
-enum class Key : std::uint8_t {
-    Unknown = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift,
-    LeftAlt, RightAlt, LeftCtrl, RightCtrl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    GamepadA, GamepadB,  // the south and east face buttons of any gamepad
-    Count
-};
-
-// "A", "d", "Space", "F11", "Left" ...; Key::Unknown for anything else.
-Key KeyFromName(std::string_view name);
-const char* KeyName(Key key);
+// The kind of input the player used last. The mouse does not count: a browser on a
+// phone makes mouse presses of taps, and a mouse beside a keyboard reads its hints.
+enum class InputDevice : std::uint8_t { None, Touch, Keyboard, Gamepad };
 
 struct Touch {
     int id = 0;
@@ -46,10 +39,17 @@ public:
     // Events from backends.
     void SetKey(Key key, bool down);
     void SetPointer(Vec2 position, bool down);  // the primary pointer (mouse or first touch)
+    void SetTouch(Vec2 position, bool down) {  // the pointer, pressed by a finger
+        lastDevice_ = InputDevice::Touch;
+        SetPointer(position, down);
+    }
     void MovePointer(Vec2 position);
     void SetScreenSize(int width, int height);
     // Gamepad steering: -1 (full left) .. 1 (full right), after the dead zone.
-    void SetGamepadSteer(float steer) { gamepadSteer_ = steer; }
+    void SetGamepadSteer(float steer) {
+        if (steer != 0 && steer != gamepadSteer_) lastDevice_ = InputDevice::Gamepad;
+        gamepadSteer_ = steer;
+    }
     // Mouse wheel notches (positive: away from the player, "up"), summed until the next frame.
     void AddWheel(float notches) { pendingWheel_ += notches; }
     void ReleaseAll();  // focus lost: nothing stays held
@@ -58,6 +58,23 @@ public:
     bool WentDown(Key key) const { return down_[Index(key)]; }
     bool WentUp(Key key) const { return up_[Index(key)]; }
     bool AnyKeyHeld() const;
+
+    // The actions through the player's controls: any key or pad button bound to them.
+    bool ActionHeld(Action action) const;
+    bool ActionWentDown(Action action) const;
+    bool ActionWentUp(Action action) const;
+    const Bindings& GetBindings() const { return bindings_; }
+    void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+    // The last key went down since the previous frame (Unknown when none), for the
+    // rebind screen.
+    Key LastKeyDown() const { return lastKeyDown_; }
+    // While captured (a rebind screen waits for a key) a key pressed goes down for
+    // no one else and is not held: only LastKeyDown sees it.
+    void SetKeysCaptured(bool captured) { keysCaptured_ = captured; }
+    bool KeysCaptured() const { return keysCaptured_; }
+
+    InputDevice LastDevice() const { return lastDevice_; }
+    void SetLastDevice(InputDevice device) { lastDevice_ = device; }
 
     bool PointerHeld() const { return pointerHeld_ || pointerTap_; }
     bool PointerWentDown() const { return pointerDown_; }
@@ -90,6 +107,10 @@ private:
     float gamepadSteer_ = 0;
     float wheel_ = 0, pendingWheel_ = 0;
     int screenWidth_ = 1280, screenHeight_ = 720;
+    Bindings bindings_ = Bindings::Defaults();
+    Key lastKeyDown_ = Key::Unknown, pendingLastKeyDown_ = Key::Unknown;
+    InputDevice lastDevice_ = InputDevice::None;
+    bool keysCaptured_ = false;
 };
 
 }  // namespace dl

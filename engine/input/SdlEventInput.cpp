@@ -14,7 +14,6 @@ namespace dl {
 
 struct SdlEventInput::Pads {
     std::vector<SDL_GameController*> open;
-    bool arrows[4] = {};  // any pad's up, down, left, right, as last passed on
 };
 
 SdlEventInput::SdlEventInput(float gamepadDeadZone) : deadZone_(gamepadDeadZone), pads_(std::make_unique<Pads>()) {
@@ -26,7 +25,7 @@ SdlEventInput::~SdlEventInput() {
     for (SDL_GameController* c : pads_->open) SDL_GameControllerClose(c);
 }
 
-void SdlEventInput::Handle(const SDL_Event& e, const Geometry& g) {
+void SdlEventInput::Handle(const SDL_Event& e, const Geometry& g, const Vec2* pagePoint) {
     Input& input = Input::Get();
     const int windowW = g.windowW, windowH = g.windowH, drawableW = g.drawableW, drawableH = g.drawableH;
     switch (e.type) {
@@ -40,12 +39,14 @@ void SdlEventInput::Handle(const SDL_Event& e, const Geometry& g) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            input.SetPointer(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), windowW,
-                                            windowH, drawableW, drawableH),
+            const std::pair<float, float> page = pagePoint ? std::pair{pagePoint->x, pagePoint->y} : std::pair{0.0f, 0.0f};
+            const Vec2 at = ButtonEventPoint(e.button.x, e.button.y, pagePoint ? &page : nullptr);
+            input.SetPointer(WindowToPixels(at.x, at.y, windowW, windowH, drawableW, drawableH),
                              e.type == SDL_MOUSEBUTTONDOWN);
             break;
+        }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             input.AddWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
@@ -58,7 +59,7 @@ void SdlEventInput::Handle(const SDL_Event& e, const Geometry& g) {
         case SDL_FINGERDOWN:
             if (primaryFinger_ < 0) {
                 primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW, drawableH), true);
+                input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW, drawableH), true);
             }
             break;
         case SDL_FINGERMOTION:
@@ -67,17 +68,15 @@ void SdlEventInput::Handle(const SDL_Event& e, const Geometry& g) {
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-                input.SetPointer(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW, drawableH), false);
+                input.SetTouch(TouchToPixels(e.tfinger.x, e.tfinger.y, drawableW, drawableH), false);
                 primaryFinger_ = -1;
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // A and B work the screens as Enter and Escape do.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                input.SetKey(Key::GamepadA, e.type == SDL_CONTROLLERBUTTONDOWN);
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
-                input.SetKey(Key::GamepadB, e.type == SDL_CONTROLLERBUTTONDOWN);
+            // Every named button is a key of its own; the player's controls say what it does.
+            if (const Key key = KeyFromGamepadButton(e.cbutton.button); key != Key::Unknown)
+                input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
@@ -111,31 +110,16 @@ void SdlEventInput::CloseGamepad(int instanceId) {
 }
 
 void SdlEventInput::UpdateGamepads() {
-    // The pad deflected furthest steers; several pads do not add up.
+    // The pad deflected furthest steers; several pads do not add up. The stick
+    // only: the pads' buttons reach the game as keys, through the player's controls.
     float steer = 0;
     for (SDL_GameController* c : pads_->open) {
         GamepadState s;
         s.leftStickX = static_cast<float>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
-        s.leftShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-        s.rightShoulder = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-        s.dpadLeft = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        s.dpadRight = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         float v = SteerFromGamepad(s, deadZone_);
         if (std::fabs(v) > std::fabs(steer)) steer = v;
     }
     Input::Get().SetGamepadSteer(steer);
-
-    // The pads' arrows walk the screens' buttons as the arrow keys do.
-    const SDL_GameControllerButton buttons[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                 SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-    const Key keys[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
-    for (int i = 0; i < 4; ++i) {
-        bool held = false;
-        for (SDL_GameController* c : pads_->open) held = held || SDL_GameControllerGetButton(c, buttons[i]);
-        if (held == pads_->arrows[i]) continue;
-        pads_->arrows[i] = held;
-        Input::Get().SetKey(keys[i], held);
-    }
 }
 
 }  // namespace dl

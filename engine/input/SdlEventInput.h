@@ -1,11 +1,13 @@
 // SDL's input events in the engine's terms, fed into dl::Input: keys, the mouse
 // (its left button is the primary pointer), the first finger, the wheel, and
-// gamepads (hot-plugged, steering after a dead zone, A and B as Enter and Escape,
-// the d-pad as the arrow keys). The window polls SDL's one event queue, keeps
+// gamepads (hot-plugged; the left stick steers after a dead zone, every named
+// button reaches the game as a key of its own, read through the player's controls). The window polls SDL's one event queue, keeps
 // what is its own (closing, size, focus, its full-screen and development-view
 // keys) and hands every other event here; it draws, this reads.
 #pragma once
 #include <memory>
+
+#include "engine/core/Math.h"
 
 union SDL_Event;
 
@@ -24,9 +26,12 @@ public:
     SdlEventInput(const SdlEventInput&) = delete;
     SdlEventInput& operator=(const SdlEventInput&) = delete;
 
-    // One event of the queue; events that are no input are ignored.
-    void Handle(const SDL_Event& e, const Geometry& g);
-    // After the queue is empty: the gamepads' steering and arrows as they stand.
+    // One event of the queue; events that are no input are ignored. For a mouse
+    // button event, `pagePoint` is where the page itself saw it, in window points
+    // (host::TakePagePresses), and wins over the event's own place; null where
+    // there is none (the desktop).
+    void Handle(const SDL_Event& e, const Geometry& g, const Vec2* pagePoint = nullptr);
+    // After the queue is empty: the gamepads' stick as it stands.
     void UpdateGamepads();
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/input/SdlInput.h"
 
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <cmath>
 
 namespace dl {
@@ -33,11 +35,35 @@ Key KeyFromScancode(SDL_Scancode code) {
     }
 }
 
+Key KeyFromGamepadButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::GamepadY;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::GamepadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::GamepadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_START: return Key::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::GamepadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::GamepadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::GamepadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::GamepadDpadRight;
+        default: return Key::Unknown;
+    }
+}
+
 Vec2 WindowToPixels(float x, float y, int windowW, int windowH, int drawableW, int drawableH) {
     if (windowW <= 0 || windowH <= 0) return {x, static_cast<float>(drawableH) - y};
     float sx = static_cast<float>(drawableW) / static_cast<float>(windowW);
     float sy = static_cast<float>(drawableH) / static_cast<float>(windowH);
     return {x * sx, static_cast<float>(drawableH) - y * sy};
+}
+
+Vec2 ButtonEventPoint(int eventX, int eventY, const std::pair<float, float>* pagePoint) {
+    if (pagePoint && std::isfinite(pagePoint->first) && std::isfinite(pagePoint->second))
+        return {pagePoint->first, pagePoint->second};
+    return {static_cast<float>(eventX), static_cast<float>(eventY)};
 }
 
 Vec2 TouchToPixels(float nx, float ny, int drawableW, int drawableH) {

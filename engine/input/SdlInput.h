@@ -5,16 +5,27 @@
 #pragma once
 #include <SDL2/SDL_scancode.h>
 
+#include <utility>
+
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 namespace dl {
 
 Key KeyFromScancode(SDL_Scancode code);
+// SDL_GameControllerButton (as an event's cbutton.button carries it) to GamepadA ..
+// GamepadDpadRight; Unknown for the buttons the game has no name for.
+Key KeyFromGamepadButton(int button);
 
 // `windowW/H` in points as SDL reports the window, `drawableW/H` its pixels
 // (larger on HiDPI screens).
 Vec2 WindowToPixels(float x, float y, int windowW, int windowH, int drawableW, int drawableH);
+// Where a mouse button event happened, in window points. SDL's browser backend
+// stamps a press or a release with the pointer's last motion rather than its own
+// place, so a press with no motion before it would land where the pointer last
+// was; the page's own place of that press (`pagePoint`, when the window has one)
+// wins over the event's.
+Vec2 ButtonEventPoint(int eventX, int eventY, const std::pair<float, float>* pagePoint);
 // Touch positions come normalised to the window (0..1, top-left origin).
 Vec2 TouchToPixels(float nx, float ny, int drawableW, int drawableH);
 
@@ -28,7 +39,8 @@ struct GamepadState {
     bool dpadLeft = false, dpadRight = false;
 };
 // Buttons win over the stick: a held left button (shoulder or pad) is full
-// left, a held right one full right, both together cancel.
+// left, a held right one full right, both together cancel. (The window passes the
+// stick only: its buttons are keys of the player's controls.)
 float SteerFromGamepad(const GamepadState& pad, float deadZone);
 
 }  // namespace dl

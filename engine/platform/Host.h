@@ -6,6 +6,8 @@
 // definition in each file. Headless runs are a desktop run without a window.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dl::host {
 
@@ -41,12 +43,27 @@ bool CanStartThreads();
 // one page at a time on the stored progress).
 bool SharesFoldersWithOtherProcesses();
 
-// Knobs a test of the page sets to try the frame-quality step: a wait added to every
-// frame and a frame budget in place of the display's, both in ms (0 when unset or
-// out of 0..1000). A desktop has none.
+// A page's mouse presses and releases where the page itself saw them. SDL's browser
+// backend stamps a button event with the pointer's last motion rather than its own
+// place, so a press with no motion before it would land where the pointer last was.
+// ListenForPagePresses starts listening (once, when the window opens); each
+// TakePagePresses hands over what was heard since the last one, oldest first, one
+// for each of SDL's button events of the same time, as fractions of the canvas
+// (0..1 from its top-left corner). On the desktop SDL's own places are right:
+// nothing is heard and the list is empty.
+void ListenForPagePresses();
+std::vector<std::pair<float, float>> TakePagePresses();
+
+// Milliseconds on a steady clock: the page's own (performance.now) in a browser.
+double SteadyMs();
+// The page's test knobs for the quality step (Module.dlFrameWaitMs, a wait added to
+// every frame, and Module.dlFrameBudgetMs, a frame budget in place of the
+// display's), in ms, each 0 when unset or outside 0..1000. The desktop has none.
 struct FrameTestKnobs {
     double waitMs = 0, budgetMs = 0;
 };
 FrameTestKnobs ReadFrameTestKnobs();
+// Spins for `ms` (a page's slowed frames); nothing on the desktop.
+void SpinFor(double ms);
 
 }  // namespace dl::host

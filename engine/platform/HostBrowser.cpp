@@ -1,6 +1,7 @@
 // The browser page's side of Host.h (the web build compiles this file alone):
 // the page's JavaScript through EM_ASM, IndexedDB behind the data folder.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/platform/Host.h"
 
@@ -44,6 +45,34 @@ bool CanStartThreads() { return false; }
 
 bool SharesFoldersWithOtherProcesses() { return false; }
 
+namespace {
+std::vector<std::pair<float, float>>& HeardPresses() {
+    static std::vector<std::pair<float, float>> heard;
+    return heard;
+}
+
+EM_BOOL HeardPagePress(int, const EmscriptenMouseEvent* e, void*) {
+    if (e->button > 2) return EM_FALSE;  // SDL sends the left, middle and right buttons only
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double fx = cssW > 0 ? e->targetX / cssW : 0, fy = cssH > 0 ? e->targetY / cssH : 0;
+    // Bounded: a page that never pumps (a tab in the background) keeps no more.
+    if (HeardPresses().size() < 64) HeardPresses().emplace_back(static_cast<float>(fx), static_cast<float>(fy));
+    return EM_FALSE;  // SDL's own handler takes the event as well
+}
+}  // namespace
+
+void ListenForPagePresses() {
+    // The same targets as SDL's handlers (the canvas for presses, the document for
+    // releases), so that each of its button events has one place here.
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, HeardPagePress);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, HeardPagePress);
+}
+
+std::vector<std::pair<float, float>> TakePagePresses() { return std::exchange(HeardPresses(), {}); }
+
+double SteadyMs() { return emscripten_get_now(); }
+
 FrameTestKnobs ReadFrameTestKnobs() {
     FrameTestKnobs k;
     k.waitMs = EM_ASM_DOUBLE({
@@ -55,6 +84,12 @@ FrameTestKnobs ReadFrameTestKnobs() {
         return typeof ms === 'number' && ms > 0 && ms < 1000 ? ms : 0;
     });
     return k;
+}
+
+void SpinFor(double ms) {
+    const double until = emscripten_get_now() + ms;
+    while (emscripten_get_now() < until) {
+    }
 }
 
 }  // namespace dl::host

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -52,6 +53,16 @@ bool CanStartThreads() { return true; }
 
 bool SharesFoldersWithOtherProcesses() { return true; }
 
+void ListenForPagePresses() {}
+
+std::vector<std::pair<float, float>> TakePagePresses() { return {}; }
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 FrameTestKnobs ReadFrameTestKnobs() { return {}; }
+
+void SpinFor(double) {}
 
 }  // namespace dl::host

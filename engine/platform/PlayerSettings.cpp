@@ -181,6 +181,17 @@ PlayerSettings PlayerSettings::Parse(std::string_view text, const std::string& s
     ReadVolume(j, "musicVolume", s.musicVolume, source, problems);
     ReadVolume(j, "effectsVolume", s.effectsVolume, source, problems);
     ReadLanguage(j, s.language, source, problems);
+    if (auto it = j.find("uiScale"); it != j.end()) {
+        int scale = s.uiScale;
+        const size_t beforeScale = problems.size();
+        ReadInt(j, "uiScale", scale, kUiScaleMin, kUiScaleMax, source, problems);
+        if (problems.size() == beforeScale && scale % kUiScaleStep != 0)
+            problems.push_back(source + ": \"uiScale\" must be a step of " + std::to_string(kUiScaleStep) +
+                               " from " + std::to_string(kUiScaleMin) + ", not " + it->dump());
+        else if (problems.size() == beforeScale)
+            s.uiScale = scale;
+    }
+    if (auto it = j.find("controls"); it != j.end()) s.controls = Bindings::FromJson(*it, source, problems);
     return s;
 }
 
@@ -196,6 +207,8 @@ std::string PlayerSettings::ToJson() const {
     j["musicVolume"] = musicVolume;
     j["effectsVolume"] = effectsVolume;
     j["language"] = language;
+    j["uiScale"] = uiScale;
+    j["controls"] = controls.ToJson();
     return j.dump(2) + "\n";
 }
 

@@ -1,7 +1,9 @@
 // The player's own settings, kept between runs in
 // $XDG_CONFIG_HOME/driftline/settings.json (default ~/.config/driftline): the
-// window's size, position, full screen and vsync, and the master, music and
-// effects volumes, and the language ("" follows the system's). Read at start-up by the app; the in-game settings panel reads
+// window's size, position, full screen and vsync, the master, music and
+// effects volumes, the language ("" follows the system's), the size of the
+// screens' text and buttons (uiScale) and the controls (the keys and pad
+// buttons of each action, Bindings). Read at start-up by the app; the in-game settings panel reads
 // Get() and changes them with Set(), which writes the file at once, atomically.
 // A broken file is reported in one line per problem, moved aside as
 // settings.json.bad-<UTC time>, and what it could not say is taken from the
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Bindings.h"
 #include "engine/platform/FileSystem.h"
 
 namespace dl {
@@ -29,6 +32,10 @@ struct PlayerSettings {
     float musicVolume = 1;
     float effectsVolume = 1;
     std::string language;  // a catalogue's code ("de", "pt_BR"), or "" for the system's
+    // Percent of the screens' standard size: kUiScaleMin..kUiScaleMax in kUiScaleStep.
+    static constexpr int kUiScaleMin = 75, kUiScaleMax = 150, kUiScaleStep = 25;
+    int uiScale = 100;
+    Bindings controls = Bindings::Defaults();
 
     float MusicGain() const { return masterVolume * musicVolume; }
     float EffectsGain() const { return masterVolume * effectsVolume; }

@@ -9,6 +9,8 @@
 
 namespace dl {
 namespace {
+float gUiScale = 1;
+
 Vec2 ScreenPixels() {
     const Input& in = Input::Get();
     // A minimised window reports 0; keep the arithmetic finite.
@@ -24,12 +26,20 @@ float Canvas::PixelsPerUnit() const {
     float m = Clamp01(matchWidthOrHeight);
     // Blend in log space so that halfway between two scales is their geometric mean.
     float s = std::exp2(std::log2(screen.x / rw) * (1 - m) + std::log2(screen.y / rh) * m);
-    return s > 0 ? s : 1.0f;
+    if (!(s > 0)) return 1.0f;
+    if (gUiScale == 1) return s;
+    // Larger only as far as the smallest layout still fits; smaller always.
+    const float fit = std::min(screen.x / kMinUnits.x, screen.y / kMinUnits.y);
+    const float scaled = s * gUiScale;
+    return gUiScale > 1 ? std::max(s, std::min(scaled, fit)) : scaled;
 }
 
 Vec2 Canvas::ScreenSizeInUnits(float pixelsPerUnit) { return ScreenPixels() / pixelsPerUnit; }
 
 Vec2 Canvas::Size() const { return ScreenSizeInUnits(PixelsPerUnit()); }
+
+void Canvas::SetUiScale(float scale) { gUiScale = std::isfinite(scale) && scale > 0 ? std::clamp(scale, 0.5f, 2.0f) : 1.0f; }
+float Canvas::UiScale() { return gUiScale; }
 
 bool Canvas::IsRoot() const {
     for (const SceneObject* p = Object().Parent(); p; p = p->Parent())

@@ -2,7 +2,9 @@
 // them to pixels from a reference resolution (phones: by the screen height), so a
 // layout made for 800 pixels high looks the same on every screen. Active canvases are
 // drawn by the UI system in sort order (higher on top). A canvas under another canvas
-// is an ordinary part of that tree.
+// is an ordinary part of that tree. The player's UI scale (SetUiScale) enlarges or
+// shrinks every canvas that scales with the screen, as far as the screens still fit:
+// the canvas is kept at least kMinUnits wide and high.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -27,6 +29,13 @@ public:
     void PlaceOnScreen();
 
     static Vec2 ScreenSizeInUnits(float pixelsPerUnit);
+
+    // The player's scale of the screens, 1 = as laid out (0.75 .. 1.5 from the settings).
+    static void SetUiScale(float scale);
+    static float UiScale();
+    // The smallest canvas the screens are laid out for, in units: their 420-unit
+    // column with its margins, and the height their buttons and texts need.
+    static constexpr Vec2 kMinUnits{440, 680};
 
     void Wake() override;
     void OnEnabled() override;

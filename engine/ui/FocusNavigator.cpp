@@ -180,12 +180,12 @@ void FocusNavigator::FrameStep() {
         focused_.Reset();
         HideFrame();
     }
-    if (input.WentDown(Key::Left)) Move(Direction::Left);
-    if (input.WentDown(Key::Right)) Move(Direction::Right);
-    if (input.WentDown(Key::Up)) Move(Direction::Up);
-    if (input.WentDown(Key::Down)) Move(Direction::Down);
+    if (input.WentDown(Key::Left) || input.WentDown(Key::GamepadDpadLeft)) Move(Direction::Left);
+    if (input.WentDown(Key::Right) || input.WentDown(Key::GamepadDpadRight)) Move(Direction::Right);
+    if (input.WentDown(Key::Up) || input.WentDown(Key::GamepadDpadUp)) Move(Direction::Up);
+    if (input.WentDown(Key::Down) || input.WentDown(Key::GamepadDpadDown)) Move(Direction::Down);
     if (input.WentDown(Key::Tab)) Move(Direction::Down);
-    if (focused_ && (input.WentDown(Key::Enter) || input.WentDown(Key::Space) || input.WentDown(Key::GamepadA)))
+    if (focused_ && input.ActionWentDown(Action::Confirm))
         pressNextFrame_ = true;
 }
 

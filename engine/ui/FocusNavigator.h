@@ -1,6 +1,7 @@
 // Keyboard and gamepad focus for one screen: the arrow keys (a pad) move the focus
 // between the buttons and toggles under the navigator's object, to the nearest one in
-// that direction, and Enter, Space or A presses the focused one (a frame later, so a
+// that direction, and the player's confirm keys (Enter, Space, pad A by default)
+// press the focused one (a frame later, so a
 // screen it opens does not take the same press). The focus shows as the `frame`
 // object laid round the focused widget. Of several screens up at once, the one shown
 // last has the keys (a dialog over a menu). No focus, and no frame, until a key moves it.

@@ -6,6 +6,7 @@
 #include "engine/render/RenderFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
@@ -62,6 +63,8 @@ void RegisterUiComponents() {
         .Field("pivot", &UiRect::pivot)
         .Field("anchoredPosition", &UiRect::anchoredPosition)
         .Field("sizeDelta", &UiRect::sizeDelta);
+
+    ComponentRegistry::Register<ScaleToFit>("ScaleToFit").Field("margin", &ScaleToFit::margin);
 
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)

@@ -47,7 +47,7 @@ dl::Vec3 CarController3::Forward() {
 
 float CarController3::Speed() {
     const dl::Input& input = dl::Input::Get();
-    if (input.IsHeld(dl::Key::A) || input.IsHeld(dl::Key::D)) {
+    if (input.ActionHeld(dl::Action::DriftLeft) || input.ActionHeld(dl::Action::DriftRight)) {
         mSpeed = MaxSpeed * SpeedFactorAfterDrift;
     } else {
         mSpeed = std::min(MaxSpeed, mSpeed + MaxSpeed * GetWorld().DeltaTime() / AcclerationTimeToMaxSpeed);

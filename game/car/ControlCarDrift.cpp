@@ -49,13 +49,13 @@ void ControlCarDrift::ReleaseRight() {
 void ControlCarDrift::FrameStep() {
     const dl::Input& input = dl::Input::Get();
     // A press is handled before a release of the same frame.
-    if (input.WentDown(dl::Key::A))
+    if (input.ActionWentDown(dl::Action::DriftLeft))
         PressLeft();
-    else if (input.WentDown(dl::Key::D))
+    else if (input.ActionWentDown(dl::Action::DriftRight))
         PressRight();
-    if (input.WentUp(dl::Key::A))
+    if (input.ActionWentUp(dl::Action::DriftLeft))
         ReleaseLeft();
-    else if (input.WentUp(dl::Key::D))
+    else if (input.ActionWentUp(dl::Action::DriftRight))
         ReleaseRight();
     UpdateCarDrift();
 }

@@ -41,7 +41,8 @@ public:
     float driftAngleChangeMax = 2;
 
     void TurnKeyReset();
-    // The key handling's steps, one per edge; the frame step calls them for A and D.
+    // The key handling's steps, one per edge; the frame step calls them for the drift
+    // actions' keys and pad buttons (A and D by default).
     void PressLeft();
     void PressRight();
     void ReleaseLeft();

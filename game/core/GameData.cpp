@@ -93,12 +93,12 @@ void GameData::ChangeGameState(GameState toState) {
 
 bool GameData::IsTurningLeft() const {
     if (data && (data->loading_ || data->IsLevelComing())) return false;
-    return (data && data->isPressingLeft) || dl::Input::Get().IsHeld(dl::Key::A);
+    return (data && data->isPressingLeft) || dl::Input::Get().ActionHeld(dl::Action::DriftLeft);
 }
 
 bool GameData::IsTurningRight() const {
     if (data && (data->loading_ || data->IsLevelComing())) return false;
-    return (data && data->isPressingRight) || dl::Input::Get().IsHeld(dl::Key::D);
+    return (data && data->isPressingRight) || dl::Input::Get().ActionHeld(dl::Action::DriftRight);
 }
 
 bool GameData::ShowingTutorial() const { return LocalDataManager::Instance().CurrentLevel() == -1; }

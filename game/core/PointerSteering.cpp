@@ -5,7 +5,7 @@
 void PointerSteering::FrameStep() {
     GameData* game = GameData::data;
     if (!game) return;
-    // The drift keys are buttons too; A and D keep the car's own keyboard rule.
+    // The player's drift keys and pad buttons steer too (the car reads them itself as well).
     const SteeringSampler::Sample sample = sampler_.Take(gamepadThreshold);
     const bool left = sample.Left(), right = sample.Right();
     if (left != left_) game->isPressingLeft = left_ = left;

@@ -1,6 +1,5 @@
 #include "game/core/SteeringSampler.h"
 
-#include "engine/input/DriftKeys.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 
@@ -17,7 +16,9 @@ SteeringSampler::Sample SteeringSampler::Take(float gamepadThreshold) {
         (input.PointerPosition().x < static_cast<float>(half) ? s.pointerLeft : s.pointerRight) = true;
     }
     const float steer = input.GamepadSteer();
-    s.handLeft = steer <= -gamepadThreshold || dl::DriftKeyHeld(input, dl::DriftSide::Left);
-    s.handRight = steer >= gamepadThreshold || dl::DriftKeyHeld(input, dl::DriftSide::Right);
+    s.stickLeft = steer <= -gamepadThreshold;
+    s.stickRight = steer >= gamepadThreshold;
+    s.keyLeft = input.ActionHeld(dl::Action::DriftLeft);
+    s.keyRight = input.ActionHeld(dl::Action::DriftRight);
     return s;
 }

@@ -1,5 +1,6 @@
 // One frame's steering from the player's hands: the screen half a held pointer
-// (mouse or touch) is on, the drift keys and the gamepad stick. A press that lands
+// (mouse or touch) is on, the player's drift keys and pad buttons (Input's
+// ActionHeld) and the gamepad stick. A press that lands
 // on a screen element, or while an overlay shows, belongs to the screens for as
 // long as it is held and never steers. The halves split at the integer half of
 // the width: a press on the middle pixel is the right half. Used by the pointer
@@ -11,11 +12,14 @@ class SteeringSampler {
 public:
     struct Sample {
         bool pointerLeft = false, pointerRight = false;
-        bool handLeft = false, handRight = false;  // a drift key or the stick
+        bool stickLeft = false, stickRight = false;
+        bool keyLeft = false, keyRight = false;  // a key or pad button of the drift actions
 
         bool PointerSteers() const { return pointerLeft || pointerRight; }
-        bool Left() const { return pointerLeft || handLeft; }
-        bool Right() const { return pointerRight || handRight; }
+        bool HandLeft() const { return stickLeft || keyLeft; }
+        bool HandRight() const { return stickRight || keyRight; }
+        bool Left() const { return pointerLeft || HandLeft(); }
+        bool Right() const { return pointerRight || HandRight(); }
     };
 
     // The stick counts once deflected by `gamepadThreshold` or more.

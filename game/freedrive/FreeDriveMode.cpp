@@ -173,7 +173,7 @@ void FreeDriveMode::Restore() {
 
 void FreeDriveMode::FrameStep() {
     const dl::Input& input = dl::Input::Get();
-    if (input.WentDown(dl::Key::Escape)) {
+    if (input.ActionWentDown(dl::Action::Back)) {
         End();
         return;
     }
@@ -186,8 +186,10 @@ void FreeDriveMode::SteerFromPointerAndGamepad() {
     ControlCarDrift* drift = drift_.Get();
     if (!drift) return;
     // A press on the BACK button is the button's, wherever it moves afterwards.
+    // The drift keys and pad buttons reach the drift controller directly (ControlCarDrift):
+    // fed here as well they would press it twice.
     const SteeringSampler::Sample sample = sampler_.Take(gamepadThreshold);
-    const bool left = sample.Left(), right = sample.Right();
+    const bool left = sample.pointerLeft || sample.stickLeft, right = sample.pointerRight || sample.stickRight;
     // Fed as the keys are: presses first, then releases.
     if (left && !left_)
         drift->PressLeft();

@@ -2,7 +2,8 @@
 // endless ground, driven by ControlCarDrift, far from any level. No coins, no game
 // state changes: while it runs, the level's car, the screens and a running
 // tutorial are put aside (deactivated) and come back as they were when it ends.
-// Steered by A / D, the arrow keys, the screen halves and the gamepad; Esc or the overlay's BACK
+// Steered by the player's drift keys and pad buttons (through ControlCarDrift), the screen
+// halves and the stick; the back keys (Esc) or the overlay's BACK
 // button ends it. Started by the bound operation "FreeDrive.Start" (the main menu's
 // button), ended by "FreeDrive.Stop"; `driftline --free-drive` starts it as soon as
 // the game has loaded.

@@ -92,11 +92,11 @@ void TutorialScript::ListenTouch() {
     game->isPressingRight = false;
     if (TutorialStatus == TutorialState::TutorialComplete) return;
     // A press that began on a button (the pause button, a dialog) never steers. A
-    // touch steers alone; without one the drift keys and the stick stand in for it.
+    // touch steers alone; without one the drift keys, pad buttons and the stick stand in for it.
     const SteeringSampler::Sample sample = sampler_.Take(gamepadThreshold);
     const bool touch = sample.PointerSteers();
-    game->isPressingLeft = touch ? sample.pointerLeft : sample.handLeft;
-    game->isPressingRight = touch ? sample.pointerRight : sample.handRight;
+    game->isPressingLeft = touch ? sample.pointerLeft : sample.HandLeft();
+    game->isPressingRight = touch ? sample.pointerRight : sample.HandRight();
 }
 
 void TutorialScript::UpdateTutorial(float dt) {

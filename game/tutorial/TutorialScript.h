@@ -1,6 +1,6 @@
 // The first-run tutorial, on the root of the "LevelTutorial" template: steers the
-// car from raw screen touches (and the arrow keys and the gamepad; A and D come
-// through GameData),
+// car from raw screen touches (and the player's drift keys, pad buttons and the stick,
+// which GameData also reads itself),
 // keeps the endless ground around the car, and runs the four steps — a pause, a
 // held left drift, a held right drift, done — with their hints, progress bar and
 // texts. Completion writes Success straight into GameData (no screen is told) and

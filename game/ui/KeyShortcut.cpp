@@ -66,8 +66,11 @@ void ScreenKeys::FrameStep() {
     if (const UIHandler* screens = UIHandler::Instance; screens && screens->StartUpScreenUp()) return;
     const dl::Input& input = dl::Input::Get();
     // A button focused with the arrow keys takes Enter itself (FocusNavigator).
-    if ((input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA)) &&
-        !dl::FocusNavigator::Focusing())
+    if (input.ActionWentDown(dl::Action::Confirm) && !dl::FocusNavigator::Focusing())
         KeyShortcut::Trigger(ShortcutAction::Submit);
-    if (input.WentDown(dl::Key::Escape) || input.WentDown(dl::Key::GamepadB)) KeyShortcut::Trigger(ShortcutAction::Cancel);
+    // Back and pause may share a key: the button shown last of the two takes it, once.
+    const KeyShortcut* back = input.ActionWentDown(dl::Action::Back) ? KeyShortcut::Current(ShortcutAction::Cancel) : nullptr;
+    const KeyShortcut* pause = input.ActionWentDown(dl::Action::Pause) ? KeyShortcut::Current(ShortcutAction::Pause) : nullptr;
+    if (back && (!pause || back->shownOrder() > pause->shownOrder())) KeyShortcut::Trigger(ShortcutAction::Cancel);
+    else if (pause) KeyShortcut::Trigger(ShortcutAction::Pause);
 }

@@ -1,6 +1,8 @@
-// Keyboard and gamepad for the screens: a KeyShortcut on a button makes Enter, Space or
-// the gamepad's A ("submit") or Escape or B ("cancel") click it. When several are on
-// screen the one shown last wins, so a dialog opened over a screen takes the keys.
+// Keyboard and gamepad for the screens: a KeyShortcut on a button makes the player's
+// confirm keys ("submit"; Enter, Space, pad A by default), back keys ("cancel"; Escape,
+// pad B) or pause keys ("pause"; the same by default) click it. When several are on
+// screen the one shown last wins, so a dialog opened over a screen takes the keys; a
+// key that is both back and pause clicks one button only.
 // ScreenKeys, on the canvas, reads the keys each frame and clicks the winner; Enter is
 // left to a button the arrow keys have focused.
 #pragma once
@@ -8,7 +10,7 @@
 
 #include "engine/core/Component.h"
 
-enum class ShortcutAction { Submit = 0, Cancel = 1 };
+enum class ShortcutAction { Submit = 0, Cancel = 1, Pause = 2 };
 
 class KeyShortcut : public dl::Component {
 public:

@@ -18,7 +18,10 @@
 #include "game/ui/SuccessUI.h"
 #include "game/ui/UIHandler.h"
 #include "game/ui/LanguageRow.h"
+#include "game/ui/UiScaleRow.h"
+#include "game/ui/InputHints.h"
 #include "game/ui/VolumeRow.h"
+#include "game/ui/ControlsScreen.h"
 
 namespace {
 using dl::ComponentRegistry;
@@ -102,6 +105,16 @@ void RegisterScreenComponents() {
     RegisterAnimators();
     ComponentRegistry::Register<KeyShortcut>("KeyShortcut").Field("action", &KeyShortcut::action);
     ComponentRegistry::Register<ScreenKeys>("ScreenKeys");
+    ComponentRegistry::Register<ControlsScreen>("ControlsScreen")
+        .Field("settingsPanel", &ControlsScreen::settingsPanel)
+        .Field("controlsPanel", &ControlsScreen::controlsPanel)
+        .Field("keyTexts", &ControlsScreen::keyTexts)
+        .Field("padTexts", &ControlsScreen::padTexts)
+        .Field("statusText", &ControlsScreen::statusText);
+    ComponentRegistry::Register<InputHints>("InputHints")
+        .Field("label", &InputHints::label)
+        .Field("parts", &InputHints::parts);
+    ComponentRegistry::Register<UiScaleRow>("UiScaleRow").Field("valueText", &UiScaleRow::valueText);
     ComponentRegistry::Register<VolumeRow>("VolumeRow")
         .Field("which", &VolumeRow::which)
         .Field("bar", &VolumeRow::bar)

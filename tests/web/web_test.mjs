@@ -208,6 +208,39 @@ async function tests(base) {
     await kept.close();
   }
 
+  // A press with no motion before it lands where it happens: the pointer is moved far
+  // away first, then the consent notice's button (its middle at 640, 508 in a 1280x720
+  // page) is pressed and let go without a move; SDL alone would place the press where
+  // the pointer last was. The start-up screen fades out over the menu for a time that
+  // depends on the machine's frame rate, and a press it covers presses nothing: the
+  // whole move-then-press is tried again until the game answers it (each try is a
+  // press with no motion before it) or the time is up.
+  const still = await Browser.launch();
+  try {
+    await still.viewport(1280, 720);
+    await still.navigate(base + 'index.html?level=1&dt=0.0166667');
+    await still.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    const n = still.console.length;
+    const pressStill = `(() => {
+      const canvas = document.getElementById('canvas');
+      canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: 1200, clientY: 100, bubbles: true }));
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const at = { clientX: 640, clientY: 508, button: 0, bubbles: true };
+        canvas.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+        requestAnimationFrame(() => requestAnimationFrame(() => canvas.dispatchEvent(new MouseEvent('mouseup', { ...at, buttons: 0 }))));
+      }));
+      return true;
+    })()`;
+    let pressed = false;
+    for (const until = Date.now() + 30000; !pressed && Date.now() < until;) {
+      await still.evaluate(pressStill);
+      pressed = await still.waitForLine(isState('ReadyToPlay'), 1000, n, 'ReadyToPlay').then(() => true, () => false);
+    }
+    check(pressed, 'a press with no motion before it presses the button under it');
+  } finally {
+    await still.close();
+  }
+
   // On a slow connection the bar stays up and moves on until the game itself runs;
   // "Press to start" shows only once the game does.
   const slow = await Browser.launch();

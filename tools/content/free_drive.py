@@ -21,7 +21,9 @@ def overlay():
                                     comp("Button", onClick=["FreeDrive.Stop"])], children=[
         node("Label", components=[rect((0, 0), (1, 1))] + label("\u2190 BACK", 26, bold=True)),
     ])
-    title = node("Title", components=[rect((0, 1), (1, 1), position=(0, -24), size=(-330, 50), pivot=(0.5, 1))]
+    # Clear of the BACK button on the left only (16 + 130 units and a gap), so that a
+    # long title still fits a narrow screen at the largest UI size.
+    title = node("Title", components=[rect((0, 1), (1, 1), position=(77, -24), size=(-170, 50), pivot=(0.5, 1))]
                  + label("FREE DRIVE", 36, GOLD, bold=True, wrap=False))
     hint = node("Hint", components=[rect((0, 0), (1, 0), position=(0, 22), size=(-24, 60), pivot=(0.5, 0)),
                                     comp("Image", color=color(0.04, 0.05, 0.08, 0.55), raycastTarget=False)], children=[

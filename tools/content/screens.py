@@ -15,9 +15,12 @@ TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
 
 
-def hint_text(value, y=40):
-    """The keys of a screen, small, on a dark band of their own so they read over any place."""
-    return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel")],
+def hint_text(value, parts, y=40):
+    """The keys of a screen, small, on a dark band of their own so they read over any place.
+    `parts` ("confirm:play", ...) let InputHints write them in the keys or buttons in use;
+    `value` is how they read with the standing keys."""
+    return node("KeyHint", components=[at(BOTTOM, (0, y), (430, 30)), image((0.02, 0.03, 0.05, 0.8), "panel"),
+                                       comp("InputHints", label="KeyHint/Text", parts=parts)],
                 children=[node("Text", components=[stretch(), text(value, 16, MUTED)])])
 
 
@@ -36,7 +39,8 @@ def main_menu():
         button("Garage", "GARAGE", at(BOTTOM, (0, 180), (300, 64)), "UIHandler.LaunchGarage", style="secondary"),
         button("FreeDrive", "FREE DRIVE", at(BOTTOM, (0, 112), (300, 52)), "FreeDrive.Start", style="secondary",
                size=24),
-        hint_text("Enter or pad A: play \u00b7 Esc or pad B: settings \u00b7 A / D: drift", 60),
+        hint_text("Enter: play \u00b7 Esc: settings \u00b7 A / D: drift",
+                  ["confirm:play", "back:settings", "drift:drift"], 60),
         focus_frame(),
     ])
 
@@ -71,7 +75,7 @@ def steering_controls():
         node("Divider", components=[at(BOTTOM, (0, 170), (3, 120)), image((1, 1, 1, 0.25))]),
         # Over the halves: the pause screen, over the frozen game.
         button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
-               style="secondary", size=28, keys=["cancel"]),
+               style="secondary", size=28, keys=["pause"]),
     ])
 
 
@@ -104,7 +108,8 @@ def hud():
                                                   fillAmount=1)]),
         node("Fill", components=[stretch(), image(HEALTH_GREEN, "panel")]),
         node("Heart", components=[rect((0, 0.5), (0, 0.5), position=(-19, 0), size=(32, 32)),
-                                  text("\u2665", 30, RED, bold=True), outline(2)]),
+                                  # A lighter red than the warnings': it reads at the smallest UI scale.
+                                  text("\u2665", 30, (1, 0.45, 0.43, 1), bold=True), outline(2)]),
     ])
     return screen_root("GameUI", children=[
         bar,
@@ -162,7 +167,7 @@ def crash_screen():
         scrim(),
         label("Title", "CRASHED!", at(CENTER, (0, 225), (420, 90)), 64, RED, bold=True, effects=[outline(3)]),
         restart, offer,
-        hint_text("Enter or pad A: go on \u00b7 Esc or pad B: back"),
+        hint_text("Enter: go on \u00b7 Esc: back", ["confirm:go on", "back:back"]),
     ])
 
 
@@ -188,7 +193,8 @@ def pause_screen():
                 text("Hold the left or the right half of the screen (or A / D) to drift that way; "
                      "let go to straighten up.", 22, MUTED, min_size=14)]),
             # Inside the panel: below it lies the objective of the stage.
-            label("KeyHint", "Enter, Esc or pad A: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED),
+            label("KeyHint", "Enter, Esc: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED,
+                  effects=[comp("InputHints", label="Panel/KeyHint", parts=["confirm+back:resume"])]),
         ]),
         button("Settings", "\u2699", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)),
                "UIHandler.LaunchSettingsView", style="secondary", size=34),
@@ -297,6 +303,66 @@ def drift_guide_row(y):
     return row
 
 
+def ui_scale_row(y):
+    """The UI scale: the caption, a minus button, the percentage and a plus button."""
+    return node("UiScaleRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56)),
+                                          comp("UiScaleRow", valueText="Panel/UiScaleRow/Value")], children=[
+        node("Caption", components=[rect((0, 0), (0.4, 1), position=(8, 0), size=(-28, 0)),
+                                    text("UI SIZE", 19, WHITE, bold=True, align="middleLeft", wrap=False)]),
+        button("Down", "\u2212", rect((0.4, 0.5), (0.4, 0.5), position=(22, 0), size=(44, 44)), "UiScaleRow.Down",
+               style="secondary", size=26),
+        node("Value", components=[rect((0.4, 0.5), (1, 0.5), position=(-3, 0), size=(-106, 40)),
+                                  text("100%", 22, WHITE, bold=True)]),
+        button("Up", "+", rect((1, 0.5), (1, 0.5), position=(-34, 0), size=(44, 44)), "UiScaleRow.Up",
+               style="secondary", size=26),
+    ])
+
+
+def controls_row(y):
+    """The way to the rebind screen: the caption and a CHANGE button."""
+    return node("ControlsRow", components=[rect((0, 1), (1, 1), position=(0, y), size=(-40, 56))], children=[
+        node("Caption", components=[rect((0, 0), (1, 1), position=(12, 0), size=(-24, 0)),
+                                    text("CONTROLS", 24, WHITE, bold=True, align="middleLeft")]),
+        button("Change", "CHANGE", rect((1, 0.5), (1, 0.5), position=(-70, 0), size=(120, 44)), "ControlsScreen.Open",
+               style="secondary", size=20),
+    ])
+
+
+ACTIONS = [("driftLeft", "DRIFT LEFT"), ("driftRight", "DRIFT RIGHT"), ("confirm", "CONFIRM"), ("back", "BACK"),
+           ("pause", "PAUSE")]
+
+
+def controls_panel():
+    """The rebind screen over the settings: per action a button with its keys and one
+    with its pad buttons; a press on either waits for the new one (ControlsScreen)."""
+    rows = []
+    for i, (name, title) in enumerate(ACTIONS):
+        row = name[0].upper() + name[1:]
+        rows.append(node(row, components=[rect((0, 1), (1, 1), position=(0, -130 - 56 * i), size=(-40, 52))], children=[
+            # Two lines where a language names the action at length.
+            node("Caption", components=[rect((0, 0), (0.3, 1), position=(6, 0), size=(-12, 0)),
+                                        text(title, 17, WHITE, bold=True, align="middleLeft", min_size=11)]),
+            button("Keys", "-", rect((0.3, 0.5), (0.62, 0.5), size=(-8, 44)), "ControlsScreen.PickKey(%d)" % i,
+                   style="secondary", size=17),
+            button("Pad", "-", rect((0.62, 0.5), (1, 0.5), size=(-8, 44)), "ControlsScreen.PickPad(%d)" % i,
+                   style="secondary", size=17),
+        ]))
+    # Wider than the settings: a row names up to four keys in two columns.
+    return panel("Controls", at(CENTER, (0, 0), (480, 580)), active=False, extra=[comp("ScaleToFit", margin=12)],
+                 children=[
+        label("Title", "CONTROLS", at(TOP, (0, -42), (440, 50)), 34, WHITE, bold=True),
+        label("KeysHeading", "KEYS", rect((0.3, 1), (0.62, 1), position=(-7, -88), size=(-8, 26)), 16, MUTED,
+              bold=True),
+        label("PadHeading", "PAD", rect((0.62, 1), (1, 1), position=(-13, -88), size=(-8, 26)), 16, MUTED, bold=True),
+        *rows,
+        label("Status", "Press a control to change it.", at(TOP, (0, -412), (440, 44)), 17, MUTED),
+        button("Reset", "RESET TO DEFAULTS", at(BOTTOM, (0, 112), (260, 48)), "ControlsScreen.Reset", style="quiet",
+               size=18),
+        button("Done", "DONE", at(BOTTOM, (0, 46), (240, 64)), "ControlsScreen.Close", size=28,
+               keys=["submit", "cancel"]),
+    ])
+
+
 def language_row(y):
     """The language: the caption, then the language in use by its own name between a
     button for the one before and one for the one after."""
@@ -316,27 +382,38 @@ def language_row(y):
 
 def settings_view():
     # The shadows row comes last: it is shown on Android only.
-    rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -100, "Panel/SoundRow"),
-            toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -160, "Panel/MusicRow"),
-            toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -220, "Panel/VibrationRow"),
-            volume_row("VolumeRow", "VOLUME", 0, -280, "Panel/VolumeRow"),
-            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -340, "Panel/MusicVolumeRow"),
-            volume_row("EffectsVolumeRow", "FX VOL", 2, -400, "Panel/EffectsVolumeRow"),
-            drift_guide_row(-460),
-            language_row(-520),
-            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -580, "Panel/ShadowsRow")]
-    return screen_root("SettingsView", components=[focus_navigator()], children=[
+    rows = [toggle_row("SoundRow", "SOUND", "UIHandler.ToggleSound", -96, "Panel/SoundRow"),
+            toggle_row("MusicRow", "MUSIC", "UIHandler.ToggleMusic", -152, "Panel/MusicRow"),
+            toggle_row("VibrationRow", "VIBRATION", "UIHandler.ToggleHaptic", -208, "Panel/VibrationRow"),
+            volume_row("VolumeRow", "VOLUME", 0, -264, "Panel/VolumeRow"),
+            volume_row("MusicVolumeRow", "MUSIC VOL", 1, -320, "Panel/MusicVolumeRow"),
+            volume_row("EffectsVolumeRow", "FX VOL", 2, -376, "Panel/EffectsVolumeRow"),
+            drift_guide_row(-432),
+            language_row(-488),
+            ui_scale_row(-544),
+            controls_row(-600),
+            toggle_row("ShadowsRow", "SHADOWS", "UIHandler.ToggleShadowsAndroid", -656, "Panel/ShadowsRow")]
+    keys = ["Controls/%s/Keys/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
+    pads = ["Controls/%s/Pad/Label" % (n[0].upper() + n[1:]) for n, _ in ACTIONS]
+    return screen_root("SettingsView", components=[
+        focus_navigator(),
+        comp("ControlsScreen", settingsPanel="Panel", controlsPanel="Controls", keyTexts=keys, padTexts=pads,
+             statusText="Controls/Status"),
+    ], children=[
         scrim(),
-        panel("Panel", at(CENTER, (0, 0), (400, 770)), [
+        # Eleven rows; kept inside the screen on short screens and at the player's
+        # largest UI scale.
+        panel("Panel", at(CENTER, (0, 0), (400, 830)), extra=[comp("ScaleToFit", margin=12)], children=[
             label("Title", "SETTINGS", at(TOP, (0, -42), (360, 50)), 34, WHITE, bold=True),
             *rows,
-            button("Terms", "Terms of service", at(BOTTOM, (-92, 130), (168, 44)), "UIHandler.LaunchTermsOfService",
+            button("Terms", "Terms of service", at(BOTTOM, (-92, 112), (168, 44)), "UIHandler.LaunchTermsOfService",
                    style="quiet", size=16),
-            button("Privacy", "Privacy policy", at(BOTTOM, (92, 130), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
+            button("Privacy", "Privacy policy", at(BOTTOM, (92, 112), (168, 44)), "UIHandler.LaunchPrivacyPolicy",
                    style="quiet", size=16),
-            button("Close", "DONE", at(BOTTOM, (0, 55), (240, 64)), "UIHandler.DismissSettingsView", size=28,
+            button("Close", "DONE", at(BOTTOM, (0, 46), (240, 64)), "UIHandler.DismissSettingsView", size=28,
                    keys=["submit", "cancel"]),
         ]),
+        controls_panel(),
         focus_frame(),
     ])
 

@@ -11,7 +11,7 @@ script switches its parts by step:
   OKButton: after completion, on to the first level.
 """
 from content_json import color, comp, node
-from ui_kit import button, rect, shortcut
+from ui_kit import button, outline, rect, shortcut
 
 # The hold each drift step needs and the pause before the first hint (the script's values).
 HOLD_SECONDS = 2
@@ -83,11 +83,12 @@ def side_hint(name, left):
                                        size=(84, 84)),
                                   image(GOLD, "hint_arrow_left" if left else "hint_arrow_right",
                                         preserveAspect=True)]),
-        # On a plate of its own, so that it reads over the lit half at any size.
+        # On a plate of its own and edged, so that it reads over the lit half at any size
+        # and at the smallest UI scale.
         node("HoldPlate", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(216, 40)),
                                       image((0.04, 0.05, 0.08, 0.6), "panel")]),
         node("HoldLabel", components=[rect((0.5, 0.5), (0.5, 0.5), position=(sign * BAR_X, BAR_Y + 44), size=(204, 34))]
-             + text("HOLD %s" % word, 28, GOLD, bold=True)),
+             + text("HOLD %s" % word, 28, GOLD, bold=True) + [outline(2)]),
         banner("Words", "DRIFT %s" % word,
                "Touch and HOLD the %s half of the screen for %d seconds: the car drifts %s."
                % (word.lower(), HOLD_SECONDS, word.lower()),
@@ -131,7 +132,7 @@ def overlay():
     ])
     # Escape (pad B) pauses here as it does in the levels; the same corner, the same look.
     pause = button("Pause", "II", rect((0, 1), (0, 1), position=(44, -44), size=(60, 60)), "UIHandler.PauseGame",
-                   style="secondary", size=28, keys=["cancel"])
+                   style="secondary", size=28, keys=["pause"])
     hints = comp("TutorialHints", TutorialDoneTextTEMPPI="Intro/Text", ProgressBarFillImage="ProgressBar/Fill",
                  TurningLeftImage="TurnLeftHint", TurningRightImage="TurnRightHint", ProgressBar="ProgressBar",
                  TutorialInfoTextObject1="Welcome", TutorialInfoTextObject2="Intro", OKButton="OKButton",

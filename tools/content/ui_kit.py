@@ -84,8 +84,8 @@ def label(name, value, placement, size=24, col=WHITE, bold=False, align="middleC
 
 
 def shortcut(kind):
-    """Enter/Space/A ("submit") or Escape/B ("cancel") click the button."""
-    return comp("KeyShortcut", action={"submit": 0, "cancel": 1}[kind])
+    """The player's confirm keys ("submit"), back keys ("cancel") or pause keys ("pause") click the button."""
+    return comp("KeyShortcut", action={"submit": 0, "cancel": 1, "pause": 2}[kind])
 
 
 def button(name, caption, placement, op, style="primary", size=26, keys=(), active=None, extra=None,

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes po/driftline.pot, the catalogue template, from where the shown texts are:
-the "text" fields of the content's templates (what the UI's Text components show),
+the "text" fields of the content's templates (what the UI's Text components show)
+and the words of the key hints' parts (InputHints),
 the literals that code passes to Tr, TrLater, TrFormat, TrPlural and Text::SetTextFormat, the page's
 loading words, and the desktop entry's and the metainfo's translated fields.
 
@@ -64,6 +65,11 @@ def template_texts():
 
     def walk(node, where):
         if isinstance(node, dict):
+            if node.get("type") == "InputHints":
+                # "confirm:play": the words after the colon are shown, looked up by InputHints.
+                for part in node.get("fields", {}).get("parts", []):
+                    if ":" in part:
+                        found.append((part.split(":", 1)[1], where))
             for key, value in node.items():
                 if key == "text" and isinstance(value, str):
                     found.append((value, where))

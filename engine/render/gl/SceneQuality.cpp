@@ -1,13 +1,11 @@
 #include "engine/render/gl/SceneQuality.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Host.h"
 #include "engine/render/gl/GlRenderer.h"
-
 
 namespace dl {
 namespace {
@@ -15,17 +13,19 @@ namespace {
 // pixels (a window shorter than that keeps its own height).
 constexpr int kFloorPixelsTall = 360;
 
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+double NowMs() { return host::SteadyMs(); }
+
+// The page's test knobs: a wait added to every frame, and a frame budget in place
+// of the display's (both in ms; 0 without them).
+struct PageKnobs {
+    double waitMs = 0, budgetMs = 0;
+};
+PageKnobs ReadPageKnobs() {
+    const host::FrameTestKnobs k = host::ReadFrameTestKnobs();
+    return {k.waitMs, k.budgetMs};
 }
 
-// Only a page's test asks for a wait (host::ReadFrameTestKnobs): spent here, busy,
-// as a slow frame would be.
-void Wait(double ms) {
-    const double until = NowMs() + ms;
-    while (NowMs() < until) {
-    }
-}
+void Wait(double ms) { host::SpinFor(ms); }
 }  // namespace
 
 void SceneQuality::Start(GlRenderer& renderer, bool on, long long baseScenePixels, int baseShadowMapSize) {
@@ -72,7 +72,7 @@ void SceneQuality::Apply() {
 }
 
 void SceneQuality::FramePresented() {
-    const host::FrameTestKnobs knobs = host::ReadFrameTestKnobs();
+    const PageKnobs knobs = ReadPageKnobs();
     if (knobs.waitMs > 0) Wait(knobs.waitMs);
     if (!on_) return;
     step_.SetBudgetMs(knobs.budgetMs > 0 ? knobs.budgetMs : budgetMs_);

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlEventInput.h"
+#include "engine/platform/Host.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
@@ -186,6 +189,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         w->qualityAllowed_ = options.qualityStepOnSoftwareGl;
         w->quality_.Start(*w->renderer_, w->qualityAllowed_, samples <= 0 ? options.softwareScenePixels : -1, 1024);
     }
+    host::ListenForPagePresses();
     w->input_ = std::make_unique<SdlEventInput>(options.gamepadDeadZone);
     w->RefreshSize();
     Log::Info(std::string("window: ") + std::to_string(w->drawableW_) + "x" + std::to_string(w->drawableH_) +
@@ -193,6 +197,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
               (w->vsyncActive_ ? ", vsync" : ", frame limit"));
     return w;
 }
+
 
 std::string Window::RendererName() const { return ContextRendererName(); }
 
@@ -269,6 +274,10 @@ void Window::SetPaused(World* world, bool paused) {
 }
 
 bool Window::PumpEvents(World* world) {
+    // The page's own places of the mouse presses and releases since the last pump
+    // (a browser's; none on the desktop), one for each of SDL's button events.
+    const std::vector<std::pair<float, float>> pagePresses = host::TakePagePresses();
+    size_t pagePress = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -306,6 +315,17 @@ bool Window::PumpEvents(World* world) {
                     break;
                 }
                 input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // The page saw each of SDL's button events first, in the same order.
+                std::optional<Vec2> page;
+                if (pagePress < pagePresses.size())
+                    page = Vec2{pagePresses[pagePress].first * static_cast<float>(windowW_),
+                                pagePresses[pagePress].second * static_cast<float>(windowH_)};
+                ++pagePress;
+                input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_}, page ? &*page : nullptr);
                 break;
             }
             default: input_->Handle(e, {windowW_, windowH_, drawableW_, drawableH_}); break;

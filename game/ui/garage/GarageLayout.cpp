@@ -185,6 +185,7 @@ void GarageLayout::AimStand() {
     if (!room || !base || !camera || !canvas) return;
     if (!homeKnown_) {
         home_ = room->transform.Position();
+        homeRotation_ = room->transform.Rotation();
         aimPoint_ = base->transform.Position() + dl::Vec3{0, kAimHeight, 0} - home_;
         homeKnown_ = true;
     }
@@ -209,7 +210,22 @@ void GarageLayout::AimStand() {
     const dl::Vec3 eye = camera->GetTransform().Position();
     const dl::Vec3 aim = home_ + aimPoint_;
     const float distance = (aim - eye).Magnitude();
-    room->transform.SetPosition(eye + dir * distance - aimPoint_);
+    // The turn that takes the designed line of sight onto the new one. A stand view high
+    // on an upright screen looks well up from the camera's axis: moved there alone, the
+    // stand would be seen from below its top. Wide screens keep the room upright.
+    dl::Quat turn = dl::Quat::Identity();
+    const dl::Vec3 from = (aim - eye).Normalized();
+    const dl::Vec3 axis = dl::Vec3::Cross(from, dir);
+    const float cosine = dl::Clamp(dl::Vec3::Dot(from, dir), -1.0f, 1.0f);
+    if (upright_ && axis.Magnitude() > 1e-5f) {
+        const float degrees = std::acos(cosine) / dl::kDeg2Rad;
+        // Whichever sense of the axis this frame's handedness gives, take the one that lands.
+        turn = dl::Quat::AngleAxis(degrees, axis.Normalized());
+        const dl::Quat other = dl::Quat::AngleAxis(-degrees, axis.Normalized());
+        if (((other * from) - dir).Magnitude() < ((turn * from) - dir).Magnitude()) turn = other;
+    }
+    room->transform.SetRotation(turn * homeRotation_);
+    room->transform.SetPosition(eye + dir * distance - turn * aimPoint_);
 }
 
 void GarageLayout::FollowDrag() {

@@ -4,7 +4,9 @@
 // buttons in rows; rows that do not fit are scrolled by whole rows (arrow buttons,
 // a drag over the grid, the mouse wheel, or the keyboard focus moving there), and the buttons out of
 // view are neither drawn nor hit. The stand is moved so the car shows in the middle
-// of the stand view. On the garage screen's root; runs while the garage is up.
+// of the stand view; on upright screens it is also turned with the line of sight, so
+// the camera sees it from above as designed (moved up alone, the stand's top would be
+// seen from below and hide the car). On the garage screen's root; runs while the garage is up.
 #pragma once
 #include <vector>
 
@@ -79,5 +81,6 @@ private:
     bool aimed_ = false;
     bool homeKnown_ = false;
     dl::Vec3 home_;      // the room's designed position
+    dl::Quat homeRotation_ = dl::Quat::Identity();
     dl::Vec3 aimPoint_;  // the point aimed at, from the room's origin
 };

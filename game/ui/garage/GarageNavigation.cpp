@@ -161,10 +161,10 @@ void GarageNavigation::PlaceFrame() {
 
 void GarageNavigation::FrameStep() {
     const dl::Input& input = dl::Input::Get();
-    if (input.WentDown(dl::Key::Left)) Move(Direction::Left);
-    if (input.WentDown(dl::Key::Right)) Move(Direction::Right);
-    if (input.WentDown(dl::Key::Up)) Move(Direction::Up);
-    if (input.WentDown(dl::Key::Down)) Move(Direction::Down);
+    if (input.WentDown(dl::Key::Left) || input.WentDown(dl::Key::GamepadDpadLeft)) Move(Direction::Left);
+    if (input.WentDown(dl::Key::Right) || input.WentDown(dl::Key::GamepadDpadRight)) Move(Direction::Right);
+    if (input.WentDown(dl::Key::Up) || input.WentDown(dl::Key::GamepadDpadUp)) Move(Direction::Up);
+    if (input.WentDown(dl::Key::Down) || input.WentDown(dl::Key::GamepadDpadDown)) Move(Direction::Down);
     // Presses land a frame after their key: a screen they open must not take the same
     // key press as its own.
     if (pressNextFrame_) {
@@ -175,9 +175,9 @@ void GarageNavigation::FrameStep() {
         backNextFrame_ = false;
         if (dl::Button* back = backButton.Get(); Usable(back)) back->HandleClick();
     }
-    if (input.WentDown(dl::Key::Enter) || input.WentDown(dl::Key::Space) || input.WentDown(dl::Key::GamepadA))
+    if (input.ActionWentDown(dl::Action::Confirm))
         pressNextFrame_ = Focused() != nullptr;
-    if (input.WentDown(dl::Key::Escape) || input.WentDown(dl::Key::GamepadB)) backNextFrame_ = true;
+    if (input.ActionWentDown(dl::Action::Back)) backNextFrame_ = true;
     // A focused button that went away (hidden, disabled) gives the focus up.
     if (focusOther_ && !Usable(focusOther_.Get())) {
         focusOther_.Reset();

@@ -1,7 +1,7 @@
 // Keyboard and gamepad move a focus frame between the garage's buttons: the arrows
 // (a pad's arrows) step through the grid by rows and columns and leave it for the
-// nearest other button in that direction; Enter, Space or A press the focused
-// button, Escape or B the back button. The grid scrolls to keep the focus in view.
+// nearest other button in that direction; the confirm keys (Enter, Space, pad A) press
+// the focused button, the back keys (Escape, pad B) the back button. The grid scrolls to keep the focus in view.
 // On the garage screen's root; acts only while the garage is up.
 #pragma once
 #include <vector>

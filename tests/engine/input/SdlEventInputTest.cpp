@@ -1,7 +1,8 @@
 // The input layer reads SDL's events without a window: keys (repeats and keys
 // the game has no name for ignored), the left mouse button as the primary
 // pointer at the event's own place in drawable pixels, the first finger owning
-// the pointer, the wheel, and a gamepad's A and B. Events are made up here, so
+// the pointer, the wheel, a gamepad's buttons as keys of their own, and the page's own place of
+// a press winning over the event's. Events are made up here, so
 // no display is needed.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override { Input::Get() = Input(); }
     void TearDown() override { Input::Get() = Input(); }
 
-    void Send(const SDL_Event& e) { events.Handle(e, hiDpi); }
+    void Send(const SDL_Event& e, const Vec2* pagePoint = nullptr) { events.Handle(e, hiDpi, pagePoint); }
     static SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
         SDL_Event e{};
         e.type = type;
@@ -94,6 +95,26 @@ TEST_F(SdlEventInputTest, TheLeftButtonIsThePointerAtItsOwnPlaceInPixelsFromTheB
     EXPECT_FLOAT_EQ(input.PointerPosition().y, 360);
 }
 
+TEST_F(SdlEventInputTest, APressLandsWhereThePageSawItNotWhereThePointerLastMoved) {
+    // The browser's SDL stamps a button event with the last motion (here 300, 50).
+    Input& input = Input::Get();
+    Send(Motion(300, 50));
+    const Vec2 page{20, 325};
+    Send(Button(SDL_MOUSEBUTTONDOWN, 300, 50), &page);
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerWentDown());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{40, 70}));
+    const Vec2 release{450, 10};
+    Send(Button(SDL_MOUSEBUTTONUP, 20, 325), &release);
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerWentUp());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{900, 700}));
+    // Without the page's place the event's own stands.
+    Send(Button(SDL_MOUSEBUTTONDOWN, 100, 100));
+    input.BeginFrame();
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 520}));
+}
+
 TEST_F(SdlEventInputTest, TheFirstFingerOwnsThePointerUntilItIsLifted) {
     Input& input = Input::Get();
     Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
@@ -114,21 +135,39 @@ TEST_F(SdlEventInputTest, TheFirstFingerOwnsThePointerUntilItIsLifted) {
     EXPECT_TRUE(input.PointerWentUp());
 }
 
-TEST_F(SdlEventInputTest, TheWheelAndAGamepadsFaceButtonsReachTheInput) {
+TEST_F(SdlEventInputTest, TheWheelAndAGamepadsButtonsReachTheInputAsKeysOfTheirOwn) {
     Input& input = Input::Get();
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;
     wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
     Send(wheel);
-    SDL_Event pad{};
-    pad.type = SDL_CONTROLLERBUTTONDOWN;
-    pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    Send(pad);
     input.BeginFrame();
     EXPECT_FLOAT_EQ(input.Wheel(), -2) << "a flipped wheel turns the other way";
-    EXPECT_TRUE(input.WentDown(dl::Key::GamepadB));
-    EXPECT_FALSE(input.IsHeld(dl::Key::GamepadA));
+
+    auto pad = [&](Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        Send(e);
+        input.BeginFrame();
+    };
+    const struct {
+        Uint8 button;
+        dl::Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_B, dl::Key::GamepadB},
+                 {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, dl::Key::GamepadLeftShoulder},
+                 {SDL_CONTROLLER_BUTTON_START, dl::Key::GamepadStart},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, dl::Key::GamepadDpadLeft}};
+    for (const auto& c : cases) {
+        pad(SDL_CONTROLLERBUTTONDOWN, c.button);
+        EXPECT_TRUE(input.WentDown(c.key)) << int(c.button);
+        EXPECT_FALSE(input.IsHeld(dl::Key::Left)) << "the d-pad is no arrow key of the keyboard";
+        pad(SDL_CONTROLLERBUTTONUP, c.button);
+        EXPECT_TRUE(input.WentUp(c.key)) << int(c.button);
+    }
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
+    EXPECT_FALSE(input.AnyKeyHeld()) << "a button the game has no name for";
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST_F(PlayerSettingsTest, WhatIsSetIsWhatTheNextRunReads) {
     s.masterVolume = 0.5f;
     s.musicVolume = 0.25f;
     s.effectsVolume = 0;
+    s.uiScale = 125;
+    ASSERT_TRUE(s.controls.Rebind(dl::Action::Pause, dl::Key::GamepadStart));
+    ASSERT_TRUE(s.controls.Rebind(dl::Action::DriftRight, dl::Key::L));
     s.language = "pt_BR";
     int heard = 0;
     dl::PlayerSettingsStore::AddListener([&](const dl::PlayerSettings& now) { heard += now == s; });
@@ -95,6 +98,9 @@ TEST_F(PlayerSettingsTest, ABrokenFileIsReportedKeptAsideAndItsBadPartsDefaulted
         {"a width out of range", R"({"windowWidth": 5, "musicVolume": 0.5})", "\"windowWidth\" must be a whole number from 160 to 16384", 1280, 0.5f},
         {"a volume that is no number", R"({"windowWidth": 800, "musicVolume": "loud"})", "\"musicVolume\" must be a number from 0 to 1", 800, 1},
         {"too large", std::string(70000, ' ') + "{}", "larger than", 1280, 1},
+        {"a UI scale off its steps", R"({"uiScale": 110, "musicVolume": 0.5})", "\"uiScale\" must be a step of 25 from 75", 1280, 0.5f},
+        {"a UI scale out of range", R"({"uiScale": 200})", "\"uiScale\" must be a whole number from 75 to 150", 1280, 1},
+        {"a bad key among the controls", R"({"windowWidth": 900, "controls": {"back": {"keys": ["Nope"]}}})", "\"controls\".back.keys", 900, 1},
         {"a language that is no code", R"({"windowWidth": 800, "language": "../de"})", "\"language\" must be a language code", 800, 1},
     };
     // Every broken file is kept, each under its own name with the time in it.

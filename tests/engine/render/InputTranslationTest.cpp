@@ -2,10 +2,13 @@
 // HiDPI pointer positions with the origin moved to the bottom-left, touches, the
 // gamepad dead zone and buttons, the frame limiter's schedule, and the frame-time
 // figures of the benchmark mode (wall and CPU time), and which renderers it takes
-// for software ones.
+// for software ones; a press's own place, and the pad's buttons as keys.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include "engine/render/gl/FrameCapture.h"
@@ -23,6 +26,42 @@ TEST(SdlTranslation, KeysMapToTheEngineKeys) {
                           {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_RSHIFT, Key::RightShift},
                           {SDL_SCANCODE_F13, Key::Unknown}, {SDL_SCANCODE_KP_7, Key::Unknown}};
     for (const Case& c : cases) EXPECT_EQ(KeyFromScancode(c.code), c.key) << "scancode " << int(c.code);
+}
+
+TEST(SdlTranslation, APressLandsWhereItHappenedNotWhereThePointerLastWas) {
+    // The browser's SDL stamps a button event with the last motion (here 600, 100);
+    // the page's own place of the press wins, and without one the event's stands.
+    const std::pair<float, float> page{40, 650};
+    const std::pair<float, float> broken{std::numeric_limits<float>::quiet_NaN(), 3};
+    EXPECT_EQ(ButtonEventPoint(600, 100, &page), (Vec2{40, 650}));
+    EXPECT_EQ(ButtonEventPoint(600, 100, nullptr), (Vec2{600, 100}));
+    EXPECT_EQ(ButtonEventPoint(600, 100, &broken), (Vec2{600, 100}));
+
+    // At the input: a press with no motion before it is seen where it landed, for the
+    // frame that sees it go down, and a release elsewhere lets go there.
+    Input input;
+    input.MovePointer({600, 100});
+    input.BeginFrame();
+    input.SetPointer(WindowToPixels(40, 650, 1280, 720, 1280, 720), true);
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerWentDown());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{40, 70}));
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{40, 70}));
+    EXPECT_EQ(input.GetTouch(0).phase, Touch::Phase::Began);
+    input.SetPointer(WindowToPixels(900, 20, 1280, 720, 1280, 720), false);
+    input.BeginFrame();
+    EXPECT_TRUE(input.PointerWentUp());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{900, 700}));
+}
+
+TEST(SdlTranslation, GamepadButtonsBecomeTheirKeys) {
+    EXPECT_EQ(KeyFromGamepadButton(SDL_CONTROLLER_BUTTON_A), Key::GamepadA);
+    EXPECT_EQ(KeyFromGamepadButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Key::GamepadLeftShoulder);
+    EXPECT_EQ(KeyFromGamepadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Key::GamepadDpadRight);
+    EXPECT_EQ(KeyFromGamepadButton(SDL_CONTROLLER_BUTTON_START), Key::GamepadStart);
+    EXPECT_EQ(KeyFromGamepadButton(SDL_CONTROLLER_BUTTON_GUIDE), Key::Unknown);
+    for (int b = SDL_CONTROLLER_BUTTON_A; b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT; ++b)
+        if (KeyFromGamepadButton(b) != Key::Unknown) EXPECT_TRUE(IsGamepadButton(KeyFromGamepadButton(b))) << b;
 }
 
 TEST(SdlTranslation, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {

@@ -33,7 +33,10 @@ TEST_F(PointerSteeringTest, ScreenHalvesAndTheStickSteer) {
         {"stick right and pointer left", true, 10, 0.9f, true, true},
         {"left arrow", false, 0, 0, true, false, dl::Key::Left},
         {"right arrow", false, 0, 0, false, true, dl::Key::Right},
-        {"A is the keyboard rule's, not a button", false, 0, 0, false, false, dl::Key::A},
+        {"A, the other default drift key", false, 0, 0, true, false, dl::Key::A},
+        {"a left shoulder", false, 0, 0, true, false, dl::Key::GamepadLeftShoulder},
+        {"a pad's right arrow", false, 0, 0, false, true, dl::Key::GamepadDpadRight},
+        {"a key of no drift", false, 0, 0, false, false, dl::Key::Q},
     };
     for (const Case& c : cases) {
         input.ReleaseAll();
@@ -44,6 +47,28 @@ TEST_F(PointerSteeringTest, ScreenHalvesAndTheStickSteer) {
         EXPECT_EQ(game->isPressingLeft, c.left) << c.what;
         EXPECT_EQ(game->isPressingRight, c.right) << c.what;
     }
+}
+
+TEST_F(PointerSteeringTest, SteersByTheKeysThePlayerChose) {
+    world->CreateObject("UICanvas")->AddComponent<PointerSteering>();
+    dl::Input& input = dl::Input::Get();
+    dl::Bindings controls = dl::Bindings::Defaults();
+    ASSERT_TRUE(controls.Rebind(dl::Action::DriftLeft, dl::Key::Q));
+    input.SetBindings(controls);
+    struct Case {
+        dl::Key key;
+        bool left;
+    } cases[] = {{dl::Key::Q, true}, {dl::Key::Left, false}, {dl::Key::A, false},
+                 {dl::Key::GamepadLeftShoulder, true}};  // the pad keeps its own
+    for (const Case& c : cases) {
+        input.ReleaseAll();
+        input.SetKey(c.key, true);
+        Step();
+        EXPECT_EQ(game->isPressingLeft, c.left) << dl::KeyName(c.key);
+        EXPECT_EQ(game->IsTurningLeft(), c.left) << dl::KeyName(c.key);
+    }
+    input.ReleaseAll();
+    input.SetBindings(dl::Bindings::Defaults());
 }
 
 TEST_F(PointerSteeringTest, FlagsSetElsewhereAreLeftAlone) {

@@ -37,7 +37,7 @@ TEST_F(SteeringSamplerTest, AnOddWidthSplitsAtItsIntegerHalf) {
         const SteeringSampler::Sample s = sampler.Take(0.35f);
         EXPECT_EQ(s.pointerLeft, c.left) << c.x;
         EXPECT_EQ(s.pointerRight, !c.left) << c.x;
-        EXPECT_FALSE(s.handLeft || s.handRight) << c.x;
+        EXPECT_FALSE(s.HandLeft() || s.HandRight()) << c.x;
     }
 }
 

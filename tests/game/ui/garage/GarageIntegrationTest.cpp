@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiActions.h"
 #include "game/car/CarController3.h"
 #include "game/save/SaveCommand.h"
@@ -125,6 +126,54 @@ TEST(GarageInGame, WhileTheGarageIsOpenTheLevelStaysUntouched) {
         EXPECT_EQ(game->coins, 10);
         EXPECT_EQ(game->currentStageCoinTarget, target);
         EXPECT_EQ(game->gameState, GameState::Garage);
+    }
+    dl::Log::SetEchoToStderr(true);
+    fs::remove_all(dir);
+}
+
+// The stand view on every window shape: the camera sees the stand's top from above at
+// the angle it was designed for (on an upright screen the stand view lies high, and a
+// stand only moved up there was seen from below its top, its rim hiding the car), and
+// the car stands in the middle of the stand view.
+TEST(GarageInGame, TheStandIsSeenFromAboveOnEveryWindowShape) {
+    const fs::path dir = fs::temp_directory_path() / ("dl_garage_view_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true", "--int",
+                              "currentlevel=0"},
+                             out, err),
+              0);
+    dl::Log::SetEchoToStderr(false);
+    struct Size {
+        int width, height;
+    };
+    float designed = -1;
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{540, 960}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        dl::Input::Get().SetScreenSize(s.width, s.height);
+        GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
+        ASSERT_TRUE(scene.ReachMainMenu());
+        dl::SceneObject* root = scene.OpenGarage();
+        ASSERT_NE(root, nullptr);
+        for (int i = 0; i < 10; ++i) scene.Frame();
+        const dl::SceneObject* base = scene.world->Find(GarageUI::kStandName);
+        const dl::Camera* camera = dl::Camera::Main();
+        ASSERT_TRUE(base && camera);
+        const dl::Vec3 up = base->transform.Rotation() * dl::Vec3{0, 1, 0};
+        const dl::Vec3 toEye = (camera->GetTransform().Position() - base->transform.Position()).Normalized();
+        const float elevation = std::asin(dl::Vec3::Dot(up, toEye)) / dl::kDeg2Rad;  // above the stand's top
+        if (designed < 0) designed = elevation;  // the wide screen's view is the designed one
+        EXPECT_GT(elevation, 10.0f);
+        EXPECT_NEAR(elevation, designed, 3.0f);
+        // The car's middle where the stand view's middle is.
+        const dl::Vec3 carMiddle = base->transform.Position() + up * 0.7f;
+        const dl::Vec3 seen = camera->WorldToScreenPoint(carMiddle, s.width, s.height);
+        const dl::SceneObject* area = root->FindChild("StandArea");
+        ASSERT_NE(area, nullptr);
+        const dl::Vec3 centre = area->transform.Position();
+        EXPECT_NEAR(seen.x, centre.x, s.width * 0.05f);
+        EXPECT_NEAR(seen.y, centre.y, s.height * 0.05f);
     }
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);

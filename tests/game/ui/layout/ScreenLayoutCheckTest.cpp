@@ -3,7 +3,9 @@
 // settings with their switches either way, driving, the crash and result screens and
 // their offers, the garage browsing, scrolled, buying, free driving, the first run's
 // tutorial step by step) at four screen sizes, in English and in each shipped
-// language (a test of its own each), and each frame is audited (ScreenAudit): no overlapping or cut texts, every text
+// language (a test of its own each), each at the standard UI scale and at the
+// player's smallest and largest; and each frame is audited
+// (ScreenAudit): no overlapping or cut texts, every text
 // readable against what is drawn behind it, nothing over the road ahead while driving.
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "engine/i18n/Translate.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiActions.h"
 #include "game/car/CarController3.h"
@@ -39,9 +42,20 @@ namespace {
 
 struct Size {
     int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+    int uiScale = 100;  // the player's UI scale, percent
+    std::string Name() const {
+        return std::to_string(width) + "x" + std::to_string(height) +
+               (uiScale == 100 ? "" : " at " + std::to_string(uiScale) + "%");
+    }
 };
-const Size kSizes[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
+const Size kScreens[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {540, 960}};
+// Every screen at each size, at the standard scale and at the player's smallest and largest.
+const std::vector<Size> kSizes = [] {
+    std::vector<Size> sizes;
+    for (int scale : {100, 75, 150})
+        for (Size s : kScreens) sizes.push_back({s.width, s.height, scale});
+    return sizes;
+}();
 
 class Walk {
 public:
@@ -53,7 +67,7 @@ public:
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     void Audit(const std::string& state, const AuditOptions& options = {}) {
-        const std::string size = size_.empty() ? kSizes[0].Name() : size_;
+        const std::string size = size_.empty() ? kScreens[0].Name() : size_;
         for (const Finding& f : layoutcheck::AuditFrame(options))
              found_[f.Key()].insert(size + ", " + state + (f.detail.empty() ? "" : ": " + f.detail));
     }
@@ -87,6 +101,7 @@ public:
     void AllScreens(const Size& size) {
         size_ = size.Name();
         dl::Input::Get().SetScreenSize(size.width, size.height);
+        dl::Canvas::SetUiScale(size.uiScale / 100.0f);
         GameData* game = GameData::data;
         UIHandler* ui = UIHandler::Instance;
         LocalDataManager& store = LocalDataManager::Instance();
@@ -117,6 +132,20 @@ public:
         Audit("settings with the shadows row");
         ui->shadowsAndroidSetting->SetActive(false);
         for (dl::Toggle* t : toggles) t->HandleClick();
+        dl::UiActions::Invoke("ControlsScreen.Open");
+        Frames(2);
+        Audit("controls");
+        dl::UiActions::Invoke("ControlsScreen.PickKey(0)");
+        Frames(2);
+        Audit("controls, waiting for a key");
+        dl::Input::Get().SetKey(dl::Key::D, true);  // drift right's: refused, named
+        Frames(2);
+        dl::Input::Get().SetKey(dl::Key::D, false);
+        Audit("controls, a key refused");
+        dl::Input::Get().SetKey(dl::Key::Escape, true);
+        Frames(1);
+        dl::Input::Get().SetKey(dl::Key::Escape, false);
+        dl::UiActions::Invoke("ControlsScreen.Close");
         ui->DismissSettingsView();
 
         // Driving: leaving the menu as a player does (its title fading out while the
@@ -262,6 +291,7 @@ void WalkTheTutorial(const Size& size, std::map<std::string, std::set<std::strin
     std::ostringstream sink, err;
     ASSERT_EQ(RunSaveCommand({"save", "set", (dir / "data.dat").string(), "--bool", "gdpr_asked=true"}, sink, err), 0);
     dl::Input::Get().SetScreenSize(size.width, size.height);
+    dl::Canvas::SetUiScale(size.uiScale / 100.0f);
     {
         GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
         Walk walk(scene, found);
@@ -325,8 +355,9 @@ TEST_P(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
               0);
     dl::Log::SetEchoToStderr(false);
     std::map<std::string, std::set<std::string>> found;
+    const std::vector<Size>& sizes = kSizes;
     {
-        dl::Input::Get().SetScreenSize(kSizes[0].width, kSizes[0].height);
+        dl::Input::Get().SetScreenSize(kScreens[0].width, kScreens[0].height);
         GarageScene scene(DRIFTLINE_TEST_CONTENT_DIR, dir.string());
         Walk walk(scene, found);
         // The start-up screen, once, while it still covers the scene it loads.
@@ -341,9 +372,10 @@ TEST_P(ScreenLayoutCheck, EveryScreenReadsRightAtEverySize) {
         // The rest after its fade.
         for (int i = 0; i < 600 && UIHandler::Instance->mFadeOutScreen; ++i) walk.Frames(1);
         EXPECT_FALSE(UIHandler::Instance->mFadeOutScreen) << "the start-up screen never went";
-        for (const Size& size : kSizes) walk.AllScreens(size);
+        for (const Size& size : sizes) walk.AllScreens(size);
     }
-    for (const Size& size : kSizes) WalkTheTutorial(size, found);
+    for (const Size& size : sizes) WalkTheTutorial(size, found);
+    dl::Canvas::SetUiScale(1);
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dir);
 

@@ -1,0 +1,40 @@
+// A screen's key hints as the input in use reads them: with a keyboard the player's
+// keys ("Enter: play · Esc: settings · A / D: drift"), with a gamepad its buttons
+// ("pad A: play · pad B: settings · LB / RB: drift"), after a touch nothing (the
+// band and its text are not drawn), until a key or a button is used again. The keys
+// come from the player's controls, so a rebound key shows at once.
+// On the hint's band; `parts` are "actions:words", the actions joined by "+"
+// ("confirm:play", "confirm+back:resume"), "drift" standing for the two drift actions.
+// The words and the key names that are words show in the player's language, again
+// at once when it changes. Before any input a desktop shows the keys; the browser
+// starts as touch (BrowserLoop).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Bindings.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+
+class InputHints : public dl::Component {
+public:
+    dl::Ref<dl::Text> label;
+    std::vector<std::string> parts;
+
+    // The hint for `device` (Keyboard or Gamepad) with `bindings`.
+    static std::string HintText(const std::vector<std::string>& parts, const dl::Bindings& bindings,
+                                dl::Device device);
+
+    void OnEnabled() override;
+    void FrameStep() override;
+
+private:
+    void Show(dl::InputDevice device);
+    dl::InputDevice shownFor_ = dl::InputDevice::None;
+    dl::Bindings shownWith_;
+    std::uint32_t shownLanguage_ = 0;  // i18n::Generation() when shown
+    bool shown_ = false;
+};
