@@ -74,12 +74,19 @@ async function playRoute(b, steps, width, height) {
 
 async function startStage(b) {
   // The main menu's own button by the keyboard; a menu without one takes a tap.
+  // The menu takes no key while the start-up screen still fades over it, however
+  // long that takes on this machine: Enter is pressed again each second for a while.
   const n = b.console.length;
-  await b.key('keyDown', 'Enter', 'Enter', 13);
-  await b.key('keyUp', 'Enter', 'Enter', 13);
-  try {
-    await b.waitForLine(isState('ReadyToPlay'), 3000, n, 'ReadyToPlay after Enter');
-  } catch {
+  let ready = false;
+  for (let tries = 0; tries < 20 && !ready; ++tries) {
+    await b.key('keyDown', 'Enter', 'Enter', 13);
+    await b.key('keyUp', 'Enter', 'Enter', 13);
+    try {
+      await b.waitForLine(isState('ReadyToPlay'), 1000, n, 'ReadyToPlay after Enter');
+      ready = true;
+    } catch {}
+  }
+  if (!ready) {
     // Held for exactly one frame: longer and the held steer would start the stage too.
     await b.evaluate(`(() => {
       const canvas = document.getElementById('canvas');
