@@ -43,6 +43,19 @@ std::string InputHints::HintText(const std::vector<std::string>& parts, const dl
     return out;
 }
 
+std::string InputHints::SentenceText(const std::string& sentence, const std::vector<std::string>& keys,
+                                     const dl::Bindings& bindings, dl::Device device) {
+    std::string out(dl::i18n::Tr(sentence));
+    // Each placeholder once, left to right as the translation orders them; a key
+    // name never holds a placeholder of its own, so none is filled twice.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        const std::size_t at = out.find(mark);
+        if (at != std::string::npos) out.replace(at, mark.size(), KeysOf(keys[i], bindings, device));
+    }
+    return out;
+}
+
 void InputHints::OnEnabled() {
     shown_ = false;
     FrameStep();
@@ -64,12 +77,17 @@ void InputHints::Show(dl::InputDevice device) {
     shownFor_ = device;
     shownWith_ = input.GetBindings();
     shownLanguage_ = dl::i18n::Generation();
-    const bool visible = device != dl::InputDevice::Touch;
+    const bool touch = device == dl::InputDevice::Touch;
+    const bool visible = !touch || (!sentence.empty() && !touchSentence.empty());
     std::vector<dl::Graphic*> graphics;
     Object().GetComponentsInChildren(graphics, true);
     for (dl::Graphic* g : graphics) g->SetShown(visible);
     if (!visible) return;
-    if (dl::Text* t = label.Get())
-        t->SetText(HintText(parts, shownWith_,
-                            device == dl::InputDevice::Gamepad ? dl::Device::Gamepad : dl::Device::Keyboard));
+    dl::Text* t = label.Get();
+    if (!t) return;
+    const dl::Device keysOf = device == dl::InputDevice::Gamepad ? dl::Device::Gamepad : dl::Device::Keyboard;
+    if (sentence.empty())
+        t->SetText(HintText(parts, shownWith_, keysOf));
+    else
+        t->SetText(touch ? std::string(dl::i18n::Tr(touchSentence)) : SentenceText(sentence, keys, shownWith_, keysOf));
 }

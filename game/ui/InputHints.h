@@ -8,6 +8,10 @@
 // The words and the key names that are words show in the player's language, again
 // at once when it changes. Before any input a desktop shows the keys; the browser
 // starts as touch (BrowserLoop).
+// A hint that is a sentence of its own ("Hold A or D to drift") sets `sentence`: a
+// source text whose {0}, {1}, ... are the keys of each entry of `keys` (action lists
+// as in `parts`: "drift", "back", "driftLeft"); after a touch it reads
+// `touchSentence`, which names no keys, or is hidden as a band is when that is empty.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,10 +27,16 @@ class InputHints : public dl::Component {
 public:
     dl::Ref<dl::Text> label;
     std::vector<std::string> parts;
+    std::string sentence;
+    std::vector<std::string> keys;
+    std::string touchSentence;
 
     // The hint for `device` (Keyboard or Gamepad) with `bindings`.
     static std::string HintText(const std::vector<std::string>& parts, const dl::Bindings& bindings,
                                 dl::Device device);
+    // `sentence` in the player's language with the keys of each of `keys` filled in.
+    static std::string SentenceText(const std::string& sentence, const std::vector<std::string>& keys,
+                                    const dl::Bindings& bindings, dl::Device device);
 
     void OnEnabled() override;
     void FrameStep() override;

@@ -113,7 +113,10 @@ void RegisterScreenComponents() {
         .Field("statusText", &ControlsScreen::statusText);
     ComponentRegistry::Register<InputHints>("InputHints")
         .Field("label", &InputHints::label)
-        .Field("parts", &InputHints::parts);
+        .Field("parts", &InputHints::parts)
+        .Field("sentence", &InputHints::sentence)
+        .Field("keys", &InputHints::keys)
+        .Field("touchSentence", &InputHints::touchSentence);
     ComponentRegistry::Register<UiScaleRow>("UiScaleRow").Field("valueText", &UiScaleRow::valueText);
     ComponentRegistry::Register<VolumeRow>("VolumeRow")
         .Field("which", &VolumeRow::which)

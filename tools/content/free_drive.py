@@ -1,5 +1,6 @@
 """Free driving's overlay, "ui/FreeDriveOverlay": a canvas of its own (the game's screens
-are put aside while free driving) with a BACK button and a line on how to steer.
+are put aside while free driving) with a BACK button and a line on how to steer, in the
+keys or pad buttons the player uses.
 """
 from content_json import color, comp, node
 from ui_kit import rect
@@ -25,8 +26,13 @@ def overlay():
     # long title still fits a narrow screen at the largest UI size.
     title = node("Title", components=[rect((0, 1), (1, 1), position=(77, -24), size=(-170, 50), pivot=(0.5, 1))]
                  + label("FREE DRIVE", 36, GOLD, bold=True, wrap=False))
+    # In the player's own keys or pad buttons; after a touch, the screen's halves only.
+    keys = comp("InputHints", label="Hint/Text",
+                sentence="Hold {0} or {1}, a half of the screen or the stick to drift  \u00b7  {2}: back",
+                keys=["driftLeft", "driftRight", "back"], touchSentence="Hold a half of the screen to drift")
     hint = node("Hint", components=[rect((0, 0), (1, 0), position=(0, 22), size=(-24, 60), pivot=(0.5, 0)),
-                                    comp("Image", color=color(0.04, 0.05, 0.08, 0.55), raycastTarget=False)], children=[
+                                    comp("Image", color=color(0.04, 0.05, 0.08, 0.55), raycastTarget=False), keys],
+                children=[
         node("Text", components=[rect((0, 0), (1, 1), size=(-20, -8))]
              + label("Hold A or D, a half of the screen or the stick to drift  \u00b7  Esc: back", 22)),
     ])

@@ -191,7 +191,13 @@ def pause_screen():
             node("TutorialNote", active=False, components=[
                 at(TOP, (0, -310), (300, 120)),
                 text("Hold the left or the right half of the screen (or A / D) to drift that way; "
-                     "let go to straighten up.", 22, MUTED, min_size=14)]),
+                     "let go to straighten up.", 22, MUTED, min_size=14),
+                # The drift keys the player uses; after a touch the screen's halves only.
+                comp("InputHints", label="Panel/TutorialNote",
+                     sentence="Hold the left or the right half of the screen (or {0}) to drift that way; "
+                              "let go to straighten up.", keys=["drift"],
+                     touchSentence="Hold the left or the right half of the screen to drift that way; "
+                                   "let go to straighten up.")]),
             # Inside the panel: below it lies the objective of the stage.
             label("KeyHint", "Enter, Esc: resume", at(TOP, (0, -420), (320, 26)), 16, MUTED,
                   effects=[comp("InputHints", label="Panel/KeyHint", parts=["confirm+back:resume"])]),

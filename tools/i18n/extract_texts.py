@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes po/driftline.pot, the catalogue template, from where the shown texts are:
 the "text" fields of the content's templates (what the UI's Text components show)
-and the words of the key hints' parts (InputHints),
+and the words of the key hints' parts and sentences (InputHints),
 the literals that code passes to Tr, TrLater, TrFormat, TrPlural and Text::SetTextFormat, the page's
 loading words, and the desktop entry's and the metainfo's translated fields.
 
@@ -70,6 +70,10 @@ def template_texts():
                 for part in node.get("fields", {}).get("parts", []):
                     if ":" in part:
                         found.append((part.split(":", 1)[1], where))
+                # A sentence hint: its text with the keys' places, and its text after a touch.
+                for key in ("sentence", "touchSentence"):
+                    if node.get("fields", {}).get(key):
+                        found.append((node["fields"][key], where))
             for key, value in node.items():
                 if key == "text" and isinstance(value, str):
                     found.append((value, where))

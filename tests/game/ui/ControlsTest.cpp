@@ -165,6 +165,66 @@ TEST_F(ControlsTest, KeyHintsFollowTheInputInUse) {
     EXPECT_FALSE(shown());
 }
 
+// The free-drive line and the tutorial's pause note are sentences: they name the
+// player's keys or pad buttons where the fixed ones stood, and after a touch only the
+// screen's halves; in another language the sentence and the key names are its own.
+TEST_F(ControlsTest, TheFreeDriveLineAndTheTutorialNoteNameTheKeysInUse) {
+    dl::SceneObject* overlay = Place("ui/FreeDriveOverlay");
+    dl::SceneObject* pause = Place("ui/PauseScreen");
+    ASSERT_NE(pause->FindChild("Panel/TutorialNote"), nullptr);
+    pause->FindChild("Panel/TutorialNote")->SetActive(true);
+    Step();
+    auto drive = [&] { return ShownAt(overlay, "Hint/Text"); };
+    auto note = [&] { return ShownAt(pause, "Panel/TutorialNote"); };
+    auto band = [&] { return overlay->FindChild("Hint")->GetComponent<dl::Graphic>()->Shown(); };
+    EXPECT_EQ(drive(), "Hold A or D, a half of the screen or the stick to drift  \u00b7  Esc: back")
+        << "a desktop names the standing keys before any input";
+    EXPECT_EQ(note(), "Hold the left or the right half of the screen (or A / D) to drift that way; "
+                      "let go to straighten up.");
+
+    dl::PlayerSettings s = dl::PlayerSettingsStore::Get();
+    ASSERT_TRUE(s.controls.Rebind(dl::Action::DriftLeft, dl::Key::Q));
+    ASSERT_TRUE(s.controls.Rebind(dl::Action::Back, dl::Key::Backspace));
+    ASSERT_TRUE(s.controls.Rebind(dl::Action::DriftRight, dl::Key::GamepadX));
+    dl::PlayerSettingsStore::Set(s);
+    struct Case {
+        const char* what;
+        dl::Key key;  // Unknown: a touch
+        const char* drive;
+        const char* note;
+    } cases[] = {
+        {"a rebound key", dl::Key::Tab, "Hold Q or D, a half of the screen or the stick to drift  \u00b7  Bksp: back",
+         "Hold the left or the right half of the screen (or Q / D) to drift that way; let go to straighten up."},
+        {"a pad button", dl::Key::GamepadY,
+         "Hold LB or pad X, a half of the screen or the stick to drift  \u00b7  pad B: back",
+         "Hold the left or the right half of the screen (or LB / pad X) to drift that way; let go to straighten up."},
+        {"a touch", dl::Key::Unknown, "Hold a half of the screen to drift",
+         "Hold the left or the right half of the screen to drift that way; let go to straighten up."},
+    };
+    for (const Case& c : cases) {
+        if (c.key == dl::Key::Unknown) {
+            dl::Input::Get().SetTouch({100, 100}, true);
+            dl::Input::Get().SetTouch({100, 100}, false);
+        } else {
+            Tap(c.key);
+        }
+        Step();
+        EXPECT_EQ(drive(), c.drive) << c.what;
+        EXPECT_EQ(note(), c.note) << c.what;
+        EXPECT_TRUE(band()) << c.what << ": the line stays, since it says how to steer";
+    }
+
+    ASSERT_TRUE(dl::i18n::UseLanguage("fr", DRIFTLINE_TEST_LOCALE_DIR));
+    dl::PlayerSettingsStore::Reset();
+    ApplyPlayerControls(dl::PlayerSettingsStore::Get());
+    Tap(dl::Key::Tab);
+    Step();
+    EXPECT_EQ(drive(), "Maintenez A ou D, une moiti\u00e9 de l\u2019\u00e9cran ou le stick pour drifter  \u00b7  "
+                       "\u00c9chap\u00a0: retour");
+    EXPECT_EQ(note(), "Maintenez la moiti\u00e9 gauche ou droite de l\u2019\u00e9cran (ou A / D) pour drifter de ce "
+                      "c\u00f4t\u00e9\u00a0; rel\u00e2chez pour repartir tout droit.");
+}
+
 TEST_F(ControlsTest, InAnotherLanguageTheControlsAndTheHintsReadInIt) {
     ASSERT_TRUE(dl::i18n::UseLanguage("de", DRIFTLINE_TEST_LOCALE_DIR));
     dl::SceneObject* settings = Place("ui/SettingsView");
