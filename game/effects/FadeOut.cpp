@@ -1,5 +1,6 @@
 #include "game/effects/FadeOut.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -20,5 +21,9 @@ void FadeOut::FrameStep() {
     if (dl::Image* bg = BGImg.Get()) bg->color = {0, 0, 0, bg->color.a - step};
     if (dl::Image* bg2 = BGImg2.Get()) bg2->color = {0, 0, 0, bg2->color.a - step};
     if (dl::Image* logo = LogoBG.Get()) logo->color = {1, 1, 1, logo->color.a - step};
-    if (dl::Image* bg = BGImg.Get(); bg && bg->color.a <= 0) GetWorld().Destroy(&Object());
+    if (dl::Image* bg = BGImg.Get(); bg && bg->color.a <= 0) {
+        // Said in the trace: from here on the screen in front takes presses.
+        dl::Log::Info("the start-up screen has faded out");
+        GetWorld().Destroy(&Object());
+    }
 }

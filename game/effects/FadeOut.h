@@ -1,6 +1,7 @@
 // The start-up screen over the game scene while it loads: the loading sequence
 // fills its progress bar; once the bar is full the screen fades (its two
-// backgrounds as black, the logo backdrop as white) and removes itself.
+// backgrounds as black, the logo backdrop as white) and removes itself, saying so
+// in the log (and the trace).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -43,7 +43,6 @@ export async function qualityStepTests(base, check, outDir, startStage) {
       set(m) { m.dlFrameBudgetMs = 250; Object.defineProperty(window, 'Module', { value: m, writable: true, configurable: true }); } });`);
     await b.navigate(base + 'index.html?level=1');
     await b.waitForLine((t) => t.includes('"event":"state"') && t.includes('"to":"MainMenu"'), 60000, 0, 'the main menu');
-    await sleep(3000);
     await startStage(b);  // the stage waits for the first steer: its scene and HUD hold still
     writeFileSync(join(outDir, 'web-quality-best.png'), await b.screenshot());
     const n = b.console.length;

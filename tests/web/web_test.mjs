@@ -72,20 +72,18 @@ async function playRoute(b, steps, width, height) {
   })()`);
 }
 
-async function startStage(b) {
-  // The main menu's own button by the keyboard; a menu without one takes a tap.
-  // The menu takes no key while the start-up screen still fades over it, however
-  // long that takes on this machine: Enter is pressed again each second for a while.
+// The game's word that the start-up screen is gone: until then it covers the menu,
+// which takes no key or press however long the fade takes on this machine.
+const isFaded = (t) => t.includes('"event":"log"') && t.includes('the start-up screen has faded out');
+
+async function startStage(b, since = 0) {
+  // The main menu's own button by the keyboard, once the start-up screen (of the page
+  // loaded at console line `since`) has gone; a menu without one takes a tap.
+  await b.waitForLine(isFaded, 60000, since, 'the start-up screen gone');
   const n = b.console.length;
-  let ready = false;
-  for (let tries = 0; tries < 20 && !ready; ++tries) {
-    await b.key('keyDown', 'Enter', 'Enter', 13);
-    await b.key('keyUp', 'Enter', 'Enter', 13);
-    try {
-      await b.waitForLine(isState('ReadyToPlay'), 1000, n, 'ReadyToPlay after Enter');
-      ready = true;
-    } catch {}
-  }
+  await b.key('keyDown', 'Enter', 'Enter', 13);
+  await b.key('keyUp', 'Enter', 'Enter', 13);
+  const ready = await b.waitForLine(isState('ReadyToPlay'), 5000, n, 'ReadyToPlay after Enter').then(() => true, () => false);
   if (!ready) {
     // Held for exactly one frame: longer and the held steer would start the stage too.
     await b.evaluate(`(() => {
@@ -108,8 +106,7 @@ async function tests(base) {
   try {
     await b.viewport(1280, 720);
     await b.navigate(base + 'index.html?level=1&dt=0.0166667');
-    await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
-    await sleep(3000);  // the start-up screen fades out over the menu
+    await b.waitForLine(isFaded, 60000, 0, 'the main menu, the start-up screen gone');
     const shot = await b.screenshot();
     writeFileSync(join(outDir, 'web-main-menu.png'), shot);
     const img = decodePng(shot);
@@ -218,17 +215,15 @@ async function tests(base) {
   // A press with no motion before it lands where it happens: the pointer is moved far
   // away first, then the consent notice's button (its middle at 640, 508 in a 1280x720
   // page) is pressed and let go without a move; SDL alone would place the press where
-  // the pointer last was. The start-up screen fades out over the menu for a time that
-  // depends on the machine's frame rate, and a press it covers presses nothing: the
-  // whole move-then-press is tried again until the game answers it (each try is a
-  // press with no motion before it) or the time is up.
+  // the pointer last was. The press is made once the start-up screen, which covers the
+  // menu while it fades, has gone.
   const still = await Browser.launch();
   try {
     await still.viewport(1280, 720);
     await still.navigate(base + 'index.html?level=1&dt=0.0166667');
-    await still.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    await still.waitForLine(isFaded, 60000, 0, 'the start-up screen gone');
     const n = still.console.length;
-    const pressStill = `(() => {
+    await still.evaluate(`(() => {
       const canvas = document.getElementById('canvas');
       canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: 1200, clientY: 100, bubbles: true }));
       requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -237,12 +232,8 @@ async function tests(base) {
         requestAnimationFrame(() => requestAnimationFrame(() => canvas.dispatchEvent(new MouseEvent('mouseup', { ...at, buttons: 0 }))));
       }));
       return true;
-    })()`;
-    let pressed = false;
-    for (const until = Date.now() + 30000; !pressed && Date.now() < until;) {
-      await still.evaluate(pressStill);
-      pressed = await still.waitForLine(isState('ReadyToPlay'), 1000, n, 'ReadyToPlay').then(() => true, () => false);
-    }
+    })()`);
+    const pressed = await still.waitForLine(isState('ReadyToPlay'), 5000, n, 'ReadyToPlay').then(() => true, () => false);
     check(pressed, 'a press with no motion before it presses the button under it');
   } finally {
     await still.close();
@@ -484,7 +475,7 @@ async function laterContent(base) {
     await b.waitForLine(isLog('level template \\"LevelPort_002\\" is on its way'), 60000, 0, 'level 11 on its way');
     await b.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
     const id = await held;
-    await sleep(3000);  // the start-up screen fades out over the menu
+    await b.waitForLine(isFaded, 60000, 0, 'the start-up screen gone');
     writeFileSync(join(outDir, 'web-level-loading.png'), await b.screenshot());
     const steered = b.console.length;
     await startStage(b);
@@ -533,8 +524,7 @@ async function laterContent(base) {
     await off.navigate(site.base + 'index.html?level=40&dt=0.0166667');
     const here = await off.waitForLine(isLog('new level instantiation successful'), 60000, m, 'level 40 offline').then(() => true, () => false);
     await off.waitForLine(isState('MainMenu'), 60000, m, 'the main menu offline');
-    await sleep(3000);
-    await startStage(off);
+    await startStage(off, m);
     const p = off.console.length;
     await off.pointer('mousePressed', 1000, 400);
     const playing = await off.waitForLine(isState('Playing'), 10000, p, 'play offline').then(() => true, () => false);
@@ -553,11 +543,12 @@ async function bench(base) {
     try {
       await b.viewport(1280, 720);
       const t0 = Date.now();
+      const since = b.console.length;
       await b.navigate(base + 'index.html?level=1&dt=0.0166667');  // the route's frames hold
       await b.waitForLine(isState('MainMenu'), 60000);
       loads.push(Date.now() - t0);
       if (i === 0) {
-        await startStage(b);
+        await startStage(b, since);
         const n = b.console.length;
         await startFrames(b);
         await playRoute(b, JSON.parse(readFileSync(routesFile, 'utf8')).LevelCity_001[0].win, 1280, 720);
