@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
+
 #include "engine/platform/Host.h"
 
 namespace dl::host {
@@ -30,14 +32,28 @@ void PersistStoredFiles() {
         if (Module.dlStorageOff) return;
         if (Module.dlPersisting) { Module.dlPersistAgain = true; return; }
         Module.dlPersisting = true;
+        // The copy lists the folders at once and reads each file later, once the
+        // stored set is known. A file that went in between (a save's temporary name,
+        // the spare that became the save file) is no fault: the folder changed, and
+        // a new copy takes it as it is now. Twenty such in a row are said.
+        var gone = 0;
+        var copy = function() { Module.dlPersistAgain = false; FS.syncfs(false, done); };
         var done = function(err) {
-            if (err) console.warn('driftline: the saves could not be stored in the browser: ' + err);
+            if (err && err.errno === $0 && gone < 20) {
+                ++gone;
+                Module.dlPersistAgain = true;
+            } else {
+                gone = 0;
+                if (err) console.warn('driftline: the saves could not be stored in the browser: ' + err);
+            }
             if (Module.dlStorageOff) { Module.dlPersisting = false; return; }
-            if (Module.dlPersistAgain) { Module.dlPersistAgain = false; FS.syncfs(false, done); return; }
+            if (Module.dlPersistAgain) { setTimeout(copy, 0); return; }
             Module.dlPersisting = false;
         };
-        FS.syncfs(false, done);
-    });
+        // Not in the middle of the code that asked: a save asks once its checksum list
+        // is written, while its new file still has a temporary name.
+        setTimeout(copy, 0);
+    }, ENOENT);
 }
 
 // Built without -pthread (which would need cross-origin isolation from the server).

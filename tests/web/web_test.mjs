@@ -499,6 +499,30 @@ async function laterContent(base) {
     await b.close();
   }
 
+  // A fresh profile's first saves, made while the later level files are still on their
+  // way (?level=11 stores the level at once), are copied to the browser's storage
+  // without an error and are there after a reload.
+  const fresh = await Browser.launch();
+  try {
+    await fresh.viewport(1280, 720);
+    await fresh.navigate(base + 'index.html?level=11&dt=0.0166667');
+    await fresh.waitForLine(isState('MainMenu'), 60000, 0, 'the main menu');
+    const copied = await fresh.evaluate(`new Promise((r) => {
+      const until = Date.now() + 20000;
+      const look = () => !Module.dlPersisting ? r(true) : Date.now() > until ? r(false) : setTimeout(look, 50);
+      look();
+    })`);
+    const unstored = fresh.console.filter((t) => t.includes('could not be stored'));
+    check(copied && unstored.length === 0, 'a fresh profile\'s first saves are stored in the browser without an error' +
+      (unstored.length ? ': ' + unstored[0] : copied ? '' : ': the copy did not end'));
+    const m = fresh.console.length;
+    await fresh.navigate(base + 'index.html?frames=120&dt=0.0166667');
+    const end = JSON.parse(await fresh.waitForLine((t) => t.includes('"event":"end"'), 60000, m, 'the end of the reloaded run'));
+    check(end.level === 10, `after a reload the stored level is there (level index ${end.level})`);
+  } finally {
+    await fresh.close();
+  }
+
   // After a complete first visit every level is kept; offline, a later level plays.
   const site = await serve();
   const off = await Browser.launch();
