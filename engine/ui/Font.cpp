@@ -148,6 +148,10 @@ float Font::Kerning(int left, int right, float size) const {
     return stbtt_GetGlyphKernAdvance(&info_->font, GlyphIndex(left), GlyphIndex(right)) * Scale(size);
 }
 
+namespace {
+std::uint64_t gAtlasRestarts = 0;
+}  // namespace
+
 void Font::ResetAtlas(int width, int height) {
     if (atlas_) Retire();
     atlas_ = std::make_shared<Texture>(width, height, Rgba32{255, 255, 255, 0});
@@ -156,7 +160,10 @@ void Font::ResetAtlas(int width, int height) {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
+    ++gAtlasRestarts;
 }
+
+std::uint64_t Font::AtlasRestarts() { return gAtlasRestarts; }
 
 void Font::Retire() {
     if (retired_.size() >= 4) retired_.erase(retired_.begin());

@@ -54,6 +54,8 @@ public:
     const Glyph& GetGlyph(int codepoint, int pixelSize);
     Texture* Atlas() const { return atlas_.get(); }
     std::uint32_t Generation() const { return generation_; }
+    // Moves on whenever any font's atlas restarts: texts everywhere lay out again.
+    static std::uint64_t AtlasRestarts();
 
     ~Font();
 
