@@ -106,10 +106,12 @@ BENCHMARK(BM_DriftingFrameOfAnEndlessLevel)->DenseRange(0, 2)->Iterations(600)->
 
 // The UI pass (UiSystem::Draw) of a driven frame of the starter level, the rest of
 // the frame run as RunFrame runs it but not timed; the HUD does not change while the
-// car drifts. Manual time: the pass is timed alone, with the steady clock.
+// car drifts, once the hints have faded (a few seconds). Manual time: the pass is
+// timed alone, with the steady clock.
 void BM_UiPassOfADrivenFrame(benchmark::State& state) {
     Game game(FreshDataDir(0));
     DriveOff(game);
+    for (int i = 0; i < 240; ++i) game.Frame(kDt);
     dl::Input& input = dl::Input::Get();
     dl::UiSystem& ui = dl::UiSystem::Get();
     dl::ScreenQuads& quads = dl::ScreenQuads::Frame();

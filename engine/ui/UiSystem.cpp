@@ -181,10 +181,10 @@ void UiSystem::KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from
 }
 
 void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
-    // A drawn object's change is taken into this draw. What lies below a hidden
-    // object keeps its marks: showing it again notes a change of its own.
-    if (mode == Mode::Draw) o.ClearChangeNote();
+    // A hidden object keeps its mark, so that changes below it stop there and cost
+    // the canvas nothing; showing it again notes a change that reaches the root.
     if (!o.ActiveSelf() || o.DestroyPending()) return;
+    if (mode == Mode::Draw) o.ClearChangeNote();  // its change is taken into this draw
     UiRect* rect = nullptr;
     const auto& components = o.Components();
     // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
