@@ -149,7 +149,7 @@ float Font::Kerning(int left, int right, float size) const {
 }
 
 namespace {
-std::uint64_t gAtlasRestarts = 0;
+std::uint64_t gAtlasChanges = 0;
 }  // namespace
 
 void Font::ResetAtlas(int width, int height) {
@@ -160,10 +160,10 @@ void Font::ResetAtlas(int width, int height) {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
-    ++gAtlasRestarts;
+    ++gAtlasChanges;
 }
 
-std::uint64_t Font::AtlasRestarts() { return gAtlasRestarts; }
+std::uint64_t Font::AtlasChanges() { return gAtlasChanges; }
 
 void Font::Retire() {
     if (retired_.size() >= 4) retired_.erase(retired_.begin());
@@ -182,6 +182,7 @@ bool Font::Grow() {
     bigger->SetWhiteWithAlpha(true);
     Retire();
     atlas_ = std::move(bigger);
+    ++gAtlasChanges;  // the same glyphs on a new texture, at new texture coordinates
     return true;
 }
 

@@ -61,7 +61,7 @@ void EpochOf(Canvas& canvas, std::uint64_t (&epoch)[4]) {
     std::memcpy(&w, &size.x, sizeof w);
     std::memcpy(&h, &size.y, sizeof h);
     epoch[0] = i18n::Generation();
-    epoch[1] = Font::AtlasRestarts();
+    epoch[1] = Font::AtlasChanges();
     epoch[2] = Texture::Resizes();
     epoch[3] = static_cast<std::uint64_t>(w) << 32 | h;
 }
@@ -135,13 +135,17 @@ void UiSystem::Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
         canvas->PlaceOnScreen();
         if (mode == Mode::Draw && DrawKept(*canvas, *out)) continue;
         const std::size_t from = mode == Mode::Draw ? out->Mark() : 0;
+        // Taken before the walk: an atlas that grows while this canvas's texts are
+        // laid out leaves the quads drawn before it on the old one.
+        std::uint64_t epoch[4];
+        if (mode == Mode::Draw) EpochOf(*canvas, epoch);
         SceneObject& root = canvas->Object();
         Frame f;
         f.toScreen = root.transform.LocalToWorld();
         f.frame = {canvas->Size(), {0.5f, 0.5f}};
         f.pixelsPerUnit = canvas->PixelsPerUnit();
         Visit(root, f, mode, out, point, hit);  // the canvas object may carry a group or a backdrop itself
-        if (mode == Mode::Draw) KeepDraw(*canvas, *out, from);
+        if (mode == Mode::Draw) KeepDraw(*canvas, *out, from, epoch);
     }
 }
 
@@ -165,7 +169,7 @@ bool UiSystem::DrawKept(Canvas& canvas, ScreenQuads& out) {
     return true;
 }
 
-void UiSystem::KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from) {
+void UiSystem::KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from, const std::uint64_t (&epoch)[4]) {
     Canvas::KeptDraw& kept = canvas.Kept();
     const std::span<const ScreenQuad> fresh = out.Quads().subspan(from);
     if (checking_ && !SameQuads(fresh, kept.quads)) {
@@ -176,7 +180,7 @@ void UiSystem::KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from
     checking_ = false;
     kept.quads.assign(fresh.begin(), fresh.end());
     kept.place = out.PlaceOf(from);
-    EpochOf(canvas, kept.epoch);
+    std::memcpy(kept.epoch, epoch, sizeof epoch);
     kept.valid = !recorder_;
 }
 

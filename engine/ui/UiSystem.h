@@ -83,7 +83,7 @@ private:
     void Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
     void SortCanvases();
     bool DrawKept(Canvas& canvas, ScreenQuads& out);
-    void KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from);
+    void KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from, const std::uint64_t (&epoch)[4]);
     static void SetPointerState(Selectable& s, bool pressed, bool over);
     void DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphic, const Frame& f, UiBox box,
                      ScreenQuads& out);

@@ -156,6 +156,33 @@ TEST_F(DrawMemoScene, AnUnchangedCanvasIsNotWalkedAndACheckCatchesAFieldWrittenD
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// A font atlas that grows into a new texture moves every text's glyphs to new
+// texture coordinates, also those laid out earlier in the same draw, before the
+// text that made it grow.
+TEST_F(DrawMemoScene, AGrownAtlasRedrawsTheTextsLaidOutBeforeItGrew) {
+    UiSystem::Get().SetCheckKeptDraws(false);
+    Panel p = MakePanel();
+    DrawFrame();
+    DrawFrame();
+    const std::shared_ptr<Font> font = Font::Get("DejaVuSans");
+    const std::uint64_t atlas = Font::AtlasChanges();
+    Text* big = MakeWidget(p.canvas, "Big", {0, 0}, {800, 600})->AddComponent<Text>();
+    big->font = "DejaVuSans";
+    big->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+    for (int size = 20; size <= 200 && Font::AtlasChanges() == atlas; size += 6) {
+        big->SetFontSize(size);
+        DrawFrame();
+    }
+    ASSERT_NE(Font::AtlasChanges(), atlas) << "the atlas never grew";
+    int glyphs = 0;
+    for (const ScreenQuad& q : DrawFrame())
+        if (q.texture && q.texture != panelTexture.get() && q.texture != otherTexture.get()) {
+            EXPECT_EQ(q.texture, font->Atlas()) << "a glyph on a retired atlas";
+            ++glyphs;
+        }
+    EXPECT_GT(glyphs, 0);
+}
+
 TEST_F(DrawMemoScene, AScreenSizeChangeRedrawsAtTheNewScale) {
     Panel p = MakePanel();
     DrawFrame();  // the first layout places the widgets' transforms: drawn once more
