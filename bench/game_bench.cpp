@@ -1,7 +1,7 @@
 // The whole game headless: one frame of a named starter level with the car
 // drifting (frame loop, physics, every component, UI and services), with and
 // without the 24 hidden garage cars; the idle main menu; a drive on each endless
-// template; the same starter scene as bare Bullet (the anchor the game frame is
+// template; the UI pass alone of a driven starter frame; the same starter scene as bare Bullet (the anchor the game frame is
 // held to); and the loading sequence's own work from the loading scene to the
 // main menu with its pauses taken out (each frame is long enough to pass one pause).
 #include <benchmark/benchmark.h>
@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "game/save/SaveCommand.h"
 
@@ -102,6 +103,36 @@ void BM_DriftingFrameOfAnEndlessLevel(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_DriftingFrameOfAnEndlessLevel)->DenseRange(0, 2)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The UI pass (UiSystem::Draw) of a driven frame of the starter level, the rest of
+// the frame run as RunFrame runs it but not timed; the HUD does not change while the
+// car drifts, once the hints have faded (a few seconds). Manual time: the pass is
+// timed alone, with the steady clock.
+void BM_UiPassOfADrivenFrame(benchmark::State& state) {
+    Game game(FreshDataDir(0));
+    DriveOff(game);
+    for (int i = 0; i < 240; ++i) game.Frame(kDt);
+    dl::Input& input = dl::Input::Get();
+    dl::UiSystem& ui = dl::UiSystem::Get();
+    dl::ScreenQuads& quads = dl::ScreenQuads::Frame();
+    const std::uint64_t keptBefore = ui.KeptDrawsUsed();
+    for (auto _ : state) {
+        input.BeginFrame();
+        ui.HandlePointer(input);
+        game.world->Step(kDt);
+        dl::Services::Tick(*game.world);
+        game.audio->Update(kDt);
+        const auto t0 = std::chrono::steady_clock::now();
+        quads.Clear();
+        ui.Draw(quads);
+        const auto t1 = std::chrono::steady_clock::now();
+        game.world->RunGuiPass();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    Report(state);
+    state.counters["keptCanvases"] = static_cast<double>(ui.KeptDrawsUsed() - keptBefore) / state.iterations();
+}
+BENCHMARK(BM_UiPassOfADrivenFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The anchor: the starter level's colliders and the car in bare Bullet, one fixed step.
 void BM_BareBulletStepOfTheStarterLevel(benchmark::State& state) {

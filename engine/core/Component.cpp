@@ -33,9 +33,14 @@ const std::string& Component::TypeName() const {
     return typeInfo_ ? typeInfo_->name : none;
 }
 
+void Component::NoteChange() const {
+    if (object_) object_->NoteChange();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->NoteChange();
     if (object_) object_->GetWorld().RefreshLists(this);
     if (!object_ || !object_->ActiveInHierarchy() || !woken_) return;
     if (enabled && !enabledCalled_) {

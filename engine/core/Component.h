@@ -51,6 +51,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
+    // A field that shows on screen was written on a live component: its object's
+    // widget tree draws afresh (see SceneObject::NoteChange). Setters call it.
+    void NoteChange() const;
     bool Woken() const { return woken_; }
 
     // The type name the component was registered under ("" when unregistered).

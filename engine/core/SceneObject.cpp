@@ -12,6 +12,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteChange();
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool was = activeInHierarchy_;
     RefreshActiveInHierarchy(parentActive);
@@ -64,7 +65,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const Vec3 pos = transform.Position();
     const Quat rot = transform.Rotation();
     const Vec3 scale = transform.LossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->NoteChange();
+        std::erase(parent_->children_, this);
+    }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     transform.Changed();
@@ -113,6 +117,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     c->typeInfo_ = ComponentRegistry::Find(std::type_index(typeid(*c)));
     components_.push_back(std::move(component));
     ++componentsVersion_;
+    NoteChange();
     world_.Register(c);
     if (activeInHierarchy_ && world_.constructing_ == 0) {
         c->woken_ = true;

@@ -38,6 +38,18 @@ public:
     void SetActive(bool active);
     bool DestroyPending() const { return destroyPending_; }
 
+    // Something drawn of this object may have changed (its pose, its active flag,
+    // its components, its children or a shown field of a component): marks it and
+    // its ancestors up to the first one already marked, so the root of a widget tree
+    // tells in one flag whether its last draw still stands. The UI system clears the
+    // marks of what it walks. A new object starts marked.
+    void NoteChange() {
+        changeNoted_ = true;
+        for (SceneObject* p = parent_; p && !p->changeNoted_; p = p->parent_) p->changeNoted_ = true;
+    }
+    bool ChangeNoted() const { return changeNoted_; }
+    void ClearChangeNote() { changeNoted_ = false; }
+
     // Kept when the scene changes (only meaningful for root objects).
     void SetSurvivesSceneChange(bool survive);
     bool SurvivesSceneChange() const;
@@ -108,6 +120,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool survives_ = false;
+    bool changeNoted_ = true;
     int sceneIndex_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

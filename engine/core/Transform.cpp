@@ -19,6 +19,7 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 void Transform::Changed() {
+    owner_.NoteChange();  // before the early return: a dirty transform may be unread yet marked clean
     // Dirty transforms have only dirty descendants, so the walk stops at them.
     if (dirty_) return;
     dirty_ = true;
@@ -28,6 +29,7 @@ void Transform::Changed() {
 }
 
 void Transform::Turned(std::uint8_t stale) {
+    owner_.NoteChange();
     // Its own rotation or scale does not move its own origin: the cached world
     // position stays (a spinning coin keeps it), what it carries moves.
     if (dirty_) return;

@@ -50,6 +50,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
         o->activeInHierarchy_ = parent->activeInHierarchy_;
+        o->NoteChange();
     }
     return o;
 }
@@ -207,6 +208,7 @@ void World::DeactivateSubtree(SceneObject& root) {
 void World::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
     object->MarkDestroyPending();
+    object->NoteChange();  // no longer drawn from now on
     destroyQueue_.emplace_back(object);
 }
 
@@ -255,7 +257,10 @@ void World::DestroyNow(SceneObject* root) {
             ++deadComponents_;
             Unlist(c);
         }
-    if (root->parent_) std::erase(root->parent_->children_, root);
+    if (root->parent_) {
+        root->parent_->NoteChange();
+        std::erase(root->parent_->children_, root);
+    }
     root->parent_ = nullptr;
     root->transform.Changed();
     for (SceneObject* o : all) o->removed_ = true;
@@ -277,6 +282,7 @@ void World::FlushDestroys() {
                 SceneObject* owner = c->object_;
                 std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
                 ++owner->componentsVersion_;
+                owner->NoteChange();
             }
         std::vector<Ref<SceneObject>> objs = std::move(spareObjectQueue_);
         objs.clear();

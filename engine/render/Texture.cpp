@@ -129,6 +129,10 @@ void Texture::SetPixel(int x, int y, Rgba32 c) {
     ++revision_;
 }
 
+namespace {
+std::uint64_t gResizes = 0;
+}  // namespace
+
 void Texture::Resize(int width, int height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
         Log::Error("Texture '" + name_ + "': cannot resize to " + std::to_string(width) + "x" + std::to_string(height) +
@@ -144,6 +148,9 @@ void Texture::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     ++revision_;
+    ++gResizes;
 }
+
+std::uint64_t Texture::Resizes() { return gResizes; }
 
 }  // namespace dl

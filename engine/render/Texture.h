@@ -54,6 +54,9 @@ public:
     const std::vector<Rgba32>& Pixels() const { return pixels_; }
     std::vector<Rgba32>& MutablePixels() { ++revision_; return pixels_; }
     void Resize(int width, int height);
+    // Moves on whenever any texture changes its size, which what is drawn with it may
+    // depend on (the UI's kept draws are made again).
+    static std::uint64_t Resizes();
     // Marks the pixels changed so the renderer uploads them again.
     void Apply() { ++revision_; }
     std::uint64_t Revision() const { return revision_; }

@@ -8,6 +8,10 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/ScreenDraw.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace dl {
 
@@ -37,9 +41,23 @@ public:
     // column with its margins, and the height their buttons and texts need.
     static constexpr Vec2 kMinUnits{440, 680};
 
+    // Kept by the UI system: the quads of the canvas's last draw, where they went and
+    // what they were drawn under, so that a canvas nothing noted a change in (see
+    // SceneObject::NoteChange) gives the same quads again without a walk.
+    struct KeptDraw {
+        std::vector<ScreenQuad> quads;
+        ScreenQuads::Place place;
+        std::uint64_t epoch[4] = {};
+        bool valid = false;
+    };
+    KeptDraw& Kept() { return kept_; }
+
     void Wake() override;
     void OnEnabled() override;
     void OnDisabled() override;
+
+private:
+    KeptDraw kept_;
 };
 
 }  // namespace dl

@@ -3,6 +3,7 @@
 // and toggles out, and one that does not block lets the pointer through.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/ShownField.h"
 
 namespace dl {
 
@@ -11,6 +12,10 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksPointer = true;
+
+    void SetAlpha(float a) { WriteShown(*this, alpha, a); }
+    void SetInteractable(bool on) { WriteShown(*this, interactable, on); }
+    void SetBlocksPointer(bool on) { blocksPointer = on; }  // not drawn: no note
 };
 
 }  // namespace dl

@@ -145,10 +145,9 @@ void FocusNavigator::PlaceFrame() {
         f->SetParent(&s->Object(), false);
         frameOn_ = &s->Object();
         if (auto* r = f->GetComponent<UiRect>()) {
-            r->anchorMin = {0, 0};
-            r->anchorMax = {1, 1};
-            r->pivot = {0.5f, 0.5f};
-            r->sizeDelta = {2 * margin, 2 * margin};
+            r->SetAnchors({0, 0}, {1, 1});
+            r->SetPivot({0.5f, 0.5f});
+            r->SetSizeDelta({2 * margin, 2 * margin});
             r->SetAnchoredPosition({0, 0});
         }
     }

@@ -148,6 +148,10 @@ float Font::Kerning(int left, int right, float size) const {
     return stbtt_GetGlyphKernAdvance(&info_->font, GlyphIndex(left), GlyphIndex(right)) * Scale(size);
 }
 
+namespace {
+std::uint64_t gAtlasChanges = 0;
+}  // namespace
+
 void Font::ResetAtlas(int width, int height) {
     if (atlas_) Retire();
     atlas_ = std::make_shared<Texture>(width, height, Rgba32{255, 255, 255, 0});
@@ -156,7 +160,10 @@ void Font::ResetAtlas(int width, int height) {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
+    ++gAtlasChanges;
 }
+
+std::uint64_t Font::AtlasChanges() { return gAtlasChanges; }
 
 void Font::Retire() {
     if (retired_.size() >= 4) retired_.erase(retired_.begin());
@@ -175,6 +182,7 @@ bool Font::Grow() {
     bigger->SetWhiteWithAlpha(true);
     Retire();
     atlas_ = std::move(bigger);
+    ++gAtlasChanges;  // the same glyphs on a new texture, at new texture coordinates
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     const Glyph& GetGlyph(int codepoint, int pixelSize);
     Texture* Atlas() const { return atlas_.get(); }
     std::uint32_t Generation() const { return generation_; }
+    // Moves on whenever any font's atlas restarts or grows into a new texture: the
+    // quads of texts everywhere change.
+    static std::uint64_t AtlasChanges();
 
     ~Font();
 

@@ -1,12 +1,14 @@
 // Base of everything a canvas draws (images, texts): a colour, whether the pointer can
 // hit it, and the extra tint its button or toggle lays over it. The drawn colour is
 // colour × tint × the alpha of the canvas groups above; the game's own colour writes
-// (fades, highlights) never fight the pressed look.
+// (fades, highlights) never fight the pressed look. A live graphic's fields are
+// written through the setters, which tell its canvas to draw again.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/ui/DrawMemo.h"
+#include "engine/ui/ShownField.h"
 #include "engine/ui/UiDraw.h"
 
 namespace dl {
@@ -16,10 +18,13 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
-    void SetTint(Color tint) { tint_ = tint; }
+    void SetColor(Color c) { WriteShown(*this, color, c); }
+    void SetAlpha(float a) { WriteShown(*this, color.a, a); }
+    void SetRaycastTarget(bool on) { raycastTarget = on; }  // not drawn: no note
+    void SetTint(Color tint) { WriteShown(*this, tint_, tint); }
     Color Tint() const { return tint_; }
     // A toggle hides its check mark this way; the object itself stays active.
-    void SetShown(bool shown) { shown_ = shown; }
+    void SetShown(bool shown) { WriteShown(*this, shown_, shown); }
     bool Shown() const { return shown_; }
 
     Color DrawColor(const UiDrawContext& ctx) const {

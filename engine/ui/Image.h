@@ -37,7 +37,23 @@ public:
     Image();
     ~Image() override;
 
-    void SetTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
+    void SetTexture(std::shared_ptr<Texture> t) {
+        if (t == texture) return;
+        texture = std::move(t);
+        NoteChange();
+    }
+    void SetFillAmount(float amount) { WriteShown(*this, fillAmount, amount); }
+    void SetType(ImageType t) { WriteShown(*this, type, t); }
+    void SetFill(FillMethod method, int origin, bool clockwise) {
+        WriteShown(*this, fillMethod, method);
+        WriteShown(*this, fillOrigin, origin);
+        WriteShown(*this, fillClockwise, clockwise);
+    }
+    void SetSlicing(float border, float scale) {
+        WriteShown(*this, sliceBorder, border);
+        WriteShown(*this, sliceScale, scale);
+    }
+    void SetPreserveAspect(bool on) { WriteShown(*this, preserveAspect, on); }
     Texture* CurrentTexture() const { return texture.get(); }
 
     // The part of the local box that is drawn: the box fitted to the texture's

@@ -19,6 +19,13 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+    // Greys the widget out (its look changes, so the canvas draws again).
+    void SetInteractable(bool on) {
+        if (interactable == on) return;
+        interactable = on;
+        NoteChange();
+    }
+
     bool IsPressed() const { return pressed_; }
     // Lays the tint of the current state on the target graphic; `groupsAllow` is false
     // when a canvas group above switches interaction off.

@@ -14,6 +14,7 @@ void Slider::SetValue(float value) {
     if (std::isnan(value)) value = lo;
     value = Clamp(value, lo, hi);
     if (wholeNumbers) value = std::round(value);
+    if (value_ != value) NoteChange();
     value_ = value;
     UpdateFill();
 }
@@ -28,15 +29,17 @@ void Slider::UpdateFill() {
     if (!fill) return;
     float n = NormalizedValue();
     if (Image* img = fill->Object().GetComponent<Image>(); img && img->type == ImageType::Filled) {
-        img->fillAmount = n;
+        img->SetFillAmount(n);
         return;
     }
+    Vec2 lo = fill->anchorMin, hi = fill->anchorMax;
     switch (direction) {
-        case SliderDirection::LeftToRight: fill->anchorMin.x = 0; fill->anchorMax.x = n; break;
-        case SliderDirection::RightToLeft: fill->anchorMin.x = 1 - n; fill->anchorMax.x = 1; break;
-        case SliderDirection::BottomToTop: fill->anchorMin.y = 0; fill->anchorMax.y = n; break;
-        case SliderDirection::TopToBottom: fill->anchorMin.y = 1 - n; fill->anchorMax.y = 1; break;
+        case SliderDirection::LeftToRight: lo.x = 0; hi.x = n; break;
+        case SliderDirection::RightToLeft: lo.x = 1 - n; hi.x = 1; break;
+        case SliderDirection::BottomToTop: lo.y = 0; hi.y = n; break;
+        case SliderDirection::TopToBottom: lo.y = 1 - n; hi.y = 1; break;
     }
+    fill->SetAnchors(lo, hi);
 }
 
 }  // namespace dl

@@ -12,14 +12,19 @@ void Text::SetText(std::string_view text) {
     if (!format_.empty()) {
         format_.clear();
         shownGeneration_ = 0;  // looked up again as a plain text, even if it reads the same
+        NoteChange();
     }
-    if (text_ != text) text_.assign(text.data(), text.size());
+    if (text_ != text) {
+        text_.assign(text.data(), text.size());
+        NoteChange();
+    }
 }
 
 void Text::SetTextFormat(std::string_view pattern, std::initializer_list<std::string_view> args) {
     const bool same = format_ == pattern && arguments_.size() == args.size() &&
                       std::equal(arguments_.begin(), arguments_.end(), args.begin());
     if (same) return;
+    NoteChange();
     format_.assign(pattern.data(), pattern.size());
     arguments_.assign(args.begin(), args.end());
     text_ = i18n::Fill(pattern, args);

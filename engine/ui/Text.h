@@ -32,6 +32,23 @@ public:
     bool wrap = true;
     bool overflowVertically = false;
 
+    // Style on a live text: the setters tell its canvas to draw again.
+    void SetFont(const std::string& name) {
+        if (font == name) return;
+        font = name;
+        NoteChange();
+    }
+    void SetFontSize(int size) { WriteShown(*this, fontSize, size); }
+    void SetAlignment(TextAlignment a) { WriteShown(*this, alignment, a); }
+    void SetBestFit(bool on, int min, int max) {
+        WriteShown(*this, bestFit, on);
+        WriteShown(*this, minSize, min);
+        WriteShown(*this, maxSize, max);
+    }
+    void SetLineSpacing(float s) { WriteShown(*this, lineSpacing, s); }
+    void SetWrap(bool on) { WriteShown(*this, wrap, on); }
+    void SetOverflowVertically(bool on) { WriteShown(*this, overflowVertically, on); }
+
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);  // no work when the text is the same
     // A text with numbers: `pattern` is a source text with {0}-style placeholders,

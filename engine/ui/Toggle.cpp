@@ -16,6 +16,7 @@ void ShowSubtree(SceneObject& o, bool shown) {
 }  // namespace
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
+    if (isOn_ != on) NoteChange();
     isOn_ = on;
     if (Graphic* g = graphic.Get()) ShowSubtree(g->Object(), on);
     if (Graphic* g = offGraphic.Get()) ShowSubtree(g->Object(), !on);

@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/ShownField.h"
 
 namespace dl {
 
@@ -13,6 +14,10 @@ public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
+
+    void SetEffectColor(Color c) { WriteShown(*this, effectColor, c); }
+    void SetEffectDistance(Vec2 d) { WriteShown(*this, effectDistance, d); }
+    void SetUseGraphicAlpha(bool on) { WriteShown(*this, useGraphicAlpha, on); }
 
     // The offsets of the copies; returns how many (at most 4).
     virtual int Offsets(Vec2 out[4]) const = 0;

@@ -47,7 +47,7 @@ void UiRect::Place(const UiParentFrame& parent) {
 }
 
 void UiRect::SetAnchoredPosition(Vec2 p) {
-    anchoredPosition = p;
+    WriteShown(*this, anchoredPosition, p);
     if (!placed_) return;
     Transform& t = GetTransform();
     Vec3 local = t.LocalPosition();

@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/ShownField.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,8 @@ struct UiParentFrame {
 
 class UiRect : public Component {
 public:
-    // Designer fields; plain data read at each layout.
+    // Designer fields, read at each layout; on a live widget written through the
+    // setters below, which tell its canvas to draw again.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -73,7 +75,12 @@ public:
     UiBox LocalBox() const { return {Vec2{-pivot.x * size_.x, -pivot.y * size_.y},
                                      Vec2{(1 - pivot.x) * size_.x, (1 - pivot.y) * size_.y}}; }
     void SetAnchoredPosition(Vec2 p);
-    void SetSizeDelta(Vec2 s) { sizeDelta = s; }
+    void SetSizeDelta(Vec2 s) { WriteShown(*this, sizeDelta, s); }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        WriteShown(*this, anchorMin, min);
+        WriteShown(*this, anchorMax, max);
+    }
+    void SetPivot(Vec2 p) { WriteShown(*this, pivot, p); }
 
     // The frame of the parent of `object` inside the UI tree, computed from the canvas
     // down (sizes only; positions are the transforms').

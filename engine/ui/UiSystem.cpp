@@ -1,15 +1,22 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <typeinfo>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/i18n/Translate.h"
+#include "engine/render/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/AdVideoOverlay.h"
 #include "engine/ui/ScreenNotice.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawMemo.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -35,6 +42,28 @@ bool HitsBox(const Mat4& m, UiBox box, Vec2 p) {
     float sx = p.x - m.m[12], sy = p.y - m.m[13];
     Vec2 local{(m.m[5] * sx - m.m[4] * sy) / det, (-m.m[1] * sx + m.m[0] * sy) / det};
     return box.Contains(local);
+}
+
+// Bit for bit, as the quads are handed to the renderer.
+bool SameQuads(std::span<const ScreenQuad> a, const std::vector<ScreenQuad>& b) {
+    if (a.size() != b.size()) return false;
+    constexpr std::size_t kBytes = offsetof(ScreenQuad, fillClockwise);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], kBytes) != 0 || a[i].fillClockwise != b[i].fillClockwise) return false;
+    return true;
+}
+
+// What every canvas's quads depend on besides its own objects: the language, the
+// font atlases, the textures' sizes and the canvas's size in units.
+void EpochOf(Canvas& canvas, std::uint64_t (&epoch)[4]) {
+    const Vec2 size = canvas.Size();
+    std::uint32_t w, h;
+    std::memcpy(&w, &size.x, sizeof w);
+    std::memcpy(&h, &size.y, sizeof h);
+    epoch[0] = i18n::Generation();
+    epoch[1] = Font::AtlasChanges();
+    epoch[2] = Texture::Resizes();
+    epoch[3] = static_cast<std::uint64_t>(w) << 32 | h;
 }
 
 UiBox BoxOf(const UiParentFrame& f) {
@@ -68,7 +97,15 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     }
 }
 
+void UiSystem::SetPointerState(Selectable& s, bool pressed, bool over) {
+    if (s.pressed_ != pressed || s.over_ != over) s.NoteChange();  // its look follows
+    s.pressed_ = pressed;
+    s.over_ = over;
+}
+
 void UiSystem::Reset() {
+    staleKept_ = 0;
+    checkKept_ = kCheckKeptByDefault;
     canvases_.clear();
     sorted_.clear();
     pressed_.Reset();
@@ -96,17 +133,62 @@ void UiSystem::Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
     SortCanvases();
     for (Canvas* canvas : sorted_) {
         canvas->PlaceOnScreen();
+        if (mode == Mode::Draw && DrawKept(*canvas, *out)) continue;
+        const std::size_t from = mode == Mode::Draw ? out->Mark() : 0;
+        // Taken before the walk: an atlas that grows while this canvas's texts are
+        // laid out leaves the quads drawn before it on the old one.
+        std::uint64_t epoch[4];
+        if (mode == Mode::Draw) EpochOf(*canvas, epoch);
         SceneObject& root = canvas->Object();
         Frame f;
         f.toScreen = root.transform.LocalToWorld();
         f.frame = {canvas->Size(), {0.5f, 0.5f}};
         f.pixelsPerUnit = canvas->PixelsPerUnit();
         Visit(root, f, mode, out, point, hit);  // the canvas object may carry a group or a backdrop itself
+        if (mode == Mode::Draw) KeepDraw(*canvas, *out, from, epoch);
     }
 }
 
+// A canvas whose objects noted no change since its last draw, under the same
+// epoch, draws what it drew then. With checking on it is walked anyway and the
+// kept quads are compared with the fresh ones in KeepDraw.
+bool UiSystem::DrawKept(Canvas& canvas, ScreenQuads& out) {
+    Canvas::KeptDraw& kept = canvas.Kept();
+    checking_ = false;
+    if (!kept.valid || recorder_ || canvas.Object().ChangeNoted()) return false;
+    std::uint64_t epoch[4];
+    EpochOf(canvas, epoch);
+    if (std::memcmp(epoch, kept.epoch, sizeof epoch) != 0) return false;
+    if (checkKept_) {
+        checking_ = true;
+        return false;
+    }
+    out.Mark();  // drops the quads of earlier frames, as a first Add would
+    kept.place = out.Reuse(kept.quads.data(), kept.quads.size(), kept.place);
+    ++keptUsed_;
+    return true;
+}
+
+void UiSystem::KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from, const std::uint64_t (&epoch)[4]) {
+    Canvas::KeptDraw& kept = canvas.Kept();
+    const std::span<const ScreenQuad> fresh = out.Quads().subspan(from);
+    if (checking_ && !SameQuads(fresh, kept.quads)) {
+        ++staleKept_;
+        Log::Error("UI: canvas \"" + canvas.Object().Name() +
+                   "\" changed with no change noted: a shown field was written without its setter");
+    }
+    checking_ = false;
+    kept.quads.assign(fresh.begin(), fresh.end());
+    kept.place = out.PlaceOf(from);
+    std::memcpy(kept.epoch, epoch, sizeof epoch);
+    kept.valid = !recorder_;
+}
+
 void UiSystem::Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit) {
+    // A hidden object keeps its mark, so that changes below it stop there and cost
+    // the canvas nothing; showing it again notes a change that reaches the root.
     if (!o.ActiveSelf() || o.DestroyPending()) return;
+    if (mode == Mode::Draw) o.ClearChangeNote();  // its change is taken into this draw
     UiRect* rect = nullptr;
     const auto& components = o.Components();
     // UiRect has no subclasses: an exact type test is enough and much cheaper than a cast.
@@ -245,7 +327,7 @@ void UiSystem::DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphi
 Selectable* UiSystem::Pressed() const { return pressed_.Get(); }
 
 void UiSystem::CancelPress() {
-    if (Selectable* held = pressed_.Get()) held->pressed_ = held->over_ = false;
+    if (Selectable* held = pressed_.Get()) SetPointerState(*held, false, false);
     pressed_.Reset();
 }
 
@@ -282,8 +364,7 @@ void UiSystem::HandlePointer(const Input& input) {
     if (OverlayShowing()) {
         // The overlay takes the pointer: a widget held when it came up is let go.
         if (held) {
-            held->pressed_ = false;
-            held->over_ = false;
+            SetPointerState(*held, false, false);
             held->HandleRelease();
             pressed_.Reset();
         }
@@ -291,34 +372,32 @@ void UiSystem::HandlePointer(const Input& input) {
         return;
     }
     if (held && !held->IsActiveAndEnabled()) {
-        held->pressed_ = false;
+        SetPointerState(*held, false, held->over_);
         held = nullptr;
         pressed_.Reset();
     }
     if (input.PointerWentDown()) {
         if (held) {  // a lost release (focus change): let go of the old one first
-            held->pressed_ = false;
+            SetPointerState(*held, false, held->over_);
             held->HandleRelease();
             pressed_.Reset();
         }
         Hit hit = HitTest(p);
         if (hit.widget && hit.interactable) {
             pressed_ = Ref<Selectable>(hit.widget);
-            hit.widget->pressed_ = true;
-            hit.widget->over_ = true;
+            SetPointerState(*hit.widget, true, true);
             hit.widget->HandlePress();
         }
         held = pressed_.Get();
     }
     if (held && held->pressed_ && !input.PointerWentUp()) {
-        held->over_ = HitTest(p).widget == held;
+        SetPointerState(*held, held->pressed_, HitTest(p).widget == held);
     }
     if (input.PointerWentUp()) {
         if (held && held->pressed_) {
             Hit hit = HitTest(p);
             bool click = hit.widget == held && hit.interactable;
-            held->pressed_ = false;
-            held->over_ = false;
+            SetPointerState(*held, false, false);
             held->HandleRelease();
             if (click && pressed_.Get() && held->IsActiveAndEnabled()) held->HandleClick();
         }

@@ -64,6 +64,15 @@ public:
     // then lays every graphic out afresh, so that its own quads can be told apart.
     void SetDrawRecorder(std::vector<UiDrawRecord>* records) { recorder_ = records; }
 
+    // A canvas that nothing noted a change in since its last draw gives its kept
+    // quads again. With checking on, such a canvas is walked all the same and a kept
+    // draw that differs from the fresh one is logged as an error and counted: a shown
+    // field was written without its setter. On in debug builds (Reset restores that).
+    void SetCheckKeptDraws(bool on) { checkKept_ = on; }
+    int StaleKeptDraws() const { return staleKept_; }
+    // Canvases drawn from their kept quads since the start (benchmarks, tests).
+    std::uint64_t KeptDrawsUsed() const { return keptUsed_; }
+
     // Forgets canvases and the held widget (between tests).
     void Reset();
 
@@ -73,6 +82,9 @@ private:
     void Walk(Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
     void Visit(SceneObject& o, const Frame& parent, Mode mode, ScreenQuads* out, Vec2 point, Hit* hit);
     void SortCanvases();
+    bool DrawKept(Canvas& canvas, ScreenQuads& out);
+    void KeepDraw(Canvas& canvas, const ScreenQuads& out, std::size_t from, const std::uint64_t (&epoch)[4]);
+    static void SetPointerState(Selectable& s, bool pressed, bool over);
     void DrawGraphic(SceneObject& o, const UiRoles& roles, Graphic& graphic, const Frame& f, UiBox box,
                      ScreenQuads& out);
 
@@ -81,6 +93,15 @@ private:
     Ref<Selectable> pressed_;
     ScreenOverlay* overlay_ = nullptr;
     std::vector<UiDrawRecord>* recorder_ = nullptr;
+#ifdef NDEBUG
+    static constexpr bool kCheckKeptByDefault = false;
+#else
+    static constexpr bool kCheckKeptByDefault = true;
+#endif
+    bool checkKept_ = kCheckKeptByDefault;
+    bool checking_ = false;  // this canvas's kept draw is being checked
+    int staleKept_ = 0;
+    std::uint64_t keptUsed_ = 0;
 };
 
 }  // namespace dl

@@ -12,7 +12,7 @@ void FlyByEffect::OnEnabled() {
     dl::Image* image = flyByImage.Get();
     if (!image) return;
     // The image keeps its place: it goes on from wherever the last run left it.
-    image->color = {1, 1, 1, 0};
+    image->SetColor({1, 1, 1, 0});
     goingUp = true;
     timeBeenFully = 0;
     dl::Camera* camera = dl::Camera::Main();
@@ -59,7 +59,7 @@ void FlyByEffect::FrameStep() {
             }
             next = 1;
         }
-        image->color = {1, 1, 1, next};
+        image->SetColor({1, 1, 1, next});
         if (cam) {
             dl::Vec3 c = cam->transform.Position();
             c.z += camMove;
@@ -69,7 +69,7 @@ void FlyByEffect::FrameStep() {
     }
 
     const float next = a - alphaSpeed * 60 * dt;
-    image->color = {1, 1, 1, std::max(next, 0.0f)};
+    image->SetColor({1, 1, 1, std::max(next, 0.0f)});
     if (cam) {
         dl::Vec3 target = cam->transform.Position();
         if (CameraControl* follow = camControl.Get())

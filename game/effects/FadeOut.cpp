@@ -18,9 +18,9 @@ void FadeOut::FrameStep() {
     if (!startFadeOut) return;
     if (slider) slider->Object().SetActive(false);
     const float step = rateToFade * 60 * GetWorld().DeltaTime();
-    if (dl::Image* bg = BGImg.Get()) bg->color = {0, 0, 0, bg->color.a - step};
-    if (dl::Image* bg2 = BGImg2.Get()) bg2->color = {0, 0, 0, bg2->color.a - step};
-    if (dl::Image* logo = LogoBG.Get()) logo->color = {1, 1, 1, logo->color.a - step};
+    if (dl::Image* bg = BGImg.Get()) bg->SetColor({0, 0, 0, bg->color.a - step});
+    if (dl::Image* bg2 = BGImg2.Get()) bg2->SetColor({0, 0, 0, bg2->color.a - step});
+    if (dl::Image* logo = LogoBG.Get()) logo->SetColor({1, 1, 1, logo->color.a - step});
     if (dl::Image* bg = BGImg.Get(); bg && bg->color.a <= 0) {
         // Said in the trace: from here on the screen in front takes presses.
         dl::Log::Info("the start-up screen has faded out");

@@ -172,5 +172,5 @@ void TutorialScript::UpdateUI() {
     Show(OKButton, s == TutorialState::TutorialComplete);
     if (left || right)
         if (dl::Image* fill = ProgressBarFillImage.Get())
-            fill->fillAmount = dl::Clamp01(tutorialStateTimer / MinTimeRequiredToDrift);
+            fill->SetFillAmount(dl::Clamp01(tutorialStateTimer / MinTimeRequiredToDrift));
 }

@@ -47,7 +47,7 @@ void FingerFade::FrameStep() {
             fadeDown = true;
         }
     }
-    if (dl::Image* image = fingerImg.Get()) image->color.a = dl::Clamp01(fadeState);
+    if (dl::Image* image = fingerImg.Get()) image->SetAlpha(dl::Clamp01(fadeState));
 }
 
 void FadeWith::Start() {
@@ -58,5 +58,5 @@ void FadeWith::Start() {
 void FadeWith::FrameStep() {
     dl::Graphic* g = own_.Get();
     dl::Image* from = source.Get();
-    if (g && from) g->color.a = ownAlpha_ * dl::Clamp01(from->color.a);
+    if (g && from) g->SetAlpha(ownAlpha_ * dl::Clamp01(from->color.a));
 }

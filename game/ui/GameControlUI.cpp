@@ -7,7 +7,7 @@
 
 namespace {
 void FadeStep(dl::Graphic* g, float delta) {
-    if (g && g->color.a > 0) g->color = {1, 1, 1, g->color.a - delta};
+    if (g && g->color.a > 0) g->SetColor({1, 1, 1, g->color.a - delta});
 }
 void CollectImages(const dl::Ref<dl::SceneObject>& root, std::vector<dl::Ref<dl::Image>>& out) {
     out.clear();
@@ -49,7 +49,7 @@ void GameControlUI::OnDisabled() {
     }
     // The objective belongs to the drive: it lies on the HUD, which stays up over the
     // crash and success screens, so it goes with the controls (the next reset shows it).
-    if (dl::Text* objective = objectiveText.Get()) objective->color = {1, 1, 1, 0};
+    if (dl::Text* objective = objectiveText.Get()) objective->SetColor({1, 1, 1, 0});
 }
 
 void GameControlUI::PressedLeftButton() {
@@ -90,17 +90,17 @@ void GameControlUI::ResetGameControlUI() {
     isConstantLeftPress = false;
     if (!TutorialImages1.empty()) {
         for (size_t k = 0; k < TutorialImages1.size(); ++k) {
-            if (dl::Image* a = TutorialImages1[k].Get()) a->color = {1, 1, 1, 1};
+            if (dl::Image* a = TutorialImages1[k].Get()) a->SetColor({1, 1, 1, 1});
             if (k < TutorialImages2.size())
-                if (dl::Image* b = TutorialImages2[k].Get()) b->color = {1, 1, 1, 1};
+                if (dl::Image* b = TutorialImages2[k].Get()) b->SetColor({1, 1, 1, 1});
         }
-        if (dl::Text* t = TutorialText1.Get()) t->color = {1, 1, 1, 1};
-        if (dl::Text* t = TutorialText2.Get()) t->color = {1, 1, 1, 1};
+        if (dl::Text* t = TutorialText1.Get()) t->SetColor({1, 1, 1, 1});
+        if (dl::Text* t = TutorialText2.Get()) t->SetColor({1, 1, 1, 1});
     }
     if (dl::Text* objective = objectiveText.Get()) {
         objective->SetText(GetWorld().Find("BreakingCrate") ? dl::i18n::TrLater("Break all the\nboxes!")
                                                              : dl::i18n::TrLater("Collect all the\ncoins!"));
-        objective->color = {1, 1, 1, 1};
+        objective->SetColor({1, 1, 1, 1});
     }
 }
 
@@ -130,7 +130,7 @@ void GameControlUI::FrameStep() {
     }
     dl::Text* objective = objectiveText.Get();
     if (shownTutorialImagesMs > 2.0f && objective && objective->color.a > 0) {
-        objective->color = {1, 1, 1, objective->color.a - fadeOutDelta};
-        if (objective->color.a < 0) objective->color = {1, 1, 1, 0};
+        objective->SetColor({1, 1, 1, objective->color.a - fadeOutDelta});
+        if (objective->color.a < 0) objective->SetColor({1, 1, 1, 0});
     }
 }

@@ -29,10 +29,10 @@ void HealthSlider::FrameStep() {
     float loss = 0;
     if (previousHealth > health) {
         loss = previousHealth - health;
-        if (dl::Image* flash = healthIndicator.Get()) flash->color = {1, 1, 1, 1};
+        if (dl::Image* flash = healthIndicator.Get()) flash->SetColor({1, 1, 1, 1});
         previousHealth = health;
         t.SetLocalScale({1.15f, 1.15f, 1});
-        if (dl::Image* shine = shineImage.Get()) shine->color = {1, 0, 0, 1};
+        if (dl::Image* shine = shineImage.Get()) shine->SetColor({1, 0, 0, 1});
     }
     dl::Vec3 s = t.LocalScale();
     if (s.x > 1) {
@@ -41,7 +41,7 @@ void HealthSlider::FrameStep() {
     }
     if (dl::Image* shine = shineImage.Get(); shine && shine->color.a > 0) {
         const float a = shine->color.a - deltaScale;
-        shine->color = {1, 0, 0, a < 0 ? 0 : a};
+        shine->SetColor({1, 0, 0, a < 0 ? 0 : a});
     }
     UpdateDamageIndicator();
     UpdateLoss(health, loss, GetWorld().DeltaTime());
@@ -52,7 +52,7 @@ void HealthSlider::UpdateDamageIndicator() {
     dl::Image* flash = healthIndicator.Get();
     if (!flash || flash->color.a <= 0) return;
     const float a = flash->color.a - 3 * GetWorld().DeltaTime();
-    flash->color = {1, 1, 1, a <= 0 ? 0 : a};
+    flash->SetColor({1, 1, 1, a <= 0 ? 0 : a});
 }
 
 void HealthSlider::UpdateLoss(float health, float loss, float dt) {
@@ -62,12 +62,12 @@ void HealthSlider::UpdateLoss(float health, float loss, float dt) {
     } else if ((lossHeld_ += dt) > kLossHold) {
         lossShown_ = std::max(health, lossShown_ - kLossDrain * dt);
     }
-    if (dl::Image* lost = lossImage.Get(); lost && lost->fillAmount != lossShown_) lost->fillAmount = lossShown_;
+    if (dl::Image* lost = lossImage.Get(); lost && lost->fillAmount != lossShown_) lost->SetFillAmount(lossShown_);
 }
 
 void HealthSlider::UpdateFillColour(float health) {
     dl::Image* fill = fillImage.Get();
     if (!fill) return;
     const dl::Color& want = health > 0.5f ? kWell : health > 0.25f ? kHurt : kWeak;
-    if (fill->color.r != want.r || fill->color.g != want.g || fill->color.b != want.b) fill->color = want;
+    if (fill->color.r != want.r || fill->color.g != want.g || fill->color.b != want.b) fill->SetColor(want);
 }

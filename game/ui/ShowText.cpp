@@ -17,9 +17,9 @@ void ShowText::Start() {
 }
 
 void ShowText::SetOpacity(float a) {
-    if (dl::Text* text = textComponent.Get()) text->color = {1, 1, 1, a};
-    if (dl::Shadow* shadow = s.Get()) shadow->effectColor = {0, 0, 0, a};
-    if (dl::Outline* outline = ol.Get()) outline->effectColor = {0, 0, 0, a};
+    if (dl::Text* text = textComponent.Get()) text->SetColor({1, 1, 1, a});
+    if (dl::Shadow* shadow = s.Get()) shadow->SetEffectColor({0, 0, 0, a});
+    if (dl::Outline* outline = ol.Get()) outline->SetEffectColor({0, 0, 0, a});
 }
 
 void ShowText::ShowTheText(const std::string& textToShow, bool sideAnimation) {
@@ -27,7 +27,7 @@ void ShowText::ShowTheText(const std::string& textToShow, bool sideAnimation) {
     dl::Text* text = textComponent.Get();
     if (!text) return;
     text->SetText(textToShow);
-    text->bestFit = true;
+    text->SetBestFit(true, text->minSize, text->maxSize);
     text->SetEnabled(true);
     if (sideAnimation) ShowSideAnimation();
     else ShowAnimation();
@@ -49,7 +49,7 @@ void ShowText::DeleteSideTextsIfAlive() {
 
 void ShowText::ShowSideAnimation() {
     DeleteSideTextsIfAlive();
-    if (dl::Text* text = textComponent.Get()) text->color = {1, 1, 1, 0};
+    if (dl::Text* text = textComponent.Get()) text->SetColor({1, 1, 1, 0});
     dl::World& world = GetWorld();
     const float half = static_cast<float>(dl::Input::Get().ScreenWidth()) / 2;
     auto makeCopy = [&](dl::SceneObject& from, float x) -> dl::SceneObject* {
@@ -62,7 +62,7 @@ void ShowText::ShowSideAnimation() {
         copy->transform.SetLocalScale({1, 1, 1});
         if (dl::Text* t = copy->GetComponent<dl::Text>()) {
             t->SetEnabled(true);
-            t->color = {1, 1, 1, 0.5f};
+            t->SetColor({1, 1, 1, 0.5f});
         }
         return copy;
     };
@@ -97,7 +97,7 @@ void ShowText::FrameStep() {
         mSideanimation = false;
         DeleteSideTextsIfAlive();
         if (!doNotFadeOut) ShowAnimation();
-        if (dl::Text* text = textComponent.Get()) text->color = {1, 1, 1, 1};
+        if (dl::Text* text = textComponent.Get()) text->SetColor({1, 1, 1, 1});
     }
     if (dl::SceneObject* right = mSideText2.Get(); right && right->transform.LocalPosition().x > 1) {
         dl::Vec3 p = right->transform.LocalPosition();

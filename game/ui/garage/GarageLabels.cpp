@@ -81,8 +81,8 @@ void GarageActionButtons::FrameStep() {
     if (!game) return;
     if (dl::Button* buy = buyButton.Get()) {
         const bool can = CanBuy(garage.Get());
-        if (buy->interactable != can) buy->interactable = can;
+        if (buy->interactable != can) buy->SetInteractable(can);
     }
     if (dl::Button* video = videoButton.Get())
-        if (video->interactable != game->rewardedVideoAvailability) video->interactable = game->rewardedVideoAvailability;
+        if (video->interactable != game->rewardedVideoAvailability) video->SetInteractable(game->rewardedVideoAvailability);
 }

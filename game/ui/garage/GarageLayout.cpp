@@ -26,10 +26,9 @@ dl::UiRect* RectOf(const dl::Ref<dl::SceneObject>& o) { return o ? o->GetCompone
 // A rectangle stretched between two anchors, inset by the given canvas units.
 void Stretch(dl::UiRect* r, dl::Vec2 aMin, dl::Vec2 aMax, float left, float right, float top, float bottom) {
     if (!r) return;
-    r->anchorMin = aMin;
-    r->anchorMax = aMax;
-    r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = {-(left + right), -(top + bottom)};
+    r->SetAnchors(aMin, aMax);
+    r->SetPivot({0.5f, 0.5f});
+    r->SetSizeDelta({-(left + right), -(top + bottom)});
     r->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 
@@ -156,8 +155,9 @@ void GarageLayout::PlaceButtons() {
         const int row = i / columns_ - scrollRow_, col = i % columns_;
         const bool shown = InView(i);
         if (auto* r = b->GetComponent<dl::UiRect>()) {
-            r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
-            r->sizeDelta = {cell_, cell_};
+            r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            r->SetPivot({0.5f, 0.5f});
+            r->SetSizeDelta({cell_, cell_});
             // Out-of-view rows wait below the grid; only their look is switched off.
             const float x = -blockW * 0.5f + col * pitch + cell_ * 0.5f;
             // Rows hang below the top tab's strip; a short grid leaves its spare room below.
@@ -277,6 +277,6 @@ void GarageLayout::MarkSelected() {
         if (!image) continue;
         const dl::Color want = i == garage->previewCarIndex ? selectedColor : buttonColor;
         if (image->color.r != want.r || image->color.g != want.g || image->color.b != want.b)
-            image->color = {want.r, want.g, want.b, image->color.a};
+            image->SetColor({want.r, want.g, want.b, image->color.a});
     }
 }

@@ -146,10 +146,9 @@ void GarageNavigation::PlaceFrame() {
         frame->SetParent(&b->Object(), false);
         frameOn_ = &b->Object();
         if (auto* r = frame->GetComponent<dl::UiRect>()) {
-            r->anchorMin = {0, 0};
-            r->anchorMax = {1, 1};
-            r->pivot = {0.5f, 0.5f};
-            r->sizeDelta = {2 * focusMargin, 2 * focusMargin};
+            r->SetAnchors({0, 0}, {1, 1});
+            r->SetPivot({0.5f, 0.5f});
+            r->SetSizeDelta({2 * focusMargin, 2 * focusMargin});
             r->SetAnchoredPosition({0, 0});
         }
     }

@@ -185,7 +185,7 @@ dl::Sequence GarageUI::Roulette(float firstWait) {
 void GarageUI::SetButtonAlpha(int index, float alpha) {
     if (index < 0 || index >= static_cast<int>(theButtons.size())) return;
     if (dl::SceneObject* button = theButtons[index].Get())
-        if (auto* image = button->GetComponent<dl::Image>()) image->color.a = alpha;
+        if (auto* image = button->GetComponent<dl::Image>()) image->SetAlpha(alpha);
 }
 
 void GarageUI::MoveHighlight() {

@@ -55,16 +55,15 @@ TEST_F(ImageScene, LinearFillsCutTheBoxAndTheTexture) {
     Image* img = MakeImage({200, 100});
     img->type = ImageType::Filled;
     for (const Case& c : cases) {
-        img->fillMethod = c.method;
-        img->fillOrigin = c.origin;
-        img->fillAmount = c.amount;
+        img->SetFill(c.method, c.origin, img->fillClockwise);
+        img->SetFillAmount(c.amount);
         const auto& q = DrawFrame();
         ASSERT_EQ(q.size(), 1u);
         EXPECT_EQ(q[0].rect, c.rect);
         EXPECT_EQ(q[0].uv, c.uv);
     }
     for (float empty : {0.0f, -1.0f}) {
-        img->fillAmount = empty;
+        img->SetFillAmount(empty);
         EXPECT_TRUE(DrawFrame().empty());
     }
 }
@@ -85,7 +84,7 @@ TEST_F(ImageScene, RadialFillIsOneQuadCutByItsShareOfATurn) {
     // The share of the box the cut keeps, measured on a grid of the box's points.
     auto covered = [](const ScreenQuad& quad, Vec2 at) { return InRadialFill(at, quad.radialFill, quad.fillStart, quad.fillClockwise); };
     for (float amount : {0.125f, 0.5f, 0.75f}) {
-        img->fillAmount = amount;
+        img->SetFillAmount(amount);
         const ScreenQuad cut = DrawFrame()[0];
         int in = 0, all = 0;
         for (float y = -0.99f; y < 1; y += 0.02f)
@@ -93,16 +92,16 @@ TEST_F(ImageScene, RadialFillIsOneQuadCutByItsShareOfATurn) {
         EXPECT_NEAR(static_cast<float>(in) / all, amount, 0.02f) << amount;
     }
     // Clockwise from the bottom: a quarter is the lower-left quadrant.
-    img->fillAmount = 0.25f;
+    img->SetFillAmount(0.25f);
     ScreenQuad quarter = DrawFrame()[0];
     EXPECT_TRUE(covered(quarter, {-0.5f, -0.5f}));
     EXPECT_FALSE(covered(quarter, {0.5f, -0.5f}));
     EXPECT_FALSE(covered(quarter, {-0.5f, 0.5f}));
-    img->fillClockwise = false;
+    img->SetFill(img->fillMethod, img->fillOrigin, false);
     quarter = DrawFrame()[0];
     EXPECT_TRUE(covered(quarter, {0.5f, -0.5f}));
     EXPECT_FALSE(covered(quarter, {-0.5f, -0.5f}));
-    img->fillAmount = 1;
+    img->SetFillAmount(1);
     EXPECT_EQ(DrawFrame()[0].radialFill, 1) << "a full fill draws the whole box";
 }
 
@@ -145,7 +144,7 @@ TEST_F(ImageScene, SlicedImagesKeepTheirCornersAtAnySize) {
     EXPECT_EQ(q[0].rect, (ScreenRect{250, 270, 8, 8})) << "a corner is 16 texels at half a unit each";
     EXPECT_EQ(q[0].uv, (UvRect{0, 0, 0.25f, 0.25f}));
     EXPECT_EQ(q[4].rect, (ScreenRect{258, 278, 284, 44})) << "the middle stretches";
-    img->Object().GetComponent<UiRect>()->sizeDelta = {10, 60};
+    img->Object().GetComponent<UiRect>()->SetSizeDelta({10, 60});
     const auto& small = DrawFrame();
     EXPECT_EQ(small[0].rect.width, 5) << "borders shrink to fit a box smaller than two of them";
 }
@@ -177,13 +176,13 @@ TEST_F(ImageScene, EffectsDrawUnderTheGraphicAndGroupsFadeEverything) {
     EXPECT_EQ(q[5].rect, (ScreenRect{350, 250, 100, 100}));  // the graphic itself last, on top
 
     auto* group = canvas->AddComponent<CanvasGroup>();
-    group->alpha = 0.5f;
+    group->SetAlpha(0.5f);
     shadow->SetEnabled(false);
     outline->SetEnabled(false);
     const auto& faded = DrawFrame();
     ASSERT_EQ(faded.size(), 1u);
     EXPECT_FLOAT_EQ(faded[0].color.a, 0.25f);
-    group->alpha = 0;
+    group->SetAlpha(0);
     EXPECT_TRUE(DrawFrame().empty());
 }
 

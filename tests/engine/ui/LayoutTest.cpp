@@ -121,7 +121,7 @@ TEST_F(Layout, TransformMovesAndScalesMoveTheWidget) {
     EXPECT_FLOAT_EQ(Drawn(w).y, 850);
 
     // Writing the field moves it back; the transform follows.
-    w->GetComponent<UiRect>()->anchoredPosition = {0, 0};
+    w->GetComponent<UiRect>()->SetAnchoredPosition({0, 0});
     EXPECT_FLOAT_EQ(Drawn(w).y, 250);
     EXPECT_FLOAT_EQ(w->transform.Position().y, 300);
 

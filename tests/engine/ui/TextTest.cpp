@@ -122,7 +122,7 @@ TEST_F(TextScene, LinesThatDoNotFitAreCutUnlessAllowedToOverflow) {
     t->fontSize = 20;
     DrawFrame();
     EXPECT_EQ(t->LineCount(), 1);
-    t->overflowVertically = true;
+    t->SetOverflowVertically(true);
     DrawFrame();
     EXPECT_EQ(t->LineCount(), 3);
 }
