@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/ObjectSnapshot.h"
 #include "engine/render/gl/GlFrustum.h"
+#include "engine/render/gl/GlHudLayer.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlMeshPrograms.h"
 #include "engine/render/gl/GlProgram.h"
@@ -29,6 +31,7 @@ class World;
 class SceneObject;
 class Shader;
 class Texture;
+struct ScreenQuad;
 class MeshRenderer;
 class Material;
 
@@ -40,6 +43,7 @@ struct RenderStats {
     int particles = 0;
     int screenQuads = 0;
     int screenQuadsDrawn = 0;  // of those, the ones that can change a pixel
+    bool screenQuadsFromLayer = false;  // laid down from the HUD layer, none drawn
     int meshUploads = 0;
     int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };
@@ -92,6 +96,15 @@ public:
     int ShadowMapSize() const { return shadowMapSize_; }
     // Off: no shadows whatever the settings say (the quality step's last resort).
     void SetShadowsDrawn(bool on) { shadowsDrawn_ = on; }
+
+    // Keeps the screen quads in a layer of their own while they stay as they were
+    // (GlHudLayer): a steady HUD is then laid down in one draw instead of drawn
+    // quad by quad. Pays where each blended pixel is dear (a software rasteriser);
+    // the picture is the same to within rounding.
+    void SetHudLayer(bool on) { hudLayerOn_ = on; }
+    bool HudLayer() const { return hudLayerOn_; }
+    // The boxes the layer was last laid down over (0 before it was first used).
+    int HudLayerBoxes() const { return hudLayer_.Boxes(); }
 
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
@@ -151,6 +164,9 @@ private:
     void DrawBlended(const View& view);
     void DrawParticles(World& world, const View& view);
     void DrawDebugLines(const View& view);
+    void BuildScreenVertices(std::span<const ScreenQuad> quads);
+    void DrawScreenRuns(std::span<const ScreenQuad> quads, int width, int height);
+    void CoverOfScreenRuns(int width, int height);
     bool BuildScreenProgram(int kind, std::string& error);
     GlProgram& UseScreenProgram(int kind, Vec2 screenSize);
     void UseMeshProgram(const View& view, unsigned variant);
@@ -185,6 +201,10 @@ private:
     std::vector<Item> opaque_, blended_, casters_;
     std::vector<Instance> staging_;
     std::vector<float> scratch_;
+    std::vector<HudRun> hudRuns_;
+    std::vector<HudBox> hudBoxes_;
+    GlHudLayer hudLayer_;
+    bool hudLayerOn_ = false;
     std::vector<DebugLine> lines_;
     std::vector<std::pair<float, const class ParticleSystem*>> systems_;
     std::uint64_t views_ = 0;

@@ -424,6 +424,72 @@ TEST_F(WindowRender, ClearScreenQuadsCostNoPixelsAndChangeNothing) {
     EXPECT_EQ(t.GetPixel(15, 15), (Rgba32{0, 255, 0, 255}));
 }
 
+// On software GL a HUD that holds still is laid down from a layer of its own after
+// its first frame: the picture is the one drawing the quads gives, to within
+// rounding, and a quad that moves or a texture that changes is drawn anew at once.
+TEST_F(WindowRender, AHudHeldStillComesFromItsLayerAsItWasDrawnUntilItChanges) {
+    if (!window->Renderer().HudLayer()) GTEST_SKIP() << "a GPU draws here: no HUD layer";
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});
+    Shape(Primitives::Box({3, 3, 3}), {0, 0, 0}, Paint("Unlit", {0.9f, 0.6f, 0.1f, 1}));
+    Texture image(2, 2, {255, 255, 255, 255});
+    image.SetPixel(0, 0, {255, 0, 0, 200});
+    image.SetPixel(1, 1, {0, 0, 255, 90});
+    auto frame = [&](float barX) {
+        world.Step(1.0f / 60);
+        ScreenQuads& q = ScreenQuads::Frame();
+        q.AddRect({20, 20, 120, 60}, {0, 0, 0, 0.5f});
+        q.AddRect({60, 40, 120, 60}, {1, 1, 1, 0.35f});  // over the panel and the scene
+        q.AddImage({200, 150, 80, 60}, &image, {1, 1, 1, 0.8f});
+        ScreenQuad& turned = q.AddNew();
+        turned.rect = {barX, 120, 50, 14};
+        turned.color = {0, 1, 0, 0.6f};
+        turned.rotation = 30;
+        ScreenQuad& clipped = q.AddNew();
+        clipped.rect = {250, 20, 60, 60};
+        clipped.color = {1, 0, 1, 0.7f};
+        clipped.clip = {250, 20, 30, 60};
+        window->RenderScene(world);
+        window->RenderOverlay();
+        Texture t;
+        EXPECT_TRUE(window->Capture(t));
+        window->Present();
+        return t;
+    };
+    auto maxDifference = [](const Texture& a, const Texture& b) {
+        int worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba32 p = a.GetPixel(x, y), r = b.GetPixel(x, y);
+                worst = std::max({worst, std::abs(p.r - r.r), std::abs(p.g - r.g), std::abs(p.b - r.b)});
+            }
+        return worst;
+    };
+
+    const Texture drawn = frame(100);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a new HUD is drawn";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Texture laid = frame(100);
+        EXPECT_TRUE(window->Renderer().Stats().screenQuadsFromLayer);
+        EXPECT_LE(maxDifference(drawn, laid), 2);
+    }
+    EXPECT_GE(window->Renderer().HudLayerBoxes(), 2);
+    EXPECT_EQ(window->Renderer().Stats().screenQuadsDrawn, 5);
+
+    const Texture moved = frame(160);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a quad moved";
+    EXPECT_GT(maxDifference(drawn, moved), 50);
+
+    image.SetPixel(0, 0, {0, 255, 0, 255});
+    const Texture repainted = frame(160);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a texture changed";
+    const Rgba32 corner = repainted.GetPixel(210, 160);
+    EXPECT_GT(corner.g, 150);
+    EXPECT_LT(corner.r, 100);
+    EXPECT_LE(maxDifference(repainted, frame(160)), 2) << "laid down from the layer again";
+    EXPECT_TRUE(window->Renderer().Stats().screenQuadsFromLayer);
+}
+
 // A glyph atlas's GPU copy keeps only its alpha; drawn, it must look as the full
 // copy does, tinted like any image, and follow the atlas as glyphs are added.
 TEST_F(WindowRender, AnAtlasKeptAsAlphaAloneDrawsAsTheFullTexture) {
