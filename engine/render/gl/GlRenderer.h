@@ -44,6 +44,8 @@ struct RenderStats {
     int screenQuads = 0;
     int screenQuadsDrawn = 0;  // of those, the ones that can change a pixel
     bool screenQuadsFromLayer = false;  // laid down from the HUD layer, none drawn
+    bool shadowMapKept = false;  // the still casters' map was kept (not drawn again)
+    int shadowCastersDrawn = 0;  // casters drawn this frame, into either map
     int meshUploads = 0;
     int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };
@@ -94,6 +96,17 @@ public:
     // ground whatever its size, so fewer texels give coarser shadow edges.
     void SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 64, 8192); }
     int ShadowMapSize() const { return shadowMapSize_; }
+    // Casters that held still since the frame before (mesh, its revision and pose
+    // the same) are drawn into a map of their own, kept while the light's fit stays
+    // and none of them moves or goes; each frame that map is copied into the shadow
+    // map and only the others (a spinning coin, the car) are drawn over it. The
+    // picture is the same; only the drawing is saved.
+    void SetShadowMapKeeping(bool on) {
+        keepShadowMap_ = on;
+        stillValid_ = false;
+        lastCasterKeys_.clear();
+    }
+    bool ShadowMapKeeping() const { return keepShadowMap_; }
     // Off: no shadows whatever the settings say (the quality step's last resort).
     void SetShadowsDrawn(bool on) { shadowsDrawn_ = on; }
 
@@ -159,6 +172,13 @@ private:
     void ResetState();
     void SortAndUpload();
     void DrawShadowPass(const View& view);
+    // The shadow pass with the still casters' map kept (SetShadowMapKeeping); false
+    // when that map cannot be had (the pass then draws every caster).
+    bool DrawShadowPassKeepingStill(const View& view);
+    void BeginCasters(GLuint framebuffer, const View& view);
+    // The casters whose `still_` flag is `still`, in runs of one mesh.
+    void DrawCasters(bool still);
+    void EndCasters();
     void DrawDepthPrepass(const View& view);
     void DrawOpaque(const View& view);
     void DrawBlended(const View& view);
@@ -201,6 +221,21 @@ private:
     std::vector<Item> opaque_, blended_, casters_;
     std::vector<Instance> staging_;
     std::vector<float> scratch_;
+    // A caster as the shadow map sees it: its mesh's serial and revision and its
+    // pose, compared byte for byte.
+    struct CasterKey {
+        std::uint64_t mesh = 0, revision = 0;
+        float model[16];
+    };
+    // This frame's, last frame's, those in both and the still map's keys (each
+    // sorted); per caster of this frame whether it is in the still map.
+    std::vector<CasterKey> casterKeys_, lastCasterKeys_, steadyKeys_, stillKeys_;
+    std::vector<unsigned char> still_;
+    Mat4 stillViewProj_;
+    int stillSize_ = 0;
+    bool stillValid_ = false;
+    bool mapIsStillOnly_ = false;  // the shadow map holds the still map's depths alone
+    bool keepShadowMap_ = false;
     std::vector<HudRun> hudRuns_;
     std::vector<HudBox> hudBoxes_;
     GlHudLayer hudLayer_;

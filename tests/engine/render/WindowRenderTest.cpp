@@ -346,6 +346,68 @@ TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
     EXPECT_NEAR(none.GetPixel(kW / 2, shadowY).r, none.GetPixel(kW / 2, openY).r, 3);
 }
 
+// Casters that hold still are kept in a map of their own and only those that move
+// are drawn each frame: the shadows are the very ones drawing every caster gives,
+// as a caster moves, goes away and as the camera (and so the light's fit) moves.
+TEST_F(WindowRender, KeptStillCastersGiveTheShadowsOfDrawingEveryCaster) {
+    SceneObject* camera = CameraAt({0, 12, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    SunFrom({45, 0, 0});
+    Shape(Primitives::Plane(40, 40), {0, 0, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    Shape(Primitives::Box({1, 0.2f, 1}), {-3, 3, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    SceneObject* mover = Shape(Primitives::Box({1, 0.2f, 1}), {2, 2, -2}, Paint("Diffuse", {1, 1, 1, 1}));
+    RenderSettings::SetQualityLevel(1);
+    RenderSettings::SetShadowDistance(90);
+    GlRenderer& renderer = window->Renderer();
+
+    struct Step {
+        const char* what;
+        Vec3 moverAt;
+        bool moverShown;
+        float cameraX;
+        bool kept;  // the still map is kept this frame
+        int drawn;  // casters drawn this frame (of the ground, a box and the mover)
+    };
+    const Step steps[] = {
+        {"first frame: nothing is known to hold still", {2, 2, -2}, true, 0, false, 3},
+        {"all held still: drawn into the still map", {2, 2, -2}, true, 0, false, 3},
+        {"the still map kept, nothing drawn", {2, 2, -2}, true, 0, true, 0},
+        {"the mover moves: the still map drawn without it, it over the copy", {2, 2, -1}, true, 0, false, 3},
+        {"it moves on: it alone is drawn", {2, 2, 0}, true, 0, true, 1},
+        {"it goes away", {2, 2, 0}, false, 0, true, 0},
+        {"the camera moves: a new fit", {2, 2, 0}, false, 0.5f, false, 2},
+    };
+    auto pictures = [&](bool keep) {
+        renderer.SetShadowMapKeeping(keep);
+        std::vector<Texture> out;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            mover->transform.SetPosition(s.moverAt);
+            mover->SetActive(s.moverShown);
+            camera->transform.SetPosition({s.cameraX, 12, 0});
+            out.push_back(Frame(1));
+            if (keep) {
+                EXPECT_EQ(renderer.Stats().shadowMapKept, s.kept);
+                EXPECT_EQ(renderer.Stats().shadowCastersDrawn, s.drawn);
+            }
+        }
+        return out;
+    };
+    const std::vector<Texture> whole = pictures(false), kept = pictures(true);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differing += !(whole[i].GetPixel(x, y) == kept[i].GetPixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+    // The mover at (2, 2, 0) throws its shadow 2 units on in +z: there while it
+    // is there, gone with it.
+    const float pixelsPerUnit = (kH / 2.0f) / (12 * std::tan(30 * kDeg2Rad));
+    const int x = kW / 2 + static_cast<int>(2 * pixelsPerUnit), y = kH / 2 + static_cast<int>(2 * pixelsPerUnit);
+    EXPECT_LT(whole[4].GetPixel(x, y).r, 110);
+    EXPECT_GT(whole[5].GetPixel(x, y).r, 200);
+}
+
 TEST_F(WindowRender, ParticlesDrawAsBillboards) {
     CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     SceneObject* fire = world.CreateObject("Fire");
