@@ -368,7 +368,7 @@ void GlRenderer::RenderScene(World& world, int windowWidth, int windowHeight) {
     ResetState();
     // Within a pixel budget the passes draw into the scene target, stretched onto
     // the window at the end; the projection keeps the window's shape.
-    const SceneSize size = SceneSizeWithin(windowWidth, windowHeight, sceneBudget_);
+    const SceneSize size = SceneSizeWithin(windowWidth, windowHeight, sceneBudget_, sceneTarget_.WholePixelBlocks());
     const bool scaled = (size.width != windowWidth || size.height != windowHeight) &&
                         sceneTarget_.Prepare(size.width, size.height);
     sceneFbo_ = scaled ? sceneTarget_.Framebuffer() : 0;

@@ -88,7 +88,9 @@ public:
     // The size the scene was last drawn at.
     SceneSize LastSceneSize() const { return lastSceneSize_; }
     // Where the window is a whole multiple of that size, each scene pixel is copied
-    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks).
+    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks);
+    // and a window whose halves hold most of the budget is drawn at its halves
+    // (SceneSizeWithin with halves).
     void SetWholePixelBlocks(bool on) { sceneTarget_.SetWholePixelBlocks(on); }
     bool WholePixelBlocks() const { return sceneTarget_.WholePixelBlocks(); }
 

@@ -688,6 +688,25 @@ TEST(SceneSizeWithinBudget, KeepsTheWindowsShapeAndNeverPassesTheBudget) {
     }
 }
 
+TEST(SceneSizeWithinBudget, HalvesWhereTheyFitAndHoldMostOfTheBudget) {
+    struct Case { int w, h; long long budget; int sceneW, sceneH; };
+    const Case cases[] = {
+        {1920, 1080, 960 * 540, 960, 540},  // the halves are the budget
+        {1280, 720, 960 * 540, 640, 360},   // not filtered at three quarters
+        {1366, 768, 960 * 540, 683, 384},
+        {1100, 600, 960 * 540, 974, 531},   // halves under two fifths of it: as without
+        {1281, 720, 960 * 540, 960, 539},   // no whole halves across
+        {2560, 1440, 960 * 540, 960, 540},  // halves past the budget
+        {960, 540, 960 * 540, 960, 540},    // within it: the window's own
+        {1280, 720, 0, 1280, 720},          // no budget
+    };
+    for (const Case& c : cases) {
+        const SceneSize s = SceneSizeWithin(c.w, c.h, c.budget, true);
+        EXPECT_EQ(s.width, c.sceneW) << c.w << "x" << c.h << " in " << c.budget;
+        EXPECT_EQ(s.height, c.sceneH) << c.w << "x" << c.h << " in " << c.budget;
+    }
+}
+
 TEST(SceneSizeWithinBudget, AWholeScaleIsTheSameWholeNumberOnBothSides) {
     struct Case { SceneSize scene; int w, h, scale; };
     const Case cases[] = {
