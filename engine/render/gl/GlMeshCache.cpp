@@ -24,6 +24,7 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
         return nullptr;
     }
     GlMesh& gpu = entries_[mesh->Serial()];
+    gpu.serial = mesh->Serial();
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);

@@ -22,6 +22,7 @@ struct GlMesh {
     GLsizei indexCount = 0;
     std::size_t vertexBytes = 0, indexBytes = 0;
     std::uint64_t revision = 0;
+    std::uint64_t serial = 0;  // the Mesh's: no other mesh ever has it
     std::weak_ptr<const Mesh> owner;
     // The renderer's per-instance attributes are enabled on `vao` (it sets them up
     // on first draw; the cache's own uploads leave them alone).

@@ -283,27 +283,6 @@ void GlRenderer::UseMeshProgram(const View& v, unsigned variant) {
     p.Set("uShadowDistance", std::max(v.shadowDistance, 0.001f));
 }
 
-void GlRenderer::DrawShadowPass(const View& v) {
-    shadowMap_.BindForWriting();
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces cast, and a slope-scaled offset keeps lit faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, kShadowOffsetUnits);
-    depth_.Use();
-    depth_.Set("uViewProj", v.shadow.viewProj);
-    const std::size_t base = opaque_.size() + blended_.size();
-    for (std::size_t i = 0; i < casters_.size();) {
-        std::size_t j = i + 1;
-        while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh) ++j;
-        DrawInstances(*casters_[i].mesh, base + i, j - i);
-        i = j;
-    }
-    stats_.shadowCasters = static_cast<int>(casters_.size());
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
 // Depth only, with the sidedness of the pass that follows; the order does not
 // change the depths, so runs of one mesh go in one draw whatever their shading.
 void GlRenderer::DrawDepthPrepass(const View& v) {
@@ -389,7 +368,7 @@ void GlRenderer::RenderScene(World& world, int windowWidth, int windowHeight) {
     ResetState();
     // Within a pixel budget the passes draw into the scene target, stretched onto
     // the window at the end; the projection keeps the window's shape.
-    const SceneSize size = SceneSizeWithin(windowWidth, windowHeight, sceneBudget_);
+    const SceneSize size = SceneSizeWithin(windowWidth, windowHeight, sceneBudget_, sceneTarget_.WholePixelBlocks());
     const bool scaled = (size.width != windowWidth || size.height != windowHeight) &&
                         sceneTarget_.Prepare(size.width, size.height);
     sceneFbo_ = scaled ? sceneTarget_.Framebuffer() : 0;

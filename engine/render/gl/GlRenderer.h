@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/ObjectSnapshot.h"
 #include "engine/render/gl/GlFrustum.h"
+#include "engine/render/gl/GlHudLayer.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlMeshPrograms.h"
 #include "engine/render/gl/GlProgram.h"
@@ -29,6 +31,7 @@ class World;
 class SceneObject;
 class Shader;
 class Texture;
+struct ScreenQuad;
 class MeshRenderer;
 class Material;
 
@@ -40,6 +43,9 @@ struct RenderStats {
     int particles = 0;
     int screenQuads = 0;
     int screenQuadsDrawn = 0;  // of those, the ones that can change a pixel
+    bool screenQuadsFromLayer = false;  // laid down from the HUD layer, none drawn
+    bool shadowMapKept = false;  // the still casters' map was kept (not drawn again)
+    int shadowCastersDrawn = 0;  // casters drawn this frame, into either map
     int meshUploads = 0;
     int meshRangeUploads = 0;  // of those, the ones that sent only rewritten ranges
 };
@@ -82,7 +88,9 @@ public:
     // The size the scene was last drawn at.
     SceneSize LastSceneSize() const { return lastSceneSize_; }
     // Where the window is a whole multiple of that size, each scene pixel is copied
-    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks).
+    // to its block of window pixels instead of filtered (GlSceneTarget::SetWholePixelBlocks);
+    // and a window whose halves hold most of the budget is drawn at its halves
+    // (SceneSizeWithin with halves).
     void SetWholePixelBlocks(bool on) { sceneTarget_.SetWholePixelBlocks(on); }
     bool WholePixelBlocks() const { return sceneTarget_.WholePixelBlocks(); }
 
@@ -90,8 +98,28 @@ public:
     // ground whatever its size, so fewer texels give coarser shadow edges.
     void SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 64, 8192); }
     int ShadowMapSize() const { return shadowMapSize_; }
+    // Casters that held still since the frame before (mesh, its revision and pose
+    // the same) are drawn into a map of their own, kept while the light's fit stays
+    // and none of them moves or goes; each frame that map is copied into the shadow
+    // map and only the others (a spinning coin, the car) are drawn over it. The
+    // picture is the same; only the drawing is saved.
+    void SetShadowMapKeeping(bool on) {
+        keepShadowMap_ = on;
+        stillValid_ = false;
+        lastCasterKeys_.clear();
+    }
+    bool ShadowMapKeeping() const { return keepShadowMap_; }
     // Off: no shadows whatever the settings say (the quality step's last resort).
     void SetShadowsDrawn(bool on) { shadowsDrawn_ = on; }
+
+    // Keeps the screen quads in a layer of their own while they stay as they were
+    // (GlHudLayer): a steady HUD is then laid down in one draw instead of drawn
+    // quad by quad. Pays where each blended pixel is dear (a software rasteriser);
+    // the picture is the same to within rounding.
+    void SetHudLayer(bool on) { hudLayerOn_ = on; }
+    bool HudLayer() const { return hudLayerOn_; }
+    // The boxes the layer was last laid down over (0 before it was first used).
+    int HudLayerBoxes() const { return hudLayer_.Boxes(); }
 
     void SetDevView(bool on) { devView_ = on; }
     bool DevView() const { return devView_; }
@@ -146,11 +174,21 @@ private:
     void ResetState();
     void SortAndUpload();
     void DrawShadowPass(const View& view);
+    // The shadow pass with the still casters' map kept (SetShadowMapKeeping); false
+    // when that map cannot be had (the pass then draws every caster).
+    bool DrawShadowPassKeepingStill(const View& view);
+    void BeginCasters(GLuint framebuffer, const View& view);
+    // The casters whose `still_` flag is `still`, in runs of one mesh.
+    void DrawCasters(bool still);
+    void EndCasters();
     void DrawDepthPrepass(const View& view);
     void DrawOpaque(const View& view);
     void DrawBlended(const View& view);
     void DrawParticles(World& world, const View& view);
     void DrawDebugLines(const View& view);
+    void BuildScreenVertices(std::span<const ScreenQuad> quads);
+    void DrawScreenRuns(std::span<const ScreenQuad> quads, int width, int height);
+    void CoverOfScreenRuns(int width, int height);
     bool BuildScreenProgram(int kind, std::string& error);
     GlProgram& UseScreenProgram(int kind, Vec2 screenSize);
     void UseMeshProgram(const View& view, unsigned variant);
@@ -185,6 +223,25 @@ private:
     std::vector<Item> opaque_, blended_, casters_;
     std::vector<Instance> staging_;
     std::vector<float> scratch_;
+    // A caster as the shadow map sees it: its mesh's serial and revision and its
+    // pose, compared byte for byte.
+    struct CasterKey {
+        std::uint64_t mesh = 0, revision = 0;
+        float model[16];
+    };
+    // This frame's, last frame's, those in both and the still map's keys (each
+    // sorted); per caster of this frame whether it is in the still map.
+    std::vector<CasterKey> casterKeys_, lastCasterKeys_, steadyKeys_, stillKeys_;
+    std::vector<unsigned char> still_;
+    Mat4 stillViewProj_;
+    int stillSize_ = 0;
+    bool stillValid_ = false;
+    bool mapIsStillOnly_ = false;  // the shadow map holds the still map's depths alone
+    bool keepShadowMap_ = false;
+    std::vector<HudRun> hudRuns_;
+    std::vector<HudBox> hudBoxes_;
+    GlHudLayer hudLayer_;
+    bool hudLayerOn_ = false;
     std::vector<DebugLine> lines_;
     std::vector<std::pair<float, const class ParticleSystem*>> systems_;
     std::uint64_t views_ = 0;

@@ -160,19 +160,43 @@ GlProgram& GlRenderer::UseScreenProgram(int kind, Vec2 screenSize) {
 
 void GlRenderer::RenderScreenQuads(int width, int height) {
     ScreenQuads& list = ScreenQuads::Frame();
-    const auto& quads = list.Quads();
+    const auto quads = list.Quads();
     if (quads.empty() || width <= 0 || height <= 0) {
         list.Clear();
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BuildScreenVertices(quads);
+    stats_.screenQuads = static_cast<int>(quads.size());
+    // A HUD just as it was last frame is laid down from its layer; the frame it
+    // first holds still it is drawn into the layer, and while it changes it is
+    // drawn straight onto the window as without a layer.
+    bool composed = false;
+    if (hudLayerOn_ && hudLayer_.SameAsLast(scratch_, hudRuns_, width, height)) {
+        if (!hudLayer_.Ready() && hudLayer_.BeginDrawing(width, height)) {
+            DrawScreenRuns(quads, width, height);
+            CoverOfScreenRuns(width, height);
+            hudLayer_.EndDrawing(hudBoxes_);
+        }
+        if (hudLayer_.Ready()) {
+            hudLayer_.Compose(width, height);
+            composed = true;
+            stats_.screenQuadsFromLayer = true;
+        }
+    }
+    if (!composed) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawScreenRuns(quads, width, height);
+        glDisable(GL_BLEND);
+    }
+    glEnable(GL_DEPTH_TEST);
+    list.Clear();
+}
 
-    // Vertices of every quad first, then runs of equal texture and clip in order.
+// Vertices of every quad into scratch_, then runs of equal texture, clip and kind
+// of fill in order into hudRuns_.
+void GlRenderer::BuildScreenVertices(std::span<const ScreenQuad> quads) {
     scratch_.clear();
     for (const ScreenQuad& q : quads) {
         const ScreenRect& r = q.rect;
@@ -197,38 +221,88 @@ void GlRenderer::RenderScreenQuads(int width, int height) {
                                              c.a, p[0], p[1], fill[0], fill[1], fill[2]});
         }
     }
-    std::size_t capacity = 0;
-    Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
-    const Vec2 screenSize{static_cast<float>(width), static_cast<float>(height)};
-    glBindVertexArray(screenVao_);
-    // Runs of one texture, clip and kind of fill: flat quads and quads without a
-    // radial fill draw with programs that leave out the work they do not need.
+    hudRuns_.clear();
     for (std::size_t i = 0; i < quads.size();) {
         std::size_t j = i + 1;
         while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
                Radial(quads[j]) == Radial(quads[i]))
             ++j;
+        HudRun run;
+        const Texture* texture = quads[i].texture;
+        if (texture && texture->Width() > 0 && texture->Height() > 0) {
+            run.textureSerial = texture->Serial();
+            run.textureRevision = texture->Revision();
+        }
+        run.kind = (run.textureSerial ? 1 : 0) | (Radial(quads[i]) ? 2 : 0);
         const ScreenRect& clip = quads[i].clip;
         if (clip.width > 0 && clip.height > 0 && Finite(clip)) {
+            run.scissor[0] = static_cast<int>(std::floor(clip.x));
+            run.scissor[1] = static_cast<int>(std::floor(clip.y));
+            run.scissor[2] = static_cast<int>(std::ceil(clip.width));
+            run.scissor[3] = static_cast<int>(std::ceil(clip.height));
+        }
+        run.first = static_cast<std::uint32_t>(i);
+        run.count = static_cast<std::uint32_t>(j - i);
+        hudRuns_.push_back(run);
+        i = j;
+    }
+}
+
+void GlRenderer::DrawScreenRuns(std::span<const ScreenQuad> quads, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    std::size_t capacity = 0;
+    Stream(screenVbo_, capacity, scratch_.data(), scratch_.size() * sizeof(float));
+    const Vec2 screenSize{static_cast<float>(width), static_cast<float>(height)};
+    glBindVertexArray(screenVao_);
+    // Flat quads and quads without a radial fill draw with programs that leave out
+    // the work they do not need.
+    for (const HudRun& run : hudRuns_) {
+        if (run.scissor[2] > 0) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
-                      static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
+            glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const GLuint texture = textures_->Get(quads[i].texture);
-        UseScreenProgram((texture != textures_->White() ? 1 : 0) | (Radial(quads[i]) ? 2 : 0), screenSize);
+        const GLuint texture = textures_->Get(quads[run.first].texture);
+        UseScreenProgram((texture != textures_->White() ? 1 : 0) | (run.kind & 2), screenSize);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first * 6), static_cast<GLsizei>(run.count * 6));
         ++stats_.drawCalls;
-        i = j;
     }
-    stats_.screenQuads = static_cast<int>(quads.size());
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    list.Clear();
+}
+
+// The window pixels the runs' quads can touch: each quad's turned corners' box, cut
+// to its run's scissor and to the window.
+void GlRenderer::CoverOfScreenRuns(int width, int height) {
+    hudBoxes_.clear();
+    constexpr std::size_t kStride = 13;
+    for (const HudRun& run : hudRuns_) {
+        for (std::uint32_t q = run.first; q < run.first + run.count; ++q) {
+            const float* v = scratch_.data() + static_cast<std::size_t>(q) * 6 * kStride;
+            float x0 = v[0], x1 = v[0], y0 = v[1], y1 = v[1];
+            for (int k = 1; k < 6; ++k) {
+                x0 = std::min(x0, v[k * kStride]);
+                x1 = std::max(x1, v[k * kStride]);
+                y0 = std::min(y0, v[k * kStride + 1]);
+                y1 = std::max(y1, v[k * kStride + 1]);
+            }
+            if (!(x1 > x0) || !(y1 > y0)) continue;  // degenerate, or not finite
+            HudBox b{static_cast<int>(std::floor(std::max(x0, 0.0f))), static_cast<int>(std::floor(std::max(y0, 0.0f))),
+                     static_cast<int>(std::ceil(std::min(x1, static_cast<float>(width)))),
+                     static_cast<int>(std::ceil(std::min(y1, static_cast<float>(height))))};
+            if (run.scissor[2] > 0) {
+                b.x0 = std::max(b.x0, run.scissor[0]);
+                b.y0 = std::max(b.y0, run.scissor[1]);
+                b.x1 = std::min(b.x1, run.scissor[0] + run.scissor[2]);
+                b.y1 = std::min(b.y1, run.scissor[1] + run.scissor[3]);
+            }
+            if (b.x1 > b.x0 && b.y1 > b.y0) hudBoxes_.push_back(b);
+        }
+    }
 }
 
 bool GlRenderer::ReadPixels(int width, int height, Texture& out) {

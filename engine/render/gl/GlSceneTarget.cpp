@@ -23,6 +23,14 @@ SceneSize SceneSizeWithin(int width, int height, long long budget) {
     return s;
 }
 
+SceneSize SceneSizeWithin(int width, int height, long long budget, bool halves) {
+    if (halves && width > 0 && height > 0 && budget > 0 && width % 2 == 0 && height % 2 == 0) {
+        const long long pixels = static_cast<long long>(width) * height, half = pixels / 4;
+        if (pixels > budget && half <= budget && half * 5 >= budget * 2) return {width / 2, height / 2};
+    }
+    return SceneSizeWithin(width, height, budget);
+}
+
 int WholeScale(SceneSize scene, int width, int height) {
     if (scene.width <= 0 || scene.height <= 0 || width <= 0 || height <= 0) return 0;
     if (width % scene.width != 0 || height % scene.height != 0) return 0;

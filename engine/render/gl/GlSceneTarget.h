@@ -54,6 +54,11 @@ struct SceneSize {
     int width = 0, height = 0;
 };
 SceneSize SceneSizeWithin(int width, int height, long long budget);
+// With `halves`, a window past the budget whose halves (on both sides) are within it
+// and hold at least two fifths of it is drawn at its halves, each scene pixel a 2x2
+// block: 1280x720 over 960x540 at 640x360 rather than filtered at three quarters.
+// Otherwise as above.
+SceneSize SceneSizeWithin(int width, int height, long long budget, bool halves);
 
 // The whole number k (2 or more) for which a window of `width` x `height` is k times
 // `scene` on both sides; 0 when there is none.

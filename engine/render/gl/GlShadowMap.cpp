@@ -39,16 +39,13 @@ ShadowFit FitShadow(Vec3 camPos, Quat camRot, float fovY, float aspect, float ne
     return {proj * view, 1.0f / static_cast<float>(mapSize)};
 }
 
-GlShadowMap::~GlShadowMap() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depth_) glDeleteTextures(1, &depth_);
-}
-
-bool GlShadowMap::Prepare(int size) {
-    if (size == size_ && fbo_) return true;
-    if (!fbo_) glGenFramebuffers(1, &fbo_);
-    if (!depth_) glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
+namespace {
+// A depth texture of `size` texels a side for a shadow map, read by comparison,
+// as the only attachment of `fbo`; false when the framebuffer is not complete.
+bool MakeDepthTarget(GLuint& fbo, GLuint& depth, int size) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!depth) glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
     // 16 bits of depth: half the memory of 24 (which are stored in 32), and the
     // lookup's allowance is some 26 of its steps, so what is lit stays lit.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
@@ -58,19 +55,41 @@ bool GlShadowMap::Prepare(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     dl::gl::DrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    size_ = ok ? size : 0;
     return ok;
 }
+}  // namespace
 
-void GlShadowMap::BindForWriting() const {
+GlShadowMap::~GlShadowMap() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depth_) glDeleteTextures(1, &depth_);
+    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+    if (stillDepth_) glDeleteTextures(1, &stillDepth_);
+}
+
+bool GlShadowMap::Prepare(int size) {
+    if (size == size_ && fbo_) return true;
+    size_ = MakeDepthTarget(fbo_, depth_, size) ? size : 0;
+    return size_ > 0;
+}
+
+bool GlShadowMap::PrepareStill() {
+    if (size_ <= 0) return false;
+    if (stillSize_ == size_ && stillFbo_) return true;
+    stillSize_ = MakeDepthTarget(stillFbo_, stillDepth_, size_) ? size_ : 0;
+    return stillSize_ > 0;
+}
+
+void GlShadowMap::CopyStillToMap() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size_, size_);
 }
 
 }  // namespace dl

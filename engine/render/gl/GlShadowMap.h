@@ -32,13 +32,22 @@ public:
     // Makes sure the texture has `size` texels a side; false when the framebuffer
     // cannot be completed (shadows are then skipped).
     bool Prepare(int size);
-    void BindForWriting() const;
     GLuint Texture() const { return depth_; }
     int Size() const { return size_; }
+    GLuint Framebuffer() const { return fbo_; }
+
+    // A second map of the same size for the casters that hold still (kept between
+    // frames by the renderer); false when it cannot be had.
+    bool PrepareStill();
+    GLuint StillFramebuffer() const { return stillFbo_; }
+    // The still map's depths into the shadow map; leaves the shadow map bound.
+    void CopyStillToMap() const;
 
 private:
     GLuint fbo_ = 0, depth_ = 0;
     int size_ = 0;
+    GLuint stillFbo_ = 0, stillDepth_ = 0;
+    int stillSize_ = 0;
 };
 
 }  // namespace dl

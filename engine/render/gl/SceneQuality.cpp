@@ -47,7 +47,7 @@ void SceneQuality::SetWindowSize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    const SceneSize base = SceneSizeWithin(width, height, basePixels_);
+    const SceneSize base = SceneSizeWithin(width, height, basePixels_, renderer_ && renderer_->WholePixelBlocks());
     if (basePixels_ < 0) {
         step_.SetSceneScaleFloor(1);  // a multisampled window is drawn at its own size
     } else if (base.height > 0) {
@@ -62,7 +62,7 @@ void SceneQuality::Apply() {
     const QualityLevel level = on_ ? step_.Level() : QualityLevel{};
     long long budget = std::max(basePixels_, 0LL);
     if (level.sceneScale < 1 && basePixels_ >= 0 && width_ > 0 && height_ > 0) {
-        const SceneSize base = SceneSizeWithin(width_, height_, basePixels_);
+        const SceneSize base = SceneSizeWithin(width_, height_, basePixels_, renderer_->WholePixelBlocks());
         const auto side = [&](int s) { return static_cast<long long>(std::lround(s * level.sceneScale)); };
         budget = std::max(1LL, side(base.width) * side(base.height));
     }

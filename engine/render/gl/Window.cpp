@@ -185,6 +185,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         int samples = 0;
         if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = 0;
         w->renderer_->SetWholePixelBlocks(true);
+        // A steady HUD's few hundred blended quads cost as much as a good part of
+        // the scene: while they stay as they were, they are laid down from a layer.
+        w->renderer_->SetHudLayer(true);
+        // Nor is a shadow map drawn again while the light's fit and its casters hold still.
+        w->renderer_->SetShadowMapKeeping(true);
         w->renderer_->SetShadowMapSize(1024);
         w->qualityAllowed_ = options.qualityStepOnSoftwareGl;
         w->quality_.Start(*w->renderer_, w->qualityAllowed_, samples <= 0 ? options.softwareScenePixels : -1, 1024);

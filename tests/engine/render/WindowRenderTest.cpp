@@ -346,6 +346,68 @@ TEST_F(WindowRender, ShadowsDarkenTheGroundBehindABoxOnlyAtQualityOne) {
     EXPECT_NEAR(none.GetPixel(kW / 2, shadowY).r, none.GetPixel(kW / 2, openY).r, 3);
 }
 
+// Casters that hold still are kept in a map of their own and only those that move
+// are drawn each frame: the shadows are the very ones drawing every caster gives,
+// as a caster moves, goes away and as the camera (and so the light's fit) moves.
+TEST_F(WindowRender, KeptStillCastersGiveTheShadowsOfDrawingEveryCaster) {
+    SceneObject* camera = CameraAt({0, 12, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    SunFrom({45, 0, 0});
+    Shape(Primitives::Plane(40, 40), {0, 0, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    Shape(Primitives::Box({1, 0.2f, 1}), {-3, 3, 0}, Paint("Diffuse", {1, 1, 1, 1}));
+    SceneObject* mover = Shape(Primitives::Box({1, 0.2f, 1}), {2, 2, -2}, Paint("Diffuse", {1, 1, 1, 1}));
+    RenderSettings::SetQualityLevel(1);
+    RenderSettings::SetShadowDistance(90);
+    GlRenderer& renderer = window->Renderer();
+
+    struct Step {
+        const char* what;
+        Vec3 moverAt;
+        bool moverShown;
+        float cameraX;
+        bool kept;  // the still map is kept this frame
+        int drawn;  // casters drawn this frame (of the ground, a box and the mover)
+    };
+    const Step steps[] = {
+        {"first frame: nothing is known to hold still", {2, 2, -2}, true, 0, false, 3},
+        {"all held still: drawn into the still map", {2, 2, -2}, true, 0, false, 3},
+        {"the still map kept, nothing drawn", {2, 2, -2}, true, 0, true, 0},
+        {"the mover moves: the still map drawn without it, it over the copy", {2, 2, -1}, true, 0, false, 3},
+        {"it moves on: it alone is drawn", {2, 2, 0}, true, 0, true, 1},
+        {"it goes away", {2, 2, 0}, false, 0, true, 0},
+        {"the camera moves: a new fit", {2, 2, 0}, false, 0.5f, false, 2},
+    };
+    auto pictures = [&](bool keep) {
+        renderer.SetShadowMapKeeping(keep);
+        std::vector<Texture> out;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            mover->transform.SetPosition(s.moverAt);
+            mover->SetActive(s.moverShown);
+            camera->transform.SetPosition({s.cameraX, 12, 0});
+            out.push_back(Frame(1));
+            if (keep) {
+                EXPECT_EQ(renderer.Stats().shadowMapKept, s.kept);
+                EXPECT_EQ(renderer.Stats().shadowCastersDrawn, s.drawn);
+            }
+        }
+        return out;
+    };
+    const std::vector<Texture> whole = pictures(false), kept = pictures(true);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differing += !(whole[i].GetPixel(x, y) == kept[i].GetPixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+    // The mover at (2, 2, 0) throws its shadow 2 units on in +z: there while it
+    // is there, gone with it.
+    const float pixelsPerUnit = (kH / 2.0f) / (12 * std::tan(30 * kDeg2Rad));
+    const int x = kW / 2 + static_cast<int>(2 * pixelsPerUnit), y = kH / 2 + static_cast<int>(2 * pixelsPerUnit);
+    EXPECT_LT(whole[4].GetPixel(x, y).r, 110);
+    EXPECT_GT(whole[5].GetPixel(x, y).r, 200);
+}
+
 TEST_F(WindowRender, ParticlesDrawAsBillboards) {
     CameraAt({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     SceneObject* fire = world.CreateObject("Fire");
@@ -422,6 +484,72 @@ TEST_F(WindowRender, ClearScreenQuadsCostNoPixelsAndChangeNothing) {
     EXPECT_EQ(t.GetPixel(kW / 2, kH / 2), (Rgba32{0, 0, 255, 255}));
     EXPECT_EQ(t.GetPixel(3, kH - 3), (Rgba32{0, 0, 0, 255}));
     EXPECT_EQ(t.GetPixel(15, 15), (Rgba32{0, 255, 0, 255}));
+}
+
+// On software GL a HUD that holds still is laid down from a layer of its own after
+// its first frame: the picture is the one drawing the quads gives, to within
+// rounding, and a quad that moves or a texture that changes is drawn anew at once.
+TEST_F(WindowRender, AHudHeldStillComesFromItsLayerAsItWasDrawnUntilItChanges) {
+    if (!window->Renderer().HudLayer()) GTEST_SKIP() << "a GPU draws here: no HUD layer";
+    CameraAt({0, 0, -5}, {0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});
+    Shape(Primitives::Box({3, 3, 3}), {0, 0, 0}, Paint("Unlit", {0.9f, 0.6f, 0.1f, 1}));
+    Texture image(2, 2, {255, 255, 255, 255});
+    image.SetPixel(0, 0, {255, 0, 0, 200});
+    image.SetPixel(1, 1, {0, 0, 255, 90});
+    auto frame = [&](float barX) {
+        world.Step(1.0f / 60);
+        ScreenQuads& q = ScreenQuads::Frame();
+        q.AddRect({20, 20, 120, 60}, {0, 0, 0, 0.5f});
+        q.AddRect({60, 40, 120, 60}, {1, 1, 1, 0.35f});  // over the panel and the scene
+        q.AddImage({200, 150, 80, 60}, &image, {1, 1, 1, 0.8f});
+        ScreenQuad& turned = q.AddNew();
+        turned.rect = {barX, 120, 50, 14};
+        turned.color = {0, 1, 0, 0.6f};
+        turned.rotation = 30;
+        ScreenQuad& clipped = q.AddNew();
+        clipped.rect = {250, 20, 60, 60};
+        clipped.color = {1, 0, 1, 0.7f};
+        clipped.clip = {250, 20, 30, 60};
+        window->RenderScene(world);
+        window->RenderOverlay();
+        Texture t;
+        EXPECT_TRUE(window->Capture(t));
+        window->Present();
+        return t;
+    };
+    auto maxDifference = [](const Texture& a, const Texture& b) {
+        int worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba32 p = a.GetPixel(x, y), r = b.GetPixel(x, y);
+                worst = std::max({worst, std::abs(p.r - r.r), std::abs(p.g - r.g), std::abs(p.b - r.b)});
+            }
+        return worst;
+    };
+
+    const Texture drawn = frame(100);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a new HUD is drawn";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Texture laid = frame(100);
+        EXPECT_TRUE(window->Renderer().Stats().screenQuadsFromLayer);
+        EXPECT_LE(maxDifference(drawn, laid), 2);
+    }
+    EXPECT_GE(window->Renderer().HudLayerBoxes(), 2);
+    EXPECT_EQ(window->Renderer().Stats().screenQuadsDrawn, 5);
+
+    const Texture moved = frame(160);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a quad moved";
+    EXPECT_GT(maxDifference(drawn, moved), 50);
+
+    image.SetPixel(0, 0, {0, 255, 0, 255});
+    const Texture repainted = frame(160);
+    EXPECT_FALSE(window->Renderer().Stats().screenQuadsFromLayer) << "a texture changed";
+    const Rgba32 corner = repainted.GetPixel(210, 160);
+    EXPECT_GT(corner.g, 150);
+    EXPECT_LT(corner.r, 100);
+    EXPECT_LE(maxDifference(repainted, frame(160)), 2) << "laid down from the layer again";
+    EXPECT_TRUE(window->Renderer().Stats().screenQuadsFromLayer);
 }
 
 // A glyph atlas's GPU copy keeps only its alpha; drawn, it must look as the full
@@ -557,6 +685,25 @@ TEST(SceneSizeWithinBudget, KeepsTheWindowsShapeAndNeverPassesTheBudget) {
         EXPECT_EQ(s.width, c.sceneW) << c.w << "x" << c.h << " in " << c.budget;
         EXPECT_EQ(s.height, c.sceneH) << c.w << "x" << c.h << " in " << c.budget;
         if (c.budget > 0 && c.w > 0) EXPECT_LE(static_cast<long long>(s.width) * s.height, std::max(c.budget, 1LL));
+    }
+}
+
+TEST(SceneSizeWithinBudget, HalvesWhereTheyFitAndHoldMostOfTheBudget) {
+    struct Case { int w, h; long long budget; int sceneW, sceneH; };
+    const Case cases[] = {
+        {1920, 1080, 960 * 540, 960, 540},  // the halves are the budget
+        {1280, 720, 960 * 540, 640, 360},   // not filtered at three quarters
+        {1366, 768, 960 * 540, 683, 384},
+        {1100, 600, 960 * 540, 974, 531},   // halves under two fifths of it: as without
+        {1281, 720, 960 * 540, 960, 539},   // no whole halves across
+        {2560, 1440, 960 * 540, 960, 540},  // halves past the budget
+        {960, 540, 960 * 540, 960, 540},    // within it: the window's own
+        {1280, 720, 0, 1280, 720},          // no budget
+    };
+    for (const Case& c : cases) {
+        const SceneSize s = SceneSizeWithin(c.w, c.h, c.budget, true);
+        EXPECT_EQ(s.width, c.sceneW) << c.w << "x" << c.h << " in " << c.budget;
+        EXPECT_EQ(s.height, c.sceneH) << c.w << "x" << c.h << " in " << c.budget;
     }
 }
 
