@@ -151,58 +151,76 @@ bool ParseOverrides(const json& list, TemplateNode& node, const std::string& whe
 struct Parsed {
     TemplateNode* node;
     size_t parent;  // index in the order; the root's is its own
-    std::string where;
-    TemplateRepeat repeat;
+    size_t index;   // in the parent's children
     size_t objects = 1;  // objects of the node's subtree once its repeats are made
-    struct Kid {
-        size_t child;   // index in the node's children
-        size_t parsed;  // index in the order
-    };
-    std::vector<Kid> repeatedKids;  // the children that repeat, in the order of the children
+    int count = 1;       // copies of the node
 };
+
+// A node that repeats, with the index of its parent in the order.
+struct Repeated {
+    size_t parent;
+    size_t index;  // in the parent's children
+    TemplateRepeat repeat;
+};
+
+// The node's place for messages ("root/Stage/3"), from the names up the order.
+std::string Where(const std::vector<Parsed>& order, size_t i) {
+    std::vector<std::string> parts;
+    for (; i != 0; i = order[i].parent)
+        parts.push_back(order[i].node->name.empty() ? std::to_string(order[i].index) : order[i].node->name);
+    std::string where = "root";
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) where += "/" + *it;
+    return where;
+}
 
 // Makes the copies of every repeated node, children before parents so that a copy
 // takes its subtree's copies along; refuses a file whose copies would make more
 // objects than a template may hold (a few bytes of nested repeats could ask for
-// millions).
-bool MakeRepeats(std::vector<Parsed>& order, std::string& error) {
-    for (size_t i = order.size(); i-- > 0;) {
+// millions) before any copy is made.
+bool MakeRepeats(std::vector<Parsed>& order, std::vector<Repeated>& repeats, std::string& error) {
+    for (size_t i = order.size(); i-- > 1;) {
         Parsed& p = order[i];
-        if (!p.repeatedKids.empty()) {
-            std::sort(p.repeatedKids.begin(), p.repeatedKids.end(),
-                      [](const Parsed::Kid& a, const Parsed::Kid& b) { return a.child < b.child; });
-            size_t made = p.node->children.size();
-            for (const Parsed::Kid& kid : p.repeatedKids) made += static_cast<size_t>(order[kid.parsed].repeat.count) - 1;
-            std::vector<TemplateNode> kids;
-            kids.reserve(made);
-            size_t next = 0;
-            for (size_t k = 0; k < p.node->children.size(); ++k) {
-                TemplateNode& child = p.node->children[k];
-                if (next == p.repeatedKids.size() || p.repeatedKids[next].child != k) {
-                    kids.push_back(std::move(child));
-                    continue;
-                }
-                const TemplateRepeat& r = order[p.repeatedKids[next++].parsed].repeat;
-                // Each copy's position is the last one's plus the step, added up in
-                // double and then read as the float a written position would be.
-                double at[3] = {r.start[0], r.start[1], r.start[2]};
-                for (int c = 0; c < r.count; ++c) {
-                    kids.push_back(c + 1 == r.count ? std::move(child) : child);
-                    kids.back().position = Vec3{static_cast<float>(at[0]), static_cast<float>(at[1]),
-                                                static_cast<float>(at[2])};
-                    for (int a = 0; a < 3; ++a) at[a] += r.step[a];
-                }
-            }
-            p.node->children = std::move(kids);
-        }
-        if (i == 0) break;
         Parsed& parent = order[p.parent];
-        parent.objects += p.objects * static_cast<size_t>(p.repeat.count);
+        parent.objects += p.objects * static_cast<size_t>(p.count);
         if (parent.objects > TemplateRepeat::kMaxObjects) {
-            error = (p.repeat.count > 1 ? p.where + ".repeat" : parent.where) + ": the template would hold more than " +
-                    std::to_string(TemplateRepeat::kMaxObjects) + " objects";
+            error = (p.count > 1 ? Where(order, i) + ".repeat" : Where(order, p.parent)) +
+                    ": the template would hold more than " + std::to_string(TemplateRepeat::kMaxObjects) + " objects";
             return false;
         }
+    }
+    // Deeper parents first (a later parent in the order is never an ancestor of an
+    // earlier one), each parent's repeated children in their order.
+    std::sort(repeats.begin(), repeats.end(), [](const Repeated& a, const Repeated& b) {
+        return a.parent != b.parent ? a.parent > b.parent : a.index < b.index;
+    });
+    for (size_t first = 0; first < repeats.size();) {
+        const size_t parentAt = repeats[first].parent;
+        size_t last = first;
+        size_t made = 0;
+        while (last < repeats.size() && repeats[last].parent == parentAt) made += repeats[last++].repeat.count - 1;
+        std::vector<TemplateNode>& children = order[parentAt].node->children;
+        std::vector<TemplateNode> kids;
+        kids.reserve(children.size() + made);
+        size_t next = first;
+        for (size_t k = 0; k < children.size(); ++k) {
+            TemplateNode& child = children[k];
+            if (next == last || repeats[next].index != k) {
+                kids.push_back(std::move(child));
+                continue;
+            }
+            const TemplateRepeat& r = repeats[next++].repeat;
+            // Each copy's position is the last one's plus the step, added up in
+            // double and then read as the float a written position would be.
+            double at[3] = {r.start[0], r.start[1], r.start[2]};
+            for (int c = 0; c < r.count; ++c) {
+                kids.push_back(c + 1 == r.count ? std::move(child) : child);
+                kids.back().position =
+                    Vec3{static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+                for (int a = 0; a < 3; ++a) at[a] += r.step[a];
+            }
+        }
+        children = std::move(kids);
+        first = last;
     }
     return true;
 }
@@ -219,15 +237,15 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
     };
     std::vector<Work> work{{&rootJson, &rootNode, "root", 0, 0, 0}};
     std::vector<Parsed> order;
-    bool anyRepeat = false;
+    std::vector<Repeated> repeats;
     while (!work.empty()) {
-        Work w = work.back();
+        const Work w = std::move(work.back());
         work.pop_back();
         json& j = *w.j;
         TemplateNode& node = *w.node;
         const size_t self = order.size();
-        order.push_back({&node, w.parent, std::move(w.where), {}, 1, {}});
-        const std::string& where = order[self].where;  // holds until the next node is pushed
+        order.push_back({&node, w.parent, w.index});
+        const std::string& where = w.where;
         if (w.depth > 64) {
             error = where + ": nested more than 64 deep";
             return false;
@@ -276,11 +294,10 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
                     error = at + ": the root of a template is one object and does not repeat";
                     return false;
                 }
-                if (!ParseRepeat(value, j, order[self].repeat, at, error)) return false;
-                if (order[self].repeat.count != 1) {
-                    order[w.parent].repeatedKids.push_back({w.index, self});
-                    anyRepeat = true;
-                }
+                TemplateRepeat r;
+                if (!ParseRepeat(value, j, r, at, error)) return false;
+                order[self].count = r.count;
+                if (r.count != 1) repeats.push_back({w.parent, w.index, r});
             } else {
                 error = at + ": unknown member";
                 return false;
@@ -295,7 +312,7 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
             return false;
         }
     }
-    return !anyRepeat || MakeRepeats(order, error);
+    return repeats.empty() || MakeRepeats(order, repeats, error);
 }
 
 bool SafeName(std::string_view name) {
