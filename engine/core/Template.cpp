@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <unordered_set>
@@ -14,6 +15,64 @@ namespace {
 using nlohmann::json;
 
 bool ReadVec3(const json& j, Vec3& out, std::string& err) { return field_detail::ReadFloats(j, &out.x, 3, err); }
+
+// A node's "repeat": it stands for `count` copies of itself, one after the other
+// where it is, the first at its position and each next one a `step` further.
+struct TemplateRepeat {
+    static constexpr int kMaxCount = 10000;
+    // The most objects one template's repeats may make, far above a level's thousands.
+    static constexpr size_t kMaxObjects = 200000;
+    int count = 1;
+    double start[3] = {0, 0, 0};  // the position as written, before it is read as floats
+    double step[3] = {0, 0, 0};
+};
+
+bool ReadDoubles3(const json& j, double out[3]) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<double>();
+    }
+    return true;
+}
+
+// "repeat": {"count": N, "step": [dx, dy, dz]} on a node with a "position".
+bool ParseRepeat(const json& value, const json& node, TemplateRepeat& out, const std::string& at, std::string& error) {
+    if (!value.is_object()) {
+        error = at + ": expected an object with \"count\" and \"step\"";
+        return false;
+    }
+    bool counted = false, stepped = false;
+    for (const auto& [key, v] : value.items()) {
+        if (key == "count") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > TemplateRepeat::kMaxCount) {
+                error = at + ".count: expected an integer from 1 to " + std::to_string(TemplateRepeat::kMaxCount);
+                return false;
+            }
+            out.count = static_cast<int>(v.get<long long>());
+            counted = true;
+        } else if (key == "step") {
+            if (!ReadDoubles3(v, out.step)) {
+                error = at + ".step: expected an array of 3 numbers";
+                return false;
+            }
+            stepped = true;
+        } else {
+            error = at + ": unknown member \"" + key + "\"";
+            return false;
+        }
+    }
+    if (!counted || !stepped) {
+        error = at + ": expected an object with \"count\" and \"step\"";
+        return false;
+    }
+    const auto position = node.find("position");
+    if (position == node.end() || !ReadDoubles3(*position, out.start)) {
+        error = at + ": a repeated node needs a \"position\"";
+        return false;
+    }
+    return true;
+}
 
 bool ParseComponents(json& list, TemplateNode& node, const std::string& where, std::string& error) {
     if (!list.is_array()) {
@@ -87,6 +146,85 @@ bool ParseOverrides(const json& list, TemplateNode& node, const std::string& whe
     return true;
 }
 
+// One node as the parse met it: the nodes come in an order where every node is
+// before its descendants, so the reverse order meets the children first.
+struct Parsed {
+    TemplateNode* node;
+    size_t parent;  // index in the order; the root's is its own
+    size_t index;   // in the parent's children
+    size_t objects = 1;  // objects of the node's subtree once its repeats are made
+    int count = 1;       // copies of the node
+};
+
+// A node that repeats, with the index of its parent in the order.
+struct Repeated {
+    size_t parent;
+    size_t index;  // in the parent's children
+    TemplateRepeat repeat;
+};
+
+// The node's place for messages ("root/Stage/3"), from the names up the order.
+std::string Where(const std::vector<Parsed>& order, size_t i) {
+    std::vector<std::string> parts;
+    for (; i != 0; i = order[i].parent)
+        parts.push_back(order[i].node->name.empty() ? std::to_string(order[i].index) : order[i].node->name);
+    std::string where = "root";
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) where += "/" + *it;
+    return where;
+}
+
+// Makes the copies of every repeated node, children before parents so that a copy
+// takes its subtree's copies along; refuses a file whose copies would make more
+// objects than a template may hold (a few bytes of nested repeats could ask for
+// millions) before any copy is made.
+bool MakeRepeats(std::vector<Parsed>& order, std::vector<Repeated>& repeats, std::string& error) {
+    for (size_t i = order.size(); i-- > 1;) {
+        Parsed& p = order[i];
+        Parsed& parent = order[p.parent];
+        parent.objects += p.objects * static_cast<size_t>(p.count);
+        if (parent.objects > TemplateRepeat::kMaxObjects) {
+            error = (p.count > 1 ? Where(order, i) + ".repeat" : Where(order, p.parent)) +
+                    ": the template would hold more than " + std::to_string(TemplateRepeat::kMaxObjects) + " objects";
+            return false;
+        }
+    }
+    // Deeper parents first (a later parent in the order is never an ancestor of an
+    // earlier one), each parent's repeated children in their order.
+    std::sort(repeats.begin(), repeats.end(), [](const Repeated& a, const Repeated& b) {
+        return a.parent != b.parent ? a.parent > b.parent : a.index < b.index;
+    });
+    for (size_t first = 0; first < repeats.size();) {
+        const size_t parentAt = repeats[first].parent;
+        size_t last = first;
+        size_t made = 0;
+        while (last < repeats.size() && repeats[last].parent == parentAt) made += repeats[last++].repeat.count - 1;
+        std::vector<TemplateNode>& children = order[parentAt].node->children;
+        std::vector<TemplateNode> kids;
+        kids.reserve(children.size() + made);
+        size_t next = first;
+        for (size_t k = 0; k < children.size(); ++k) {
+            TemplateNode& child = children[k];
+            if (next == last || repeats[next].index != k) {
+                kids.push_back(std::move(child));
+                continue;
+            }
+            const TemplateRepeat& r = repeats[next++].repeat;
+            // Each copy's position is the last one's plus the step, added up in
+            // double and then read as the float a written position would be.
+            double at[3] = {r.start[0], r.start[1], r.start[2]};
+            for (int c = 0; c < r.count; ++c) {
+                kids.push_back(c + 1 == r.count ? std::move(child) : child);
+                kids.back().position =
+                    Vec3{static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+                for (int a = 0; a < 3; ++a) at[a] += r.step[a];
+            }
+        }
+        children = std::move(kids);
+        first = last;
+    }
+    return true;
+}
+
 // Iterative over the node tree so a deeply nested file cannot exhaust the stack.
 bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
     struct Work {
@@ -94,23 +232,30 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
         TemplateNode* node;
         std::string where;
         int depth;
+        size_t parent;
+        size_t index;  // in the parent's children
     };
-    std::vector<Work> work{{&rootJson, &rootNode, "root", 0}};
+    std::vector<Work> work{{&rootJson, &rootNode, "root", 0, 0, 0}};
+    std::vector<Parsed> order;
+    std::vector<Repeated> repeats;
     while (!work.empty()) {
-        Work w = work.back();
+        const Work w = std::move(work.back());
         work.pop_back();
         json& j = *w.j;
         TemplateNode& node = *w.node;
+        const size_t self = order.size();
+        order.push_back({&node, w.parent, w.index});
+        const std::string& where = w.where;
         if (w.depth > 64) {
-            error = w.where + ": nested more than 64 deep";
+            error = where + ": nested more than 64 deep";
             return false;
         }
         if (!j.is_object()) {
-            error = w.where + ": expected an object";
+            error = where + ": expected an object";
             return false;
         }
         for (auto& [key, value] : j.items()) {
-            std::string at = w.where + "." + key;
+            std::string at = where + "." + key;
             std::string err;
             if (key == "name") {
                 if (!value.is_string()) { error = at + ": expected a string"; return false; }
@@ -132,9 +277,9 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
                 }
                 node.includes = value.get<std::string>();
             } else if (key == "overrides") {
-                if (!ParseOverrides(value, node, w.where, error)) return false;
+                if (!ParseOverrides(value, node, where, error)) return false;
             } else if (key == "components") {
-                if (!ParseComponents(value, node, w.where, error)) return false;
+                if (!ParseComponents(value, node, where, error)) return false;
             } else if (key == "children") {
                 if (!value.is_array()) { error = at + ": expected an array"; return false; }
                 node.children.resize(value.size());
@@ -142,23 +287,32 @@ bool ParseTree(json& rootJson, TemplateNode& rootNode, std::string& error) {
                     std::string childName = value[i].is_object() && value[i].contains("name") && value[i]["name"].is_string()
                                                 ? value[i]["name"].get<std::string>()
                                                 : std::to_string(i);
-                    work.push_back({&value[i], &node.children[i], w.where + "/" + childName, w.depth + 1});
+                    work.push_back({&value[i], &node.children[i], where + "/" + childName, w.depth + 1, self, i});
                 }
+            } else if (key == "repeat") {
+                if (w.depth == 0) {
+                    error = at + ": the root of a template is one object and does not repeat";
+                    return false;
+                }
+                TemplateRepeat r;
+                if (!ParseRepeat(value, j, r, at, error)) return false;
+                order[self].count = r.count;
+                if (r.count != 1) repeats.push_back({w.parent, w.index, r});
             } else {
                 error = at + ": unknown member";
                 return false;
             }
         }
         if (!node.includes.empty() && !node.components.empty()) {
-            error = w.where + ": a placed template takes no components of its own (set its fields in \"overrides\")";
+            error = where + ": a placed template takes no components of its own (set its fields in \"overrides\")";
             return false;
         }
         if (node.includes.empty() && !node.overrides.empty()) {
-            error = w.where + ".overrides: only a node that places a template takes overrides";
+            error = where + ".overrides: only a node that places a template takes overrides";
             return false;
         }
     }
-    return true;
+    return repeats.empty() || MakeRepeats(order, repeats, error);
 }
 
 bool SafeName(std::string_view name) {

@@ -12,6 +12,12 @@
 // field), and "children" are added after the placed template's own. Field values are
 // read once, when the file is parsed; problems are reported with the file, the node
 // and the field, and the template does not load.
+// A child with "repeat": {"count": N, "step": [dx, dy, dz]} (and a "position") stands
+// for N copies of itself in its place, the first at its position, each next one a
+// step further; a copy's position is the last one's plus the step added up in double
+// precision, then read as a float the way a written number is, so a row written as
+// one repeated node can build exactly the objects its nodes one by one did. The
+// copies are made when the file is parsed: the parsed template holds them all.
 #pragma once
 #include <cstddef>
 #include <memory>

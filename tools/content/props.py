@@ -12,6 +12,7 @@ import re
 import hazards as hazard_look
 import places
 from content_json import box, comp, cylinder, material, node, shape, sphere
+from rows import fold, unfold
 
 FOLDER = "props"
 BASICS = ("name", "position", "rotation", "scale", "tag", "active")
@@ -144,7 +145,8 @@ class Library:
 
     def compact(self, n):
         """The node written with the props: an instance where a prototype fits (the one
-        giving the shortest text), the node itself otherwise, its children compacted."""
+        giving the shortest text), the node itself otherwise, its children compacted
+        and their rows of one prop folded into repeated nodes (rows.py)."""
         if "template" in n:
             return n
         best = None
@@ -160,7 +162,7 @@ class Library:
             return best
         if "children" in n:
             n = dict(n)
-            n["children"] = [self.compact(c) for c in n["children"]]
+            n["children"] = fold([self.compact(c) for c in n["children"]])
         return n
 
     def expand(self, inst):
@@ -170,7 +172,7 @@ class Library:
         if "template" not in inst or not inst["template"].startswith(FOLDER + "/"):
             if "children" not in inst:
                 return inst
-            return dict(inst, children=[self.expand(c) for c in inst["children"]])
+            return dict(inst, children=[self.expand(c) for c in unfold(inst["children"])])
         full = dict(self.protos[inst["template"]])
         for key in BASICS:
             if key in inst:
@@ -188,7 +190,7 @@ class Library:
             i = next(i for i, c in enumerate(comps) if c["type"] == type_name)
             comps[i] = dict(comps[i], fields=dict(comps[i]["fields"], **fields))
             target["components"] = comps
-        kids = full.get("children", []) + [self.expand(c) for c in inst.get("children", [])]
+        kids = full.get("children", []) + [self.expand(c) for c in unfold(inst.get("children", []))]
         if kids:
             full["children"] = kids
         return full
@@ -206,7 +208,7 @@ class Library:
             inst["overrides"] = overrides
         extra = n.get("children", [])[own:]
         if extra:
-            inst["children"] = [self.compact(c) for c in extra]
+            inst["children"] = fold([self.compact(c) for c in extra])
         return inst
 
 

@@ -2,6 +2,7 @@
 // live trees, and the messages a broken template gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -257,6 +258,60 @@ TEST_F(TemplateTest, OverrideOfAMissingComponentIsReportedAndSkipped) {
     EXPECT_NE(errors[1].find("no TestWheel to override"), std::string::npos) << errors[1];
 }
 
+// A repeated node builds the very objects its copies written out one by one do: the
+// same names, overrides, children (their own repeats made in each copy) and, to the
+// bit, the same positions, which a step added up in floats would miss.
+TEST_F(TemplateTest, RepeatedNodeBuildsTheRowWrittenOut) {
+    Write("ByRepeat", R"({"children": [{"name": "First"},
+        {"template": "Car", "name": "Post", "position": [2, 4.4483, 0.1], "repeat": {"count": 10, "step": [0, -3.2, 0.3]},
+         "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0], "repeat": {"count": 2, "step": [0, 0.5, 0]}}]},
+        {"name": "Last"}]})");
+    Write("ByHand", R"({"children": [{"name": "First"},
+        {"template": "Car", "name": "Post", "position": [2, 4.4483, 0.1], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, 1.2483, 0.4], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -1.9517, 0.7], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -5.1517, 1], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -8.3517, 1.3], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -11.5517, 1.6], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -14.7517, 1.9], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -17.9517, 2.2], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -21.1517, 2.5], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"template": "Car", "name": "Post", "position": [2, -24.3517, 2.8], "overrides": {"TestCarBody": {"MaxSpeed": 31}},
+         "children": [{"name": "Flag", "position": [0, 2, 0]}, {"name": "Flag", "position": [0, 2.5, 0]}]},
+        {"name": "Last"}]})");
+    SceneObject* repeated = world->Instantiate("ByRepeat", {}, Quat::Identity());
+    SceneObject* written = world->Instantiate("ByHand", {}, Quat::Identity());
+    ASSERT_NE(repeated, nullptr);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(repeated->ChildCount(), 12);
+    ASSERT_EQ(written->ChildCount(), 12);
+    EXPECT_EQ(repeated->Child(0)->Name(), "First");
+    EXPECT_EQ(repeated->Child(11)->Name(), "Last");
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        SceneObject* a = repeated->Child(i);
+        SceneObject* b = written->Child(i);
+        EXPECT_EQ(a->Name(), "Post");
+        const Vec3 pa = a->transform.LocalPosition(), pb = b->transform.LocalPosition();
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0) << pa.y << " " << pb.y << ", " << pa.z << " " << pb.z;
+        EXPECT_EQ(a->GetComponent<CarBody>()->MaxSpeed, 31);
+        EXPECT_EQ(a->GetComponent<CarBody>()->body.Get(), a->FindChild("Body")) << "each copy's paths are its own";
+        ASSERT_EQ(a->ChildCount(), 3);
+        EXPECT_EQ(a->Child(2)->transform.LocalPosition(), (Vec3{0, 2.5f, 0}));
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
     struct Case {
         const char* text;
@@ -281,6 +336,24 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheField) {
          "root/c.overrides: only a node that places a template takes overrides"},
         {R"({"children": [{"template": "Car", "name": "c", "components": [{"type": "TestWheel"}]}]})",
          "root/c: a placed template takes no components of its own"},
+        // Repeats: the count, the step and the position they start from.
+        {R"({"children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 0, "step": [0, 0, 1]}}]})",
+         "root/r.repeat.count: expected an integer from 1 to 10000"},
+        {R"({"children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 2.5, "step": [0, 0, 1]}}]})",
+         "root/r.repeat.count: expected an integer"},
+        {R"({"children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 2, "step": [0, 1]}}]})",
+         "root/r.repeat.step: expected an array of 3 numbers"},
+        {R"({"children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 2}}]})",
+         "root/r.repeat: expected an object with \"count\" and \"step\""},
+        {R"({"children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 2, "step": [0, 0, 1], "by": 1}}]})",
+         "root/r.repeat: unknown member \"by\""},
+        {R"({"children": [{"name": "r", "repeat": {"count": 2, "step": [0, 0, 1]}}]})",
+         "root/r.repeat: a repeated node needs a \"position\""},
+        {R"({"position": [0, 0, 0], "repeat": {"count": 2, "step": [0, 0, 1]}})",
+         "root.repeat: the root of a template is one object and does not repeat"},
+        {R"({"children": [{"name": "rows", "position": [0, 0, 0], "repeat": {"count": 10000, "step": [0, 0, 1]},
+            "children": [{"name": "r", "position": [0, 0, 0], "repeat": {"count": 10000, "step": [1, 0, 0]}}]}]})",
+         "root/rows.repeat: the template would hold more than 200000 objects"},
     };
     int i = 0;
     for (const Case& c : cases) {
