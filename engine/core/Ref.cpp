@@ -1,43 +1,41 @@
 #include "engine/core/Ref.h"
 
-namespace dl {
-namespace {
-std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
-}  // namespace
+#include <atomic>
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
+namespace dl {
+
+ObjectTable::ObjectTable() {
+    // Tables start a million generations apart (a slot reused that often in one
+    // run is rare), so stale Refs from an ended context seldom meet a live object.
+    static std::atomic<std::uint32_t> tables{0};
+    firstGeneration_ = 1 + (tables.fetch_add(1, std::memory_order_relaxed) % 4096u) * (1u << 20);
 }
 
 std::uint32_t ObjectTable::Add(EngineObject* object, std::uint32_t& generationOut) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
     std::uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.push_back({});
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({nullptr, firstGeneration_});
     }
-    slots[index].object = object;
-    generationOut = slots[index].generation;
+    slots_[index].object = object;
+    generationOut = slots_[index].generation;
     return index;
 }
 
 void ObjectTable::Remove(std::uint32_t index) {
-    auto& slots = Slots();
-    slots[index].object = nullptr;
+    Slot& slot = slots_[index];
+    slot.object = nullptr;
     // Generation 0 is reserved for "never pointed at anything".
-    if (++slots[index].generation == 0) slots[index].generation = 1;
-    FreeSlots().push_back(index);
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(index);
 }
 
-EngineObject::EngineObject() { slotIndex_ = ObjectTable::Add(this, slotGeneration_); }
-EngineObject::~EngineObject() { ObjectTable::Remove(slotIndex_); }
+EngineObject::EngineObject() : table_(&EngineContext::Current().Objects()) {
+    slotIndex_ = table_->Add(this, slotGeneration_);
+}
+EngineObject::~EngineObject() { table_->Remove(slotIndex_); }
 
 }  // namespace dl

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -42,15 +43,9 @@ UiBox BoxOf(const UiParentFrame& f) {
 }
 }  // namespace
 
-UiSystem::UiSystem() {
-    static AdVideoOverlay adVideo;
-    overlay_ = &adVideo;
-}
+UiSystem::UiSystem() : adVideo_(std::make_unique<AdVideoOverlay>()) { overlay_ = adVideo_.get(); }
 
-UiSystem& UiSystem::Get() {
-    static UiSystem system;
-    return system;
-}
+UiSystem& UiSystem::Get() { return EngineContext::Current().Part<UiSystem>(ContextSlot::UiSystem); }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     for (const Ref<Canvas>& c : canvases_)
@@ -66,12 +61,6 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
             --i;
         }
     }
-}
-
-void UiSystem::Reset() {
-    canvases_.clear();
-    sorted_.clear();
-    pressed_.Reset();
 }
 
 void UiSystem::SortCanvases() {

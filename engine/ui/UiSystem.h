@@ -3,8 +3,10 @@
 // as press, release and click on the topmost widget. Each frame the app calls
 // HandlePointer() after reading input and before the world steps, and Draw() before
 // the world's GUI pass so that GUI quads land on top. Steady frames allocate nothing.
+// One per engine context (made there on first use); Get() is the current context's.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,9 +32,8 @@ struct UiDrawRecord {
 };
 
 class UiSystem {
-    UiSystem();
-
 public:
+    UiSystem();  // the context makes it: reach it through Get()
     static UiSystem& Get();
 
     void AddCanvas(Canvas* canvas);
@@ -64,9 +65,6 @@ public:
     // then lays every graphic out afresh, so that its own quads can be told apart.
     void SetDrawRecorder(std::vector<UiDrawRecord>* records) { recorder_ = records; }
 
-    // Forgets canvases and the held widget (between tests).
-    void Reset();
-
 private:
     enum class Mode { Layout, Draw, Hit };
     struct Frame;
@@ -81,6 +79,7 @@ private:
     Ref<Selectable> pressed_;
     ScreenOverlay* overlay_ = nullptr;
     std::vector<UiDrawRecord>* recorder_ = nullptr;
+    std::unique_ptr<ScreenOverlay> adVideo_;  // the built-in ad network's video, the default overlay
 };
 
 }  // namespace dl
