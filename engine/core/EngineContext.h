@@ -18,7 +18,19 @@ class World;
 
 // The per-run states kept in a context, one slot each; core names them so that a
 // lookup is an index, but knows nothing of their types.
-enum class ContextSlot : std::uint8_t { Trace, Input, UiSystem, Services, RenderSettings, Count };
+enum class ContextSlot : std::uint8_t {
+    Trace,
+    Input,
+    UiSystem,
+    Gui,             // the GUI pass's colours and target
+    ScreenNotice,    // the notice over the screens
+    FocusNavigator,  // the screens' key focus
+    Services,
+    RenderSettings,
+    ScreenQuads,     // the frame's screen quads
+    DebugLines,
+    Count
+};
 
 class EngineContext {
 public:
