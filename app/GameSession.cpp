@@ -143,7 +143,6 @@ int RunGame(const Options& options) {
     }
 
     RegisterAllComponents();
-    dl::Services::Reset();
     dl::LocalAdNetworkOptions ads;
     ads.available = options.adsAvailable;
     ads.rewardedBeforeClosed = options.adsRewardBeforeClose;
@@ -178,7 +177,7 @@ int RunGame(const Options& options) {
         return closeLog(code);
     };
 
-    run->world = std::make_unique<dl::World>(dl::Platform::ContentFolder());
+    run->world = std::make_unique<dl::World>(dl::Platform::ContentFolder(), *run->context);
     run->physics = std::make_unique<dl::PhysicsWorld>(*run->world);
     BeginWorld(*run->world, options);
     return DriveRun(std::move(run));

@@ -19,6 +19,8 @@
 // Everything one run owns. Members are destroyed in reverse order: the world
 // before the audio it plays through, the lock last.
 struct GameRun {
+    // First made, last ended: the run's input, services, trace and objects live in it.
+    std::unique_ptr<dl::EngineContext> context = std::make_unique<dl::EngineContext>();
     Options options;
     std::unique_ptr<DataFolderLock> folderLock;
     std::unique_ptr<InputScript> script;  // null: no --input

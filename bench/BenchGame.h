@@ -19,6 +19,7 @@
 namespace benchgame {
 
 struct Game {
+    dl::EngineContext context;  // first made, last ended: a fresh run's engine state
     std::unique_ptr<dl::AudioSystem> audio;
     std::unique_ptr<dl::World> world;
     std::unique_ptr<dl::PhysicsWorld> physics;
@@ -28,11 +29,10 @@ struct Game {
         dl::Platform::SetDataFolder(dataDir);
         dl::Platform::SetContentFolder(DRIFTLINE_BENCH_CONTENT_DIR);
         RegisterAllComponents();
-        dl::Services::Reset();
         audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
         audio->SetClipFolder(std::string(DRIFTLINE_BENCH_CONTENT_DIR) + "/sounds");
         dl::AudioSystem::SetCurrent(audio.get());
-        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
+        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR, context);
         physics = std::make_unique<dl::PhysicsWorld>(*world);
         world->SetSceneTemplate(0, "scenes/LoadingScene");
         world->SetSceneTemplate(1, "scenes/GameScene");
@@ -42,8 +42,6 @@ struct Game {
         physics.reset();
         world.reset();
         dl::AudioSystem::SetCurrent(nullptr);
-        dl::Input::Get().ReleaseAll();
-        dl::Input::Get().BeginFrame();
     }
     void Frame(float dt = 1.0f / 60.0f) { RunFrame(*world, *audio, dt, true); }
 };

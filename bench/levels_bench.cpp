@@ -45,7 +45,6 @@ void SetUpEngine(const std::string& dataDir) {
     dl::Platform::SetDataFolder(dataDir);
     dl::Platform::SetContentFolder(kContent);
     RegisterAllComponents();
-    dl::Services::Reset();
 }
 
 std::string FreshDataDir(int currentLevel) {

@@ -23,6 +23,7 @@
 
 namespace {
 struct Screens {
+    dl::EngineContext context;  // first made, last ended
     std::unique_ptr<dl::World> world;
     GameData* game = nullptr;
     dl::ScreenQuads quads;
@@ -36,10 +37,8 @@ struct Screens {
         dl::Platform::SetDataFolder(data);
         dl::Platform::SetContentFolder(DRIFTLINE_BENCH_CONTENT_DIR);
         RegisterAllComponents();
-        dl::Services::Reset();
-        dl::UiSystem::Get().Reset();
         dl::Input::Get().SetScreenSize(1920, 1080);
-        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR);
+        world = std::make_unique<dl::World>(DRIFTLINE_BENCH_CONTENT_DIR, context);
         LocalDataManager::Instance().SetCurrentLevel(3);
         dl::SceneObject* holder = world->CreateObject("GameData");
         game = holder->AddComponent<GameData>();
@@ -64,8 +63,6 @@ struct Screens {
     ~Screens() {
         world.reset();
         GameData::data = nullptr;
-        dl::UiSystem::Get().Reset();
-        dl::Services::Reset();
     }
     void Frame() {
         world->Step(1.0f / 60);

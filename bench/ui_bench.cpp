@@ -24,6 +24,7 @@ using namespace dl;
 namespace {
 
 struct Hud {
+    EngineContext context;  // first made, last ended
     World world;
     Text* coins = nullptr;
     Text* objective = nullptr;
@@ -42,7 +43,6 @@ struct Hud {
     Hud() {
         Log::SetEchoToStderr(false);
         RegisterUiComponents();
-        UiSystem::Get().Reset();
         Input::Get().SetScreenSize(1080, 1920);
         SceneObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>()->referenceResolution = {480, 800};

@@ -1,35 +1,15 @@
 // Generational references to engine objects (scene objects and components).
 // A Ref names a slot and the generation it was taken at; when the object is
 // destroyed the slot's generation moves on and every Ref to it tests absent.
-// Game code keeps Refs across frames, never raw pointers.
+// Game code keeps Refs across frames, never raw pointers. A Ref resolves in the
+// current engine context's object table.
 #pragma once
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "engine/core/EngineContext.h"
 
 namespace dl {
-
-class EngineObject;
-
-// The table of live engine objects. One per process; slots are reused.
-class ObjectTable {
-public:
-    struct Slot {
-        EngineObject* object = nullptr;
-        std::uint32_t generation = 1;
-    };
-    static std::uint32_t Add(EngineObject* object, std::uint32_t& generationOut);
-    static void Remove(std::uint32_t index);
-    static EngineObject* Resolve(std::uint32_t index, std::uint32_t generation) {
-        auto& s = Slots();
-        if (index >= s.size()) return nullptr;
-        const Slot& slot = s[index];
-        return slot.generation == generation ? slot.object : nullptr;
-    }
-
-private:
-    static std::vector<Slot>& Slots();
-};
 
 // Base of everything a Ref can point at.
 class EngineObject {
@@ -42,6 +22,7 @@ public:
     std::uint32_t SlotGeneration() const { return slotGeneration_; }
 
 private:
+    ObjectTable* table_;  // the table of the context it was made in
     std::uint32_t slotIndex_ = 0;
     std::uint32_t slotGeneration_ = 0;
 };
@@ -62,7 +43,8 @@ public:
 
     T* Get() const {
         if (generation_ == 0) return nullptr;
-        return static_cast<T*>(ObjectTable::Resolve(index_, generation_));
+        EngineContext* context = EngineContext::CurrentOrNull();
+        return context ? static_cast<T*>(context->Objects().Find(index_, generation_)) : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

@@ -1,5 +1,7 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace dl {
 namespace {
 struct TraceState {
@@ -7,17 +9,23 @@ struct TraceState {
     long long frame = 0;
     double time = 0;
 };
-TraceState& State() {
-    static TraceState state;
-    return state;
+// The current context's; none made yet reads as tracing off.
+TraceState* StateIfAny() {
+    EngineContext* context = EngineContext::CurrentOrNull();
+    return context ? context->PartIfMade<TraceState>(ContextSlot::Trace) : nullptr;
 }
+TraceState& State() { return EngineContext::Current().Part<TraceState>(ContextSlot::Trace); }
 }  // namespace
 
-bool Trace::Enabled() { return static_cast<bool>(State().sink); }
+bool Trace::Enabled() {
+    const TraceState* s = StateIfAny();
+    return s && s->sink;
+}
 
 void Trace::Emit(std::string_view event, nlohmann::ordered_json fields) {
-    TraceState& s = State();
-    if (!s.sink) return;
+    TraceState* state = StateIfAny();
+    if (!state || !state->sink) return;
+    TraceState& s = *state;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["frame"] = s.frame;
     line["t"] = s.time;
@@ -27,7 +35,10 @@ void Trace::Emit(std::string_view event, nlohmann::ordered_json fields) {
     s.sink(line);
 }
 
-void Trace::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Trace::SetSink(Sink sink) {
+    if (!sink && !StateIfAny()) return;  // already off
+    State().sink = std::move(sink);
+}
 
 void Trace::SetClock(long long frame, double time) {
     State().frame = frame;

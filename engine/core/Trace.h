@@ -1,6 +1,7 @@
 // The run trace: one JSON object a line with "frame", "t" and "event", written by
 // headless runs (--trace). Emitters call Trace::Emit; when no sink is set the call
-// costs one branch, so per-frame code may trace freely.
+// costs one branch, so per-frame code may trace freely. The sink and the clock are
+// the current engine context's: a fresh context traces nothing.
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>

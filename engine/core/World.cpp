@@ -10,8 +10,6 @@
 
 namespace dl {
 namespace {
-World* gCurrent = nullptr;
-
 [[maybe_unused]] bool Runnable(const Component* c) {
     return c && c->Started() && c->IsActiveAndEnabled() && !c->Object().DestroyPending();
 }
@@ -22,25 +20,46 @@ void CallStep(Component* c, void (Component::*step)()) {
 }
 }  // namespace
 
+namespace {
+std::string TemplateFolder(const std::string& contentFolder) {
+    return contentFolder.empty() ? std::string("content/templates") : contentFolder + "/templates";
+}
+}  // namespace
+
 World::World(std::string contentFolder)
-    : templates_(std::make_unique<TemplateLibrary>(contentFolder.empty() ? std::string("content/templates")
-                                                                           : contentFolder + "/templates")),
-      previous_(gCurrent) {
-    gCurrent = this;
+    : ownContext_(EngineContext::CurrentOrNull() ? nullptr : std::make_unique<EngineContext>()),
+      context_(ownContext_ ? ownContext_.get() : EngineContext::CurrentOrNull()),
+      templates_(std::make_unique<TemplateLibrary>(TemplateFolder(contentFolder))),
+      previous_(context_->world_) {
+    context_->world_ = this;
+}
+
+World::World(std::string contentFolder, EngineContext& context)
+    : context_(&context),
+      templates_(std::make_unique<TemplateLibrary>(TemplateFolder(contentFolder))),
+      previous_(context.world_) {
+    assert(&context == EngineContext::CurrentOrNull() && "a World runs in the current engine context");
+    context_->world_ = this;
 }
 
 World::~World() {
-    // Shut down like a scene change that keeps nothing.
+    // Shut down like a scene change that keeps nothing, with this world's Refs
+    // resolving even when another context is current now.
+    EngineContext::Scope ending(*context_);
     for (SceneObject* root : Roots()) DestroyNow(root);
     FlushDestroys();
-    gCurrent = previous_;
+    context_->world_ = previous_;
 }
 
 World& World::Current() {
-    assert(gCurrent && "no World exists: create a dl::World before using scene objects");
-    return *gCurrent;
+    World* w = CurrentOrNull();
+    assert(w && "no World exists: create a dl::World before using scene objects");
+    return *w;
 }
-World* World::CurrentOrNull() { return gCurrent; }
+World* World::CurrentOrNull() {
+    EngineContext* context = EngineContext::CurrentOrNull();
+    return context ? context->world_ : nullptr;
+}
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto* o = new SceneObject(*this, std::move(name));

@@ -1,6 +1,8 @@
 // The running game world: every scene object, the two scenes, the clock and the
-// frame loop. One World is current at a time (World::Current); the game reaches
-// it for creating, finding and destroying objects.
+// frame loop. It runs in an engine context: the one it is given, else the one
+// current when it is made, else one of its own. The last World made in the current
+// context is current (World::Current); the game reaches it for creating, finding
+// and destroying objects.
 //
 // One frame (Step): physics steps for the elapsed time (fixed step) → start pending
 // components → frame steps → timed sequences → after-frame steps → queued destroys
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -54,12 +57,14 @@ private:
 class World {
 public:
     explicit World(std::string contentFolder = {});
+    World(std::string contentFolder, EngineContext& context);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     static World& Current();
     static World* CurrentOrNull();
+    EngineContext& Context() const { return *context_; }
 
     // Objects. New objects belong to the active scene and are active.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -162,6 +167,9 @@ private:
     void PollSceneLoad();
     void CompactComponents();
 
+    // First, so that the context outlives everything below that holds objects.
+    std::unique_ptr<EngineContext> ownContext_;
+    EngineContext* context_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<SceneObject*> objects_;  // owned; creation order
     std::vector<Component*> components_;  // every live component, add order; null = removed (closed up now and then)
@@ -206,7 +214,7 @@ private:
     std::vector<Ref<SceneObject>>& TakeWalkStack();
     void ReleaseWalkStack() { --walkDepth_; }
     PhysicsBackend* physics_ = nullptr;
-    World* previous_ = nullptr;
+    World* previous_ = nullptr;  // the context's current world before this one
 };
 
 }  // namespace dl

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/EngineContext.h"
+
 namespace dl {
 namespace {
 const char* const kNames[] = {
@@ -32,10 +34,7 @@ const char* KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
 
 bool IsGamepadButton(Key key) { return key >= Key::GamepadA && key < Key::Count; }
 
-Input& Input::Get() {
-    static Input input;
-    return input;
-}
+Input& Input::Get() { return EngineContext::Current().Part<Input>(ContextSlot::Input); }
 
 void Input::BeginFrame() {
     for (size_t i = 0; i < kKeys; ++i) {

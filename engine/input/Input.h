@@ -4,7 +4,7 @@
 // since the previous frame. A press released again before the frame that would see
 // it (a short tap) is shown held for that one frame and let go on the next, so a
 // tap of a key, the mouse or a finger always counts. The game reads it through
-// Input::Get(). It also holds the player's controls (Bindings) that the actions
+// Input::Get(), the current engine context's. It also holds the player's controls (Bindings) that the actions
 // are read through, and which kind of input was used last, for the hints.
 #pragma once
 #include <array>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/World.h"
 
 namespace dl {
@@ -17,14 +18,13 @@ Clock Now() {
 }
 bool Alive(const DebugLine& l, Clock now) { return l.frame == now.frame || l.until > now.time; }
 
-std::vector<DebugLine>& Lines() {
-    static std::vector<DebugLine> lines;
-    return lines;
-}
-long long& PrunedFrame() {
-    static long long frame = -1;
-    return frame;
-}
+struct Drawn {
+    std::vector<DebugLine> lines;
+    long long prunedFrame = -1;
+};
+Drawn& D() { return EngineContext::Current().Part<Drawn>(ContextSlot::DebugLines); }
+std::vector<DebugLine>& Lines() { return D().lines; }
+long long& PrunedFrame() { return D().prunedFrame; }
 void Prune(Clock now) {
     auto& lines = Lines();
     lines.erase(std::remove_if(lines.begin(), lines.end(), [now](const DebugLine& l) { return !Alive(l, now); }),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -15,10 +16,7 @@ struct State {
     float shadowDistance = 130.0f;
     int targetFrameRate = 60;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Part<State>(ContextSlot::RenderSettings); }
 }  // namespace
 
 int RenderSettings::QualityLevel() { return S().quality; }
@@ -56,7 +54,5 @@ void RenderSettings::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
     Trace::Emit("render", {{"setting", "targetFrameRate"}, {"value", fps}});
 }
-
-void RenderSettings::ResetToDefaults() { S() = State{}; }
 
 }  // namespace dl

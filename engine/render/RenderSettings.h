@@ -1,4 +1,4 @@
-// Process-wide render settings: graphics quality level (0 no shadows, 1 shadows
+// The current engine context's render settings: graphics quality level (0 no shadows, 1 shadows
 // within the shadow distance), shadow distance and target frame rate. The GL
 // renderer reads them each frame; headless runs keep and trace them ("render"
 // events). Bad values are refused with an error and the setting is kept.
@@ -21,7 +21,6 @@ public:
 
     // Shadows drawn at all: quality above 0 and a positive distance.
     static bool ShadowsEnabled() { return QualityLevel() > 0 && ShadowDistance() > 0; }
-    static void ResetToDefaults();  // tests
 };
 
 }  // namespace dl

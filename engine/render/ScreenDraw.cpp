@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/World.h"
 
 namespace dl {
 
-ScreenQuads& ScreenQuads::Frame() {
-    static ScreenQuads quads;
-    return quads;
-}
+ScreenQuads& ScreenQuads::Frame() { return EngineContext::Current().Part<ScreenQuads>(ContextSlot::ScreenQuads); }
 
 std::uint64_t ScreenQuads::NextEpoch() {
     static std::uint64_t last = 0;

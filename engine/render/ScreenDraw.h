@@ -52,7 +52,7 @@ bool InRadialFill(Vec2 boxPoint, float amount, float startDegrees, bool clockwis
 
 class ScreenQuads {
 public:
-    // The list the GL backend draws; one per process, like the screen itself.
+    // The list the GL backend draws: the current engine context's, one a run.
     static ScreenQuads& Frame();
 
     void Add(const ScreenQuad& quad);

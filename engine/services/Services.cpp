@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/EngineContext.h"
 #include "engine/services/FrameDriven.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
@@ -20,10 +21,7 @@ struct Locator {
     HapticsService* haptics = nullptr;
     TweenService* tweens = nullptr;
 };
-Locator& State() {
-    static Locator locator;
-    return locator;
-}
+Locator& State() { return EngineContext::Current().Part<Locator>(ContextSlot::Services); }
 
 template <class Service>
 void TickIfTimed(Service& service, World& world) {
@@ -63,11 +61,6 @@ void Services::Tick(World& world) {
     TickIfTimed(Analytics(), world);
     TickIfTimed(Haptics(), world);
     TickIfTimed(Tweens(), world);
-}
-
-void Services::Reset() {
-    Locator& s = State();
-    s = Locator{};
 }
 
 }  // namespace dl

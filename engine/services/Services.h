@@ -1,6 +1,7 @@
-// Where the game finds its platform services. Each starts as the built-in local
-// implementation; tests (or the app) may put another in its place, which the
-// locator does not own and which must outlive its use.
+// Where the game finds its platform services, kept in the current engine context.
+// Each starts as the context's own built-in local implementation; tests (or the
+// app) may put another in its place, which the locator does not own and which must
+// outlive its use.
 // Services::Tick is the frame driver: the app calls it once a frame, right after
 // World::Step and before rendering, so the ad overlay, the analytics check and the
 // tweens follow that World's clock. Everything here runs on the main thread.
@@ -39,9 +40,6 @@ public:
 
     // Ticks each service in use that does timed work.
     static void Tick(World& world);
-
-    // Fresh built-in implementations and no replacements (tests, a new run).
-    static void Reset();
 };
 
 }  // namespace dl

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -13,12 +14,12 @@
 
 namespace dl {
 namespace {
-// Every enabled navigator; a handful at most.
-std::vector<Ref<FocusNavigator>>& Live() {
-    static std::vector<Ref<FocusNavigator>> live;
-    return live;
-}
-long long gShown = 0;
+struct Navigators {
+    std::vector<Ref<FocusNavigator>> live;  // every enabled navigator; a handful at most
+    long long shown = 0;                    // how many were shown so far: the latest is on top
+};
+Navigators& N() { return EngineContext::Current().Part<Navigators>(ContextSlot::FocusNavigator); }
+std::vector<Ref<FocusNavigator>>& Live() { return N().live; }
 
 // A shade over the whole screen that catches the pointer: what lies under it in the
 // same screen (the screen under its own dialog) is out of reach.
@@ -48,7 +49,7 @@ Vec2 CentreOf(const Selectable& s) {
 }  // namespace
 
 void FocusNavigator::OnEnabled() {
-    shownOrder_ = ++gShown;
+    shownOrder_ = ++N().shown;
     auto& live = Live();
     for (auto it = live.begin(); it != live.end();) it = it->Get() ? it + 1 : live.erase(it);
     live.emplace_back(this);

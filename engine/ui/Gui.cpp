@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
@@ -14,10 +15,7 @@ struct State {
     ScreenQuads* target = nullptr;
     long long frame = -1;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Part<State>(ContextSlot::Gui); }
 
 // Colours are per frame: a component that leaves the background transparent must
 // not hide the next frame's boxes of others.

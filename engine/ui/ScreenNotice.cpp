@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -18,10 +19,7 @@ struct State {
     Clock::time_point until{};
     TextLayout layout;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Part<State>(ContextSlot::ScreenNotice); }
 }  // namespace
 
 void ScreenNotice::Show(std::string text, float seconds, Look look) {

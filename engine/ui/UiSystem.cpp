@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/i18n/Translate.h"
 #include "engine/render/Texture.h"
@@ -71,15 +72,9 @@ UiBox BoxOf(const UiParentFrame& f) {
 }
 }  // namespace
 
-UiSystem::UiSystem() {
-    static AdVideoOverlay adVideo;
-    overlay_ = &adVideo;
-}
+UiSystem::UiSystem() : adVideo_(std::make_unique<AdVideoOverlay>()) { overlay_ = adVideo_.get(); }
 
-UiSystem& UiSystem::Get() {
-    static UiSystem system;
-    return system;
-}
+UiSystem& UiSystem::Get() { return EngineContext::Current().Part<UiSystem>(ContextSlot::UiSystem); }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     for (const Ref<Canvas>& c : canvases_)
@@ -101,14 +96,6 @@ void UiSystem::SetPointerState(Selectable& s, bool pressed, bool over) {
     if (s.pressed_ != pressed || s.over_ != over) s.NoteChange();  // its look follows
     s.pressed_ = pressed;
     s.over_ = over;
-}
-
-void UiSystem::Reset() {
-    staleKept_ = 0;
-    checkKept_ = kCheckKeptByDefault;
-    canvases_.clear();
-    sorted_.clear();
-    pressed_.Reset();
 }
 
 void UiSystem::SortCanvases() {

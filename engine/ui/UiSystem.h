@@ -3,8 +3,10 @@
 // as press, release and click on the topmost widget. Each frame the app calls
 // HandlePointer() after reading input and before the world steps, and Draw() before
 // the world's GUI pass so that GUI quads land on top. Steady frames allocate nothing.
+// One per engine context (made there on first use); Get() is the current context's.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,9 +32,8 @@ struct UiDrawRecord {
 };
 
 class UiSystem {
-    UiSystem();
-
 public:
+    UiSystem();  // the context makes it: reach it through Get()
     static UiSystem& Get();
 
     void AddCanvas(Canvas* canvas);
@@ -67,14 +68,11 @@ public:
     // A canvas that nothing noted a change in since its last draw gives its kept
     // quads again. With checking on, such a canvas is walked all the same and a kept
     // draw that differs from the fresh one is logged as an error and counted: a shown
-    // field was written without its setter. On in debug builds (Reset restores that).
+    // field was written without its setter. On in debug builds.
     void SetCheckKeptDraws(bool on) { checkKept_ = on; }
     int StaleKeptDraws() const { return staleKept_; }
     // Canvases drawn from their kept quads since the start (benchmarks, tests).
     std::uint64_t KeptDrawsUsed() const { return keptUsed_; }
-
-    // Forgets canvases and the held widget (between tests).
-    void Reset();
 
 private:
     enum class Mode { Layout, Draw, Hit };
@@ -102,6 +100,7 @@ private:
     bool checking_ = false;  // this canvas's kept draw is being checked
     int staleKept_ = 0;
     std::uint64_t keptUsed_ = 0;
+    std::unique_ptr<ScreenOverlay> adVideo_;  // the built-in ad network's video, the default overlay
 };
 
 }  // namespace dl

@@ -54,7 +54,6 @@ void ContentFixture::SetUp() {
     logToken_ = dl::Log::AddListener([this](std::string_view text, bool isError) {
         if (isError) errors.emplace_back(text);
     });
-    dl::Services::Reset();
     RegisterAllComponents();
     audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     audio->SetClipFolder(std::string(DRIFTLINE_TEST_CONTENT_DIR) + "/sounds");
@@ -65,8 +64,10 @@ void ContentFixture::SetUp() {
 void ContentFixture::NewWorld() {
     physics.reset();
     world.reset();
+    context.reset();
     GameData::data = nullptr;
-    world = std::make_unique<dl::World>(DRIFTLINE_TEST_CONTENT_DIR);
+    context = std::make_unique<dl::EngineContext>();
+    world = std::make_unique<dl::World>(DRIFTLINE_TEST_CONTENT_DIR, *context);
     physics = std::make_unique<dl::PhysicsWorld>(*world);
     world->SetSceneTemplate(0, "scenes/LoadingScene");
     world->SetSceneTemplate(1, "scenes/GameScene");
@@ -75,12 +76,10 @@ void ContentFixture::NewWorld() {
 void ContentFixture::TearDown() {
     physics.reset();
     world.reset();
+    context.reset();
     GameData::data = nullptr;
     dl::AudioSystem::SetCurrent(nullptr);
     audio.reset();
-    dl::Services::Reset();
-    dl::Input::Get().ReleaseAll();
-    dl::Input::Get().BeginFrame();
     dl::Log::RemoveListener(logToken_);
     dl::Log::SetEchoToStderr(true);
     fs::remove_all(dataDir);

@@ -28,7 +28,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh world (the previous one and everything in it go).
+    // A fresh world in a fresh engine context, as a new run of the game has (the
+    // previous one and everything in it go; the data folder stays).
     void NewWorld();
     // One frame as the headless game runs it.
     void Step(int frames = 1);
@@ -37,6 +38,7 @@ protected:
 
     std::filesystem::path dataDir;
     std::unique_ptr<dl::AudioSystem> audio;
+    std::unique_ptr<dl::EngineContext> context;
     std::unique_ptr<dl::World> world;
     std::unique_ptr<dl::PhysicsWorld> physics;
     std::vector<std::string> errors;

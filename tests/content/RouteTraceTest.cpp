@@ -111,8 +111,6 @@ protected:
     std::string StartFresh() {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
-        dl::Services::Reset();
-        dl::Trace::SetClock(0, 0);
         NewWorld();
         dl::Trace::SetSink([this](const nlohmann::ordered_json& line) { out_ += line.dump() + "\n"; });
         world->LoadScene(1);
@@ -258,7 +256,6 @@ TEST_P(RouteTraceTest, TracesAsPinned) {
     std::string trace = StartFresh();
     ASSERT_NE(game_, nullptr) << "the game did not start";
     if (name != "tutorial-start") trace = Record(name);
-    dl::Trace::SetSink({});
     ASSERT_FALSE(trace.empty()) << name << ": the routes did not play";
     EXPECT_EQ(folds_, "") << "skid marks that fold";
     EXPECT_EQ(TakeErrors(), "");

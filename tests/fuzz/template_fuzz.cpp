@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     (void)ready;
+    dl::EngineContext context;  // each input a run of its own: parsing makes components too
     std::string error;
     auto t = dl::TemplateLibrary::Parse("fuzz", std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
     if (!t) {

@@ -71,9 +71,6 @@ void GameWorld::TearDown() {
     GameData::data = nullptr;
     dl::AudioSystem::SetCurrent(nullptr);
     audio.reset();
-    dl::Input::Get().ReleaseAll();
-    dl::Input::Get().BeginFrame();
-    dl::Services::Reset();
     dl::Platform::SetKind(dl::PlatformKind::Desktop);
     dl::Log::RemoveListener(logToken_);
     dl::Log::SetEchoToStderr(true);

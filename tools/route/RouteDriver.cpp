@@ -34,7 +34,6 @@ RouteDriver::RouteDriver(const std::string& contentFolder, std::string car) : im
     dl::Platform::SetDataFolder(impl_->dataDir.string());
     dl::Platform::SetContentFolder(contentFolder);
     dl::Log::SetEchoToStderr(false);
-    dl::Services::Reset();
     RegisterAllComponents();
     impl_->audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     dl::AudioSystem::SetCurrent(impl_->audio.get());
@@ -42,7 +41,6 @@ RouteDriver::RouteDriver(const std::string& contentFolder, std::string car) : im
 
 RouteDriver::~RouteDriver() {
     dl::AudioSystem::SetCurrent(nullptr);
-    dl::Services::Reset();
     std::error_code ec;
     fs::remove_all(impl_->dataDir, ec);
 }
@@ -50,9 +48,10 @@ RouteDriver::~RouteDriver() {
 std::vector<RouteSample> RouteDriver::Drive(const std::vector<Hold>& script, Steering steering, std::string& error) {
     std::vector<RouteSample> out;
     GameData::data = nullptr;
-    dl::World world(dl::Platform::ContentFolder());
+    // Each drive a run of its own: nothing held, tweened or traced carries over.
+    dl::EngineContext context;
+    dl::World world(dl::Platform::ContentFolder(), context);
     dl::Input& input = dl::Input::Get();
-    input.ReleaseAll();
 
     dl::SceneObject* holder = world.CreateObject("GameData");
     GameData* game = holder->AddComponent<GameData>();

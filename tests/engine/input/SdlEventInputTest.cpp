@@ -17,9 +17,6 @@ namespace {
 
 class SdlEventInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Get() = Input(); }
-    void TearDown() override { Input::Get() = Input(); }
-
     void Send(const SDL_Event& e, const Vec2* pagePoint = nullptr) { events.Handle(e, hiDpi, pagePoint); }
     static SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
         SDL_Event e{};

@@ -89,7 +89,6 @@ TEST_F(Services, ScreenQuadsOfEarlierFramesAreDroppedWhenNothingDrewThem) {
 
 TEST(RenderSettingsTest, ValuesAreKeptTracedAndBadOnesRefused) {
     dl::test::LogCapture log;
-    RenderSettings::ResetToDefaults();
     std::vector<nlohmann::ordered_json> lines;
     Trace::SetSink([&](const nlohmann::ordered_json& line) { lines.push_back(line); });
     RenderSettings::SetQualityLevel(0);
@@ -113,7 +112,6 @@ TEST(RenderSettingsTest, ValuesAreKeptTracedAndBadOnesRefused) {
     EXPECT_EQ(lines[0]["value"], 0);
     EXPECT_EQ(lines[3]["setting"], "shadowDistance");
     EXPECT_EQ(lines[3]["value"], 90.0);
-    RenderSettings::ResetToDefaults();
 }
 
 TEST_F(Services, TheMainCameraIsTheTaggedOneAndProjectsToBottomLeftPixels) {

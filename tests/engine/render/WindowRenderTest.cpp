@@ -36,7 +36,6 @@ protected:
         // Without any display, SDL's offscreen driver still gives a software GL context.
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        RenderSettings::ResetToDefaults();
         WindowOptions options;
         options.width = kW;
         options.height = kH;
@@ -48,10 +47,7 @@ protected:
         if (!window) GTEST_SKIP() << "no display: " << error;
         ASSERT_EQ(window->DrawableWidth(), kW);  // tests read pixels at these coordinates
     }
-    void TearDown() override {
-        window.reset();
-        RenderSettings::ResetToDefaults();
-    }
+    void TearDown() override { window.reset(); }
 
     SceneObject* CameraAt(Vec3 position, Vec3 euler, Color background = {0.1f, 0.1f, 0.3f, 1}) {
         SceneObject* o = world.CreateObject("Main Camera");

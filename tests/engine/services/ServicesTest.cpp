@@ -22,7 +22,6 @@ struct TimedAds : LocalAdNetwork {
 }  // namespace
 
 TEST(Services, HandsOutTheBuiltInsUntilReplacedAndTicksWhateverIsInPlace) {
-    Services::Reset();
     EXPECT_EQ(&Services::Ads(), static_cast<AdNetwork*>(&Services::BuiltInAds()));
     EXPECT_EQ(&Services::Analytics(), static_cast<AnalyticsService*>(&Services::BuiltInAnalytics()));
     EXPECT_EQ(&Services::Haptics(), static_cast<HapticsService*>(&Services::BuiltInHaptics()));
@@ -44,6 +43,13 @@ TEST(Services, HandsOutTheBuiltInsUntilReplacedAndTicksWhateverIsInPlace) {
     Services::SetAds(nullptr);
     EXPECT_EQ(&Services::Ads(), static_cast<AdNetwork*>(&Services::BuiltInAds()));
     Services::BuiltInHaptics().SetEnabled(true);
-    Services::Reset();
-    EXPECT_FALSE(Services::Haptics().Enabled()) << "reset gives fresh services";
+    Services::SetAds(&ads);
+    {
+        EngineContext next;  // a new run
+        EXPECT_FALSE(Services::Haptics().Enabled()) << "a new context has fresh services";
+        EXPECT_EQ(&Services::Ads(), static_cast<AdNetwork*>(&Services::BuiltInAds())) << "and no replacement";
+    }
+    EXPECT_TRUE(Services::Haptics().Enabled()) << "the first context's services are back once the new one ends";
+    EXPECT_EQ(&Services::Ads(), static_cast<AdNetwork*>(&ads));
+    Services::SetAds(nullptr);
 }

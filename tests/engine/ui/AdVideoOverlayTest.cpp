@@ -17,7 +17,6 @@ class AdVideoOverlayTest : public uitest::UiScene {
 protected:
     void SetUp() override {
         UiScene::SetUp();
-        Services::Reset();
         LocalAdNetworkOptions o;
         o.availabilityDelaySeconds = 0;
         ads().SetOptions(o);
@@ -26,10 +25,6 @@ protected:
         ads().Init("0123abcd", {AdUnit::RewardedVideo});
         ads().Advance(0);
         ASSERT_TRUE(ads().IsRewardedVideoAvailable());
-    }
-    void TearDown() override {
-        Services::Reset();
-        UiScene::TearDown();
     }
     static LocalAdNetwork& ads() { return Services::BuiltInAds(); }
     void Frame() {

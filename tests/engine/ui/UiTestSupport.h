@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         dl::Log::SetEchoToStderr(false);
         dl::RegisterUiComponents();
-        dl::UiSystem::Get().Reset();
         dl::UiActions::Clear();
         logToken_ = dl::Log::AddListener([this](std::string_view text, bool isError) {
             if (isError) errors.emplace_back(text);
@@ -35,7 +34,6 @@ protected:
     void TearDown() override {
         dl::Log::RemoveListener(logToken_);
         dl::UiActions::Clear();
-        dl::UiSystem::Get().Reset();
     }
 
     static void SetScreen(int w, int h) { dl::Input::Get().SetScreenSize(w, h); }

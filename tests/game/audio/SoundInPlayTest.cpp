@@ -38,10 +38,6 @@ protected:
             if (line["event"] == "sound" && line["op"] == "play") played.push_back(line["source"].get<std::string>());
         });
     }
-    void TearDown() override {
-        dl::Trace::SetSink({});
-        ContentFixture::TearDown();
-    }
 
     void PlayLevel(int level) {
         game->currentLevel = level;

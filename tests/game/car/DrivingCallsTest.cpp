@@ -12,10 +12,6 @@
 namespace {
 class DrivingCallsTest : public CarFixture {
 protected:
-    void TearDown() override {
-        dl::Trace::SetSink({});
-        CarFixture::TearDown();
-    }
     // "play skid", "stop engine_full": the sound calls from now on.
     void RecordSounds() {
         sounds.clear();

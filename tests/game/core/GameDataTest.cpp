@@ -33,10 +33,6 @@ protected:
         GameFixture::SetUp();
         dl::Services::SetAnalytics(&recorder);
     }
-    void TearDown() override {
-        dl::Services::SetAnalytics(nullptr);
-        GameFixture::TearDown();
-    }
     // Records the events it is given; its check reports available at once.
     struct RecordingAnalytics : dl::AnalyticsService {
         std::vector<SentEvent>* out;

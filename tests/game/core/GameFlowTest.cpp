@@ -4,6 +4,8 @@
 // failure paths, on the local ad network.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "engine/core/Template.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Services.h"
@@ -47,6 +49,9 @@ protected:
         return level ? level->Name() : "";
     }
     CountingScreens* screens = nullptr;
+    // Ad networks the cases put in place, one each; they outlive the world, whose
+    // GameData lets go of the last one's events when it ends.
+    std::deque<dl::LocalAdNetwork> adNetworks;
 };
 }  // namespace
 
@@ -152,8 +157,8 @@ TEST_F(GameFlowTest, TheRewardedContinueIsGrantedOnceAndOnlyForAWatchedVideo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dl::Services::Reset();
-        dl::LocalAdNetwork& ads = dl::Services::BuiltInAds();
+        dl::LocalAdNetwork& ads = adNetworks.emplace_back();  // a fresh network: no subscriber of the last case
+        dl::Services::SetAds(&ads);
         dl::LocalAdNetworkOptions options = c.ads;
         options.availabilityDelaySeconds = 0.1f;
         ads.SetOptions(options);

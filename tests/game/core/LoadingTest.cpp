@@ -87,7 +87,6 @@ protected:
         std::vector<std::string> problems;
         dl::Settings::SetCurrent(dl::Settings::Parse(R"({"adAppKeyAndroid": "aaaaaaaa", "adAppKeyOther": "0000ffff"})",
                                                      "test", problems));
-        dl::RenderSettings::ResetToDefaults();
         // What the game scene holds: the level placeholder, the canvas with its
         // screen controller and the start-up screen with its progress bar.
         world->CreateObject("level")->SetTag("level");
@@ -102,7 +101,6 @@ protected:
     }
     void TearDown() override {
         GameFixture::TearDown();
-        dl::RenderSettings::ResetToDefaults();
         dl::Settings::SetCurrent({});
         gEvents = nullptr;
     }

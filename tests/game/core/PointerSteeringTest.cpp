@@ -113,7 +113,6 @@ TEST_F(PointerSteeringTest, APressOnAScreenElementNeverSteers) {
     EXPECT_TRUE(game->isPressingLeft) << "a press on the open screen steers";
     input.SetPointer({200, 400}, false);
     Step();
-    dl::UiSystem::Get().Reset();
 }
 
 TEST_F(PointerSteeringTest, ATapInsideOneFrameSteersForExactlyOneFrame) {
@@ -165,5 +164,4 @@ TEST_F(PointerSteeringTest, ATapInsideOneFrameSteersForExactlyOneFrame) {
     }
     dl::UiActions::Unregister("Test.PressRight");
     dl::UiActions::Unregister("Test.ReleaseRight");
-    dl::UiSystem::Get().Reset();
 }

@@ -39,11 +39,6 @@ protected:
         screens = gameDataObject->AddComponent<UpgradeScreens>();
         game->uiHandler = screens;
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dl::Services::SetAds(nullptr);
-        dl::Services::SetAnalytics(nullptr);
-    }
     void Reward(const std::string& placement) { ads.events.rewarded.Raise(dl::AdPlacementInfo{placement, "r", 1}); }
     RecordingAds ads;
     RecordingAnalytics analytics;

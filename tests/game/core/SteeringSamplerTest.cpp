@@ -69,6 +69,4 @@ TEST_F(SteeringSamplerTest, APressWhileAnOverlayShowsIsTheOverlaysUntilLetGo) {
     input.SetPointer({100, 300}, true);
     s = frame();
     EXPECT_TRUE(s.pointerLeft) << "a new press on the open screen steers";
-    dl::UiSystem::Get().SetOverlay(nullptr);
-    input.ReleaseAll();
 }

@@ -32,10 +32,6 @@ protected:
         GameFixture::SetUp();
         game->RegisterToAdEvents();
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dl::Services::SetAds(nullptr);
-    }
     dltest::RecordingAds ads;
 };
 

@@ -37,8 +37,6 @@ protected:
     void TearDown() override {
         dl::Log::RemoveListener(logToken);
         dl::Log::SetEchoToStderr(true);
-        dl::Input::Get().ReleaseAll();
-        dl::Input::Get().BeginFrame();
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -86,9 +86,6 @@ protected:
         o.traceFile = (dir / "trace.jsonl").string();
         fs::remove_all(dir / "data");
         EXPECT_EQ(RunGame(o), 0);
-        // The run ends with a key down; the next run starts with nothing held.
-        dl::Input::Get().ReleaseAll();
-        dl::Input::Get().BeginFrame();
         if (!fs::exists(o.screenshot)) return nullptr;
         Keep(o.screenshot, name);
         return dl::Texture::Load(o.screenshot);
@@ -160,7 +157,6 @@ TEST_F(ShowWindowTest, AFlyByFrameIsFullOfStreaksOverTheLevel) {
     dl::Platform::SetDataFolder((dir / "data").string());
     dl::Platform::SetContentFolder(DRIFTLINE_TEST_CONTENT_DIR);
     RegisterAllComponents();
-    dl::Services::Reset();
     auto audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     audio->SetClipFolder(std::string(DRIFTLINE_TEST_CONTENT_DIR) + "/sounds");
     dl::AudioSystem::SetCurrent(audio.get());
@@ -206,5 +202,4 @@ TEST_F(ShowWindowTest, AFlyByFrameIsFullOfStreaksOverTheLevel) {
         for (float x0 : {0.0f, 0.25f, 0.5f, 0.75f}) EXPECT_GT(Count(during, x0, x0 + 0.25f, 0, 1, Streak), 100) << x0;
     }
     dl::AudioSystem::SetCurrent(nullptr);
-    dl::Input::Get().ReleaseAll();
 }

@@ -25,10 +25,6 @@ protected:
     void TearDown() override {
         dl::i18n::UseSource();
         dl::PlayerSettingsStore::Reset();
-        ApplyPlayerControls(dl::PlayerSettingsStore::Get());
-        dl::Input::Get().SetKeysCaptured(false);
-        dl::Input::Get().SetLastDevice(dl::InputDevice::None);
-        dl::Input::Get().ReleaseAll();
         ScreensFixture::TearDown();
     }
     // A key pressed and let go over two frames.

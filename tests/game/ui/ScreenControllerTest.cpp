@@ -218,7 +218,6 @@ TEST_F(ScreenControllerTest, ShadowsChangeTheGraphicsOnlyOnAndroid) {
     handler->shadowsAndroidToggle = row->FindChild("Toggle")->GetComponent<dl::Toggle>();
     handler->Start();
     EXPECT_FALSE(row->ActiveSelf()) << "the row is for Android only";
-    dl::RenderSettings::ResetToDefaults();
     const int quality = dl::RenderSettings::QualityLevel();
     handler->ToggleShadowsAndroid();
     EXPECT_TRUE(LocalDataManager::Instance().ShadowsAndroidOn());
@@ -232,7 +231,6 @@ TEST_F(ScreenControllerTest, ShadowsChangeTheGraphicsOnlyOnAndroid) {
     EXPECT_EQ(dl::RenderSettings::QualityLevel(), 1);
     EXPECT_EQ(dl::RenderSettings::ShadowDistance(), 100);
     dl::Platform::SetKind(dl::PlatformKind::Desktop);
-    dl::RenderSettings::ResetToDefaults();
 
     handler->shadowsAndroidToggle.Reset();
     const bool before = LocalDataManager::Instance().ShadowsAndroidOn();

@@ -58,8 +58,6 @@ protected:
         dl::Platform::SetContentFolder(DRIFTLINE_TEST_CONTENT_DIR);
         dl::Platform::SetKind(dl::PlatformKind::Desktop);
         RegisterAllComponents();
-        dl::Services::Reset();
-        dl::UiSystem::Get().Reset();
         dl::WindowOptions wo;
         wo.width = size.width;
         wo.height = size.height;
@@ -83,9 +81,6 @@ protected:
         window.reset();
         dl::AudioSystem::SetCurrent(nullptr);
         audio.reset();
-        dl::Services::Reset();
-        dl::UiSystem::Get().Reset();
-        dl::Input::Get().ReleaseAll();
         dl::Log::SetEchoToStderr(true);
         if (!dir.empty()) fs::remove_all(dir);
     }

@@ -19,7 +19,6 @@ class ScreensFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dl::UiSystem::Get().Reset();
         LocalDataManager::Instance().SetCurrentLevel(0);
         canvas = world->CreateObject("UICanvas");
         canvas->SetTag("uicanvas");
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override {
         dl::UiActions::Clear();
-        dl::UiSystem::Get().Reset();
         GameFixture::TearDown();
     }
 

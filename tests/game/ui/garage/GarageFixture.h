@@ -74,11 +74,6 @@ protected:
         garage = root->GetComponent<GarageUI>();
         Step();
     }
-    void TearDown() override {
-        dltest::GameWorld::TearDown();
-        dl::Services::SetAds(nullptr);
-    }
-
     // Stores ownership: `owned` car indices at level 0 (the rest locked), coins and price.
     void Own(const std::vector<int>& owned, int coins = 0, int carCost = 250) {
         LocalDataManager& store = LocalDataManager::Instance();

@@ -24,7 +24,6 @@ public:
         dl::Platform::SetDataFolder(dataDir);
         dl::Platform::SetContentFolder(contentDir);
         RegisterAllComponents();
-        dl::Services::Reset();
         audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
         audio->SetClipFolder(contentDir + "/sounds");
         dl::AudioSystem::SetCurrent(audio.get());
