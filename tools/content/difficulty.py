@@ -39,6 +39,16 @@ DEADLY_FENCE_FROM = 10
 # the hazards of a level BREATHER_EASE places earlier.
 BREATHERS = {12, 27, 38, 52, 66}
 BREATHER_EASE = 12
+# Tuned by the simulated players' table (human_win_rates.txt): a level laid out much harder
+# than its neighbours takes the hazards of a level this many places earlier (a breather
+# this many more than BREATHER_EASE); a negative shift, of a level later, for one laid
+# out much easier. Only from the 40 % band on: levels 1-20 are held to their goals as they are.
+HAZARD_SHIFT = {
+    52: 16,  # a breather among City streets: the hazards of level 25
+    65: 15,  # GoldenGate_015: walls across at the least room and a barrel at a turn's end
+    66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
+    69: 15,  # Desert_013: long drifts into walls at the least room
+}
 HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
                  "street_blocks", "forklift")
 
@@ -65,13 +75,17 @@ def value(name, index):
     return points[-1][1]
 
 
-def row(index):
-    """The parameters of level `index`."""
+def row(index, tuned=True):
+    """The parameters of level `index`; `tuned`: with its HAZARD_SHIFT (a named level's own,
+    which the endless templates, laid out at points of the curve, go without)."""
     r = {name: value(name, index) for name in CURVES}
     stages = int(round(r["stages"]))
+    shift = HAZARD_SHIFT.get(index, 0) if tuned else 0
     if index in BREATHERS:
         stages -= 1
-        r.update({name: value(name, index - BREATHER_EASE) for name in HAZARD_CURVES})
+        shift += BREATHER_EASE
+    if shift:
+        r.update({name: value(name, index - shift) for name in HAZARD_CURVES})
     r["stages"] = max(1, min(4, stages))
     r["deadly_fence"] = index >= DEADLY_FENCE_FROM
     return r
