@@ -39,6 +39,8 @@ DEADLY_FENCE_FROM = 10
 # the hazards of a level BREATHER_EASE places earlier.
 BREATHERS = {12, 27, 38, 52, 66}
 BREATHER_EASE = 12
+# From this level index on, where levels have four stages, a breather has two fewer.
+TWO_STAGES_LESS_FROM = 60
 # Tuned by the simulated players' table (human_win_rates.txt): a level laid out much harder
 # than its neighbours takes the hazards of a level this many places earlier (a breather
 # this many more than BREATHER_EASE); a negative shift, of a level later, for one laid
@@ -82,7 +84,7 @@ def row(index, tuned=True):
     stages = int(round(r["stages"]))
     shift = HAZARD_SHIFT.get(index, 0) if tuned else 0
     if index in BREATHERS:
-        stages -= 1
+        stages -= 2 if index >= TWO_STAGES_LESS_FROM else 1
         shift += BREATHER_EASE
     if shift:
         r.update({name: value(name, index - shift) for name in HAZARD_CURVES})
