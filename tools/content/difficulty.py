@@ -49,6 +49,7 @@ HAZARD_SHIFT = {
     52: 16,  # a breather among City streets: the hazards of level 25
     65: 15,  # GoldenGate_015: walls across at the least room and a barrel at a turn's end
     66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
+    67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
     69: 15,  # Desert_013: long drifts into walls at the least room
 }
 HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
