@@ -46,7 +46,10 @@ TWO_STAGES_LESS_FROM = 60
 # this many more than BREATHER_EASE); a negative shift, of a level later, for one laid
 # out much easier. Only from the 40 % band on: levels 1-20 are held to their goals as they are.
 HAZARD_SHIFT = {
+    38: 12,  # a breather between Desert and Port levels won by nine players in ten: level 15's
     52: 16,  # a breather among City streets: the hazards of level 25
+    53: 8,  # City_024: far below the Desert before it
+    59: 8,  # Port_014: far below the GoldenGate after it
     65: 15,  # GoldenGate_015: walls across at the least room and a barrel at a turn's end
     66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
     67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
