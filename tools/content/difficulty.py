@@ -40,7 +40,7 @@ DEADLY_FENCE_FROM = 10
 BREATHERS = {12, 27, 38, 52, 66}
 BREATHER_EASE = 12
 # From this level index on, where levels have four stages, a breather has two fewer.
-TWO_STAGES_LESS_FROM = 60
+TWO_STAGES_LESS_FROM = 50
 # Tuned by the simulated players' table (human_win_rates.txt): a level laid out much harder
 # than its neighbours takes the hazards of a level this many places earlier (a breather
 # this many more than BREATHER_EASE); a negative shift, of a level later, for one laid
