@@ -49,11 +49,15 @@ HAZARD_SHIFT = {
     38: 12,  # a breather between Desert and Port levels won by nine players in ten: level 15's
     52: 16,  # a breather among City streets: the hazards of level 25
     53: 8,  # City_024: far below the Desert before it
+    54: 8,  # City_025: far below the Desert before it
     59: 8,  # Port_014: far below the GoldenGate after it
     65: 15,  # GoldenGate_015: walls across at the least room and a barrel at a turn's end
     66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
     67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
     69: 15,  # Desert_013: long drifts into walls at the least room
+    72: 10,  # City_028, City_031: far below the Desert before them
+    75: 8,
+    78: 8,  # Desert_017: far below the City before it
 }
 HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
                  "street_blocks", "forklift")
