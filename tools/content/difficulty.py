@@ -55,8 +55,7 @@ HAZARD_SHIFT = {
     66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
     67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
     69: 15,  # Desert_013: long drifts into walls at the least room
-    72: 10,  # City_028, City_031: far below the Desert before them
-    75: 8,
+    75: 8,  # City_031: far below the Desert before it
     78: 8,  # Desert_017: far below the City before it
 }
 HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
