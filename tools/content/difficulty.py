@@ -35,7 +35,8 @@ CURVES = {
 # from this level index on the fence round a stage is deadly.
 DEADLY_FENCE_FROM = 10
 
-# A breather now and then: these levels get one stage fewer than the curve says, and
+# A breather now and then: these levels get a stage fewer than the curve says (two from
+# TWO_STAGES_LESS_FROM on), and
 # the hazards of a level BREATHER_EASE places earlier.
 BREATHERS = {12, 27, 38, 52, 66}
 BREATHER_EASE = 12
