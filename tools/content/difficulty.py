@@ -35,10 +35,30 @@ CURVES = {
 # from this level index on the fence round a stage is deadly.
 DEADLY_FENCE_FROM = 10
 
-# A breather now and then: these levels get one stage fewer than the curve says, and
+# A breather now and then: these levels get a stage fewer than the curve says (two from
+# TWO_STAGES_LESS_FROM on), and
 # the hazards of a level BREATHER_EASE places earlier.
 BREATHERS = {12, 27, 38, 52, 66}
 BREATHER_EASE = 12
+# From this level index on, where levels have four stages, a breather has two fewer.
+TWO_STAGES_LESS_FROM = 50
+# Tuned by the simulated players' table (human_win_rates.txt): a level laid out much harder
+# than its neighbours takes the hazards of a level this many places earlier (a breather
+# this many more than BREATHER_EASE); a negative shift, of a level later, for one laid
+# out much easier. Only from the 40 % band on: levels 1-20 are held to their goals as they are.
+HAZARD_SHIFT = {
+    38: 12,  # a breather between Desert and Port levels won by nine players in ten: level 15's
+    52: 16,  # a breather among City streets: the hazards of level 25
+    53: 8,  # City_024: far below the Desert before it
+    54: 8,  # City_025: far below the Desert before it
+    59: 8,  # Port_014: far below the GoldenGate after it
+    65: 15,  # GoldenGate_015: walls across at the least room and a barrel at a turn's end
+    66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
+    67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
+    69: 15,  # Desert_013: long drifts into walls at the least room
+    75: 8,  # City_031: far below the Desert before it
+    78: 8,  # Desert_017: far below the City before it
+}
 HAZARD_CURVES = ("walls", "street_walls_less", "cones", "barrels", "closeness", "turn_gap", "small_room", "fence_room", "block_room",
                  "street_blocks", "forklift")
 
@@ -65,13 +85,17 @@ def value(name, index):
     return points[-1][1]
 
 
-def row(index):
-    """The parameters of level `index`."""
+def row(index, tuned=True):
+    """The parameters of level `index`; `tuned`: with its HAZARD_SHIFT (a named level's own,
+    which the endless templates, laid out at points of the curve, go without)."""
     r = {name: value(name, index) for name in CURVES}
     stages = int(round(r["stages"]))
+    shift = HAZARD_SHIFT.get(index, 0) if tuned else 0
     if index in BREATHERS:
-        stages -= 1
-        r.update({name: value(name, index - BREATHER_EASE) for name in HAZARD_CURVES})
+        stages -= 2 if index >= TWO_STAGES_LESS_FROM else 1
+        shift += BREATHER_EASE
+    if shift:
+        r.update({name: value(name, index - shift) for name in HAZARD_CURVES})
     r["stages"] = max(1, min(4, stages))
     r["deadly_fence"] = index >= DEADLY_FENCE_FROM
     return r

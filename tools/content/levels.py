@@ -309,7 +309,7 @@ def endless_level(index):
         count = 3 if (index + k) % 3 == 0 else 2
         for v in range(count):
             # The variants spread round the endless level of the curve, busier stage by stage.
-            r = difficulty.row(min(79, difficulty.ENDLESS_LEVEL - 12 + 6 * k + 3 * v))
+            r = difficulty.row(min(79, difficulty.ENDLESS_LEVEL - 12 + 6 * k + 3 * v), tuned=False)
             crates = k == 1 and v == 1
             where = "%s %s variant %d" % (name, tag, v)
             made.append(make_stage(r, place, seed + 31 * (4 * k + v + 1), k, 4, crates, where))
