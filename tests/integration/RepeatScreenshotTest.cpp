@@ -1,9 +1,10 @@
 // The same run's window screenshot, taken twice, is the same picture pixel for
-// pixel: a level with coins (spinning, in the light and in shadow), the same save,
-// script, frame time and seed. The second run starts on a heap left scattered on
-// purpose, so that what the picture must not hang on (where objects happen to lie
-// in memory, and so their addresses' order) comes out another way than in the
-// first. Skipped without a display.
+// pixel: a level with coins (spinning, in the light and in shadow), the same save
+// and script. The first run names its frame time and seed; the second leaves them
+// to a screenshot's defaults (1/60 s, seed 0), which must not follow the clock. The
+// second also starts on a heap left scattered on purpose, so that what the picture
+// must not hang on (where objects happen to lie in memory, and so their addresses'
+// order) comes out another way than in the first. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ std::vector<std::unique_ptr<char[]>> ScatterHeap() {
     return kept;
 }
 
-std::shared_ptr<dl::Texture> LevelShot(const fs::path& dir, const std::string& name) {
+std::shared_ptr<dl::Texture> LevelShot(const fs::path& dir, const std::string& name, bool namesTimeAndSeed) {
     fs::remove_all(dir / name);
     fs::create_directories(dir / name);
     std::ostringstream out, err;
@@ -48,9 +49,11 @@ std::shared_ptr<dl::Texture> LevelShot(const fs::path& dir, const std::string& n
     o.inputScript = (dir / "input.txt").string();
     o.screenshot = (dir / (name + ".png")).string();
     o.frames = 240;
-    o.dt = 1.0f / 60.0f;
-    o.dtGiven = true;
-    o.seed = 7;
+    if (namesTimeAndSeed) {
+        o.dt = 1.0f / 60.0f;
+        o.dtGiven = true;
+        o.seed = 0;
+    }
     o.width = 1280;
     o.height = 720;
     dl::Log::SetEchoToStderr(false);
@@ -69,12 +72,12 @@ TEST(RepeatScreenshot, SameRunSamePictureWhereverTheHeapPutsThings) {
     // The level started from its menu; the picture a moment later, the coins turning.
     std::ofstream(dir / "input.txt") << "200 press UIHandler.DismissMainMenuAndLaunchReadyToStart\n";
 
-    auto first = LevelShot(dir, "first");
+    auto first = LevelShot(dir, "first", true);
     if (!first) GTEST_SKIP() << "no window could be opened here";
     std::shared_ptr<dl::Texture> second;
     {
         auto scattered = ScatterHeap();
-        second = LevelShot(dir, "second");
+        second = LevelShot(dir, "second", false);
     }
     ASSERT_TRUE(second);
     ASSERT_EQ(first->Width(), second->Width());
