@@ -76,7 +76,9 @@ int RunGame(const Options& options) {
     dl::Platform::SetKind(options.platform);
     if (!options.dataDir.empty()) dl::Platform::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) dl::Platform::SetContentFolder(options.contentDir);
+    // A screenshot without --seed still draws the same picture every time: seed 0.
     if (options.seed) dl::Random::Seed(*options.seed);
+    else if (!options.screenshot.empty()) dl::Random::Seed(0);
 
     auto run = std::make_unique<GameRun>();
     run->options = options;

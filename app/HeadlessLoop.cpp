@@ -13,6 +13,7 @@
 #include "engine/platform/RunControl.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/services/Services.h"
+#include "engine/ui/ScreenNotice.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameData.h"
 #include "engine/ui/UiActions.h"
@@ -56,6 +57,7 @@ void TraceEnd(const char* reason) {
 void RunFrame(dl::World& world, dl::AudioSystem& audio, float dt, bool guiPass) {
     dl::Input& input = dl::Input::Get();
     input.BeginFrame();
+    dl::ScreenNotice::Advance(dt);
     // Buttons pressed this frame steer this frame: the UI hears the pointer first.
     dl::UiSystem::Get().HandlePointer(input);
     world.Step(dt);

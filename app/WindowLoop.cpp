@@ -79,8 +79,10 @@ int RunWindowed(dl::Window& windowRef, dl::World& world, dl::AudioSystem& audio,
     const bool keepSettings = UsesPlayerSettings(options);
     std::string why;
 
-    // A fixed --dt makes captures repeatable; otherwise frames follow the clock,
-    // with long stalls (a dragged window) cut to a tenth of a second.
+    // A screenshot always steps by the fixed frame time (--dt, else its default), so
+    // that the same run gives the same picture however fast the machine draws; a
+    // played window follows the clock unless --dt is given, with long stalls (a
+    // dragged window) cut to a tenth of a second.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     ScriptPlayer player(script);
@@ -93,7 +95,7 @@ int RunWindowed(dl::Window& windowRef, dl::World& world, dl::AudioSystem& audio,
             return;
         }
         float dt = options.dt;
-        if (!options.dtGiven) {
+        if (!options.dtGiven && options.screenshot.empty()) {
             auto now = Clock::now();
             dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
             last = now;

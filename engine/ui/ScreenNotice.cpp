@@ -1,7 +1,6 @@
 #include "engine/ui/ScreenNotice.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
@@ -12,11 +11,10 @@
 
 namespace dl {
 namespace {
-using Clock = std::chrono::steady_clock;
 struct State {
     std::string text;
     ScreenNotice::Look look = ScreenNotice::Look::Problem;
-    Clock::time_point until{};
+    float secondsLeft = 0;
     TextLayout layout;
 };
 State& S() { return EngineContext::Current().Part<State>(ContextSlot::ScreenNotice); }
@@ -26,12 +24,18 @@ void ScreenNotice::Show(std::string text, float seconds, Look look) {
     State& s = S();
     s.text = std::move(text);
     s.look = look;
-    s.until = Clock::now() + std::chrono::milliseconds(static_cast<long long>(std::max(0.0f, seconds) * 1000));
+    s.secondsLeft = std::max(0.0f, seconds);
+}
+
+void ScreenNotice::Advance(float seconds) {
+    State& s = S();
+    if (s.text.empty()) return;
+    s.secondsLeft -= std::max(0.0f, seconds);
+    if (s.secondsLeft <= 0) s.text.clear();
 }
 
 const std::string& ScreenNotice::Text() {
     State& s = S();
-    if (!s.text.empty() && Clock::now() >= s.until) s.text.clear();
     return s.text;
 }
 

@@ -14,9 +14,12 @@ public:
     // A problem shows on red; news that is no problem (something loading) on the
     // UI's dark panel colour.
     enum class Look { Problem, News };
-    // Replaces the notice showing, if any. Wall-clock seconds, so that a paused or
-    // slow game still clears it.
+    // Replaces the notice showing, if any, for `seconds` of frame time (Advance).
     static void Show(std::string text, float seconds = 10, Look look = Look::Problem);
+    // A frame's time has gone by: every frame's, the game paused or frozen too, so
+    // that a paused game still clears the notice, and a run with a fixed frame time
+    // shows it for the same frames wherever it runs (not the wall clock's).
+    static void Advance(float seconds);
     static const std::string& Text();  // what shows now; empty when nothing does
     static void Clear();
     static void Draw(ScreenQuads& out);

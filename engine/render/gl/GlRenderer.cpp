@@ -217,7 +217,10 @@ template <class Item>
 bool BatchLess(const Item& a, const Item& b) {
     // The variant last: coplanar opaque faces of other meshes or textures keep the
     // order they always had, and the pre-pass finds each mesh's instances together.
-    return std::tie(a.doubleSided, a.texture, a.mesh, a.variant) < std::tie(b.doubleSided, b.texture, b.mesh, b.variant);
+    // Meshes go by their serial, not their address: where the heap put them differs
+    // from run to run, and with it which of two coplanar faces is drawn last.
+    return std::tie(a.doubleSided, a.texture, a.mesh->serial, a.variant) <
+           std::tie(b.doubleSided, b.texture, b.mesh->serial, b.variant);
 }
 template <class Item>
 bool BatchEqual(const Item& a, const Item& b) {
@@ -229,7 +232,7 @@ bool BatchEqual(const Item& a, const Item& b) {
 void GlRenderer::SortAndUpload() {
     std::sort(opaque_.begin(), opaque_.end(), BatchLess<Item>);
     std::sort(casters_.begin(), casters_.end(),
-              [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+              [](const Item& a, const Item& b) { return a.mesh->serial < b.mesh->serial; });
     // Blended geometry far to near; equal depths keep their gathering order.
     std::stable_sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     staging_.clear();

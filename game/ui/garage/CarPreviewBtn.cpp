@@ -2,7 +2,6 @@
 #include "game/ui/garage/CarPreviewBtn.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -21,10 +20,10 @@ namespace {
 // the picture.
 constexpr float kWideFieldOfView = 26.0f;
 
-// Snapshot time spent in the current frame, shared by every button.
+// Pictures taken in the current frame, shared by every button.
 struct FrameBudget {
     long long frame = -1;
-    double spentMs = 0;
+    int taken = 0;
 };
 FrameBudget& Budget() {
     static FrameBudget budget;
@@ -76,10 +75,9 @@ void CarPreviewBtn::TakeIfBudgetAllows() {
     FrameBudget& budget = Budget();
     const long long frame = GetWorld().FrameCount();
     if (budget.frame != frame) budget = {frame, 0};
-    if (budget.spentMs >= kBudgetMs) return;  // next frame
-    const auto begin = std::chrono::steady_clock::now();
+    if (budget.taken >= kPicturesPerFrame) return;  // next frame
+    ++budget.taken;
     TakePicture();
-    budget.spentMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 float CarPreviewBtn::ButtonPixels() const {

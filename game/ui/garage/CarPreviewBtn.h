@@ -2,8 +2,10 @@
 // object-snapshot renderer, drawn in the GUI pass over the button (a half-transparent
 // black silhouette while the car is locked, the wait picture until a picture exists).
 // The picture is 0.22 x the screen width square and is taken again when that size
-// changes. Pictures asked for in one frame share a time budget, so a whole grid of
-// them spreads over a few frames instead of stalling one.
+// changes. Pictures asked for in one frame share a budget, so a whole grid of them
+// spreads over a few frames instead of stalling one. The budget is a number of
+// pictures, not of milliseconds: which frame shows which picture is then the same
+// in every run (a screenshot of the garage repeats), however fast the machine.
 #pragma once
 #include <memory>
 
@@ -37,7 +39,7 @@ public:
     bool inView = true;
 
     static constexpr float kPictureShare = 0.22f;
-    static constexpr float kBudgetMs = 6.0f;  // snapshot time one frame may spend
+    static constexpr int kPicturesPerFrame = 2;  // snapshots one frame may take
 
     CarPreviewBtn();
     ~CarPreviewBtn() override;

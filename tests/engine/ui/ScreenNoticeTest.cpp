@@ -2,9 +2,6 @@
 // runs, its words in glyphs, gone once its time is up or another replaces it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "UiTestSupport.h"
 #include "engine/ui/ScreenNotice.h"
 
@@ -33,8 +30,11 @@ TEST_F(Notice, ShowsOverTheScreenUntilItsTimeIsUp) {
     EXPECT_FLOAT_EQ(band.rect.width, 800.0f);
     ScreenNotice::Show("Another", 5);
     EXPECT_LT(DrawFrame().size(), shown.size()) << "the later notice replaces the first";
+    // Its time is the frames' time, not the wall clock's.
     ScreenNotice::Show("Short", 0.05f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    ScreenNotice::Advance(0.03f);
+    EXPECT_EQ(ScreenNotice::Text(), "Short");
+    ScreenNotice::Advance(0.03f);
     EXPECT_TRUE(ScreenNotice::Text().empty());
     EXPECT_EQ(DrawFrame().size(), without);
 }
