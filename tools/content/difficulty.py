@@ -48,7 +48,9 @@ TWO_STAGES_LESS_FROM = 50
 # out much easier. Only from the 40 % band on: levels 1-20 are held to their goals as they are.
 HAZARD_SHIFT = {
     38: 12,  # a breather between Desert and Port levels won by nine players in ten: level 15's
-    52: 16,  # a breather among City streets: the hazards of level 25
+    50: -8,  # Desert_009: won far more often than the City levels after it
+    51: -8,  # Desert_010: the same
+    52: 28,  # a breather among City streets, easier than the City and Desert round it: level 13's
     53: 8,  # City_024: far below the Desert before it
     54: 8,  # City_025: far below the Desert before it
     59: 8,  # Port_014: far below the GoldenGate after it
@@ -56,6 +58,9 @@ HAZARD_SHIFT = {
     66: 16,  # a breather after the bridge, clearly easier than the Desert next to it: level 39's
     67: -10,  # Desert_011: won far more often than the levels round it; level 78's hazards
     69: 15,  # Desert_013: long drifts into walls at the least room
+    70: -8,  # Desert_014: won far more often than the City levels after it
+    71: -8,  # Desert_015: the same
+    72: 5,  # City_028: far below the Desert before it
     75: 8,  # City_031: far below the Desert before it
     78: 8,  # Desert_017: far below the City before it
 }
