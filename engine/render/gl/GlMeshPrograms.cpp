@@ -13,8 +13,13 @@ unsigned GlMeshPrograms::VariantOf(bool lit, bool specular, bool shadowed, bool 
     return v;
 }
 
+unsigned GlMeshPrograms::LitAtVertices(unsigned v) {
+    return (v & kLit) && !(v & kSpecular) ? v | kVertexLit : v;
+}
+
 bool GlMeshPrograms::Valid(unsigned v) {
-    return v < kVariants && ((v & kLit) || !(v & (kSpecular | kShadowed))) && ((v & kTextured) || !(v & kWorldUv));
+    return v < kVariants && ((v & kLit) || !(v & (kSpecular | kShadowed | kVertexLit))) &&
+           ((v & kTextured) || !(v & kWorldUv)) && !((v & kVertexLit) && (v & kSpecular));
 }
 
 bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
@@ -29,9 +34,13 @@ bool GlMeshPrograms::BuildVariant(unsigned v, std::string& error) {
     add(kShadowed, "SHADOWED");
     add(kTextured, "TEXTURED");
     add(kWorldUv, "WORLD_UV");
+    if (v & kVertexLit) name += " lit at the vertices";
     if (v & kShadowed) defines += "#define SHADOW_TAPS " + std::to_string(shadowTaps_) + "\n";
     GlProgram& p = programs_[v];
-    if (!p.Build(name, glsl::kMeshVertex, glsl::kMeshFragment, error, defines)) return false;
+    const bool atVertices = v & kVertexLit;
+    if (!p.Build(name, atVertices ? glsl::kVertexLitVertex : glsl::kMeshVertex,
+                 atVertices ? glsl::kVertexLitFragment : glsl::kMeshFragment, error, defines))
+        return false;
     // Texture units are fixed: 0 the material's texture, 1 the shadow map.
     p.Use();
     p.Set("uTexture", 0);

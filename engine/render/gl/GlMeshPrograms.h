@@ -3,7 +3,7 @@
 // variant and sets each program's view uniforms the first time it is used for a
 // view. The fullest variant is built when the renderer starts, so a driver that
 // refuses the shader is found there; the others, subsets of it, are built the first
-// time a batch needs them (a scene uses a few of the fifteen, and each built program
+// time a batch needs them (a scene uses a few of the twenty-three, and each built program
 // costs a software rasteriser memory and start-up time).
 #pragma once
 #include <cstdint>
@@ -16,11 +16,15 @@ namespace dl {
 class GlMeshPrograms {
 public:
     static constexpr unsigned kLit = 1, kSpecular = 2, kShadowed = 4, kTextured = 8, kWorldUv = 16;
-    static constexpr unsigned kVariants = 32;
+    // Lit at the vertices (glsl::kVertexLitVertex): only with kLit, never with kSpecular.
+    static constexpr unsigned kVertexLit = 32;
+    static constexpr unsigned kVariants = 64;
 
     // The variant for a material: without lighting, specular and shadows mean
     // nothing, and without a texture neither do its coordinates.
     static unsigned VariantOf(bool lit, bool specular, bool shadowed, bool textured, bool worldUv);
+    // The same variant lit at the vertices where it can be (lit, not specular).
+    static unsigned LitAtVertices(unsigned variant);
     static bool Valid(unsigned variant);
 
     // Builds the fullest variant, its shadow lookups taking `shadowTaps` comparisons.

@@ -184,6 +184,9 @@ void GlRenderer::AddRenderer(const MeshRenderer& r, const Mat4& model, const Vie
                                                  view.shadows && r.receiveShadows, item.texture != textures_->White(),
                                                  item.instance.flags[3] > 0);
         item.doubleSided = shader.DoubleSided();
+        // A face seen from behind turns its normal round per fragment: two-sided
+        // materials keep the per-pixel light.
+        if (vertexLighting_ && !item.doubleSided) item.variant = GlMeshPrograms::LitAtVertices(item.variant);
         item.additive = shader.Blend() == BlendMode::Additive;
         if (visible) {
             if (shader.Transparent()) {
@@ -282,6 +285,7 @@ void GlRenderer::UseMeshProgram(const View& v, unsigned variant) {
     p.Set("uAmbient", Vec3{v.ambient.r, v.ambient.g, v.ambient.b});
     p.Set("uGroundAmbient", Vec3{v.groundAmbient.r, v.groundAmbient.g, v.groundAmbient.b});
     p.Set("uCameraPos", v.position);
+    p.Set("uCameraForward", v.rotation * Vec3::Forward());
     p.Set("uShadowTexel", v.shadow.texel);
     p.Set("uShadowDistance", std::max(v.shadowDistance, 0.001f));
 }

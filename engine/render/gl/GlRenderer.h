@@ -75,6 +75,13 @@ public:
     void SetDepthPrepass(bool on) { depthPrepass_ = on; }
     bool DepthPrepass() const { return depthPrepass_; }
 
+    // Lights one-sided, non-specular materials at their vertices instead of at each
+    // pixel (glsl::kVertexLitVertex). Flat faces come out as they were, to within
+    // rounding; curved ones have their light blended across each triangle. For where
+    // each fragment is shaded on the CPU.
+    void SetVertexLighting(bool on) { vertexLighting_ = on; }
+    bool VertexLighting() const { return vertexLighting_; }
+
     // How many 2x2 comparisons a shadow lookup takes (GlMeshPrograms::SetShadowTaps).
     bool SetShadowTaps(int taps, std::string& error) { return meshPrograms_.SetShadowTaps(taps, error); }
     int ShadowTaps() const { return meshPrograms_.ShadowTaps(); }
@@ -246,6 +253,7 @@ private:
     std::vector<std::pair<float, const class ParticleSystem*>> systems_;
     std::uint64_t views_ = 0;
     bool depthPrepass_ = false;
+    bool vertexLighting_ = false;
     bool devView_ = false;
     RenderStats stats_;
 };

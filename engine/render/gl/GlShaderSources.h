@@ -12,6 +12,10 @@ namespace dl::glsl {
 // the flags' x, y and z pick the variant on the CPU and are not read here.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The same inputs with the light worked out per vertex (GlVertexLitSources.cpp):
+// for one-sided, non-specular lit materials where fragments are dear.
+extern const char* const kVertexLitVertex;
+extern const char* const kVertexLitFragment;
 // Shadow casters and the depth pre-pass: the same inputs, depth only.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

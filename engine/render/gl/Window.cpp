@@ -174,6 +174,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // A software rasteriser shades every fragment that passes the depth test so far;
     // laying the depths down first has it shade each pixel once.
     w->renderer_->SetDepthPrepass(IsSoftwareGl());
+    // And there the light of one-sided, non-specular materials is worked out at
+    // their vertices: per fragment only the texture and the shadow are read.
+    w->renderer_->SetVertexLighting(IsSoftwareGl());
     if (IsSoftwareGl()) {
         // Each pixel the CPU shades is dear: the scene is drawn at fewer of them and
         // stretched (the HUD stays sharp), and the shadow map, cleared and filled

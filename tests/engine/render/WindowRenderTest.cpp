@@ -171,6 +171,53 @@ TEST_F(WindowRender, TheDepthPrepassLeavesThePictureAsItWas) {
     EXPECT_GT(red, 200);  // the scene is there, not only its background
 }
 
+// Lit at the vertices, flat faces take the light the per-pixel programs give them,
+// shadows and textures (by the mesh's uvs and by world position) included; a curved
+// face's light is blended across each triangle, close to the per-pixel one.
+TEST_F(WindowRender, LightAtTheVerticesGivesFlatFacesTheirPerPixelLight) {
+    CameraAt({0, 12, 0}, {90, 0, 0}, {0, 0, 0, 1});
+    SunFrom({45, 20, 0});
+    RenderSettings::SetQualityLevel(1);
+    RenderSettings::SetShadowDistance(90);
+    auto checker = std::make_shared<Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            checker->SetPixel(x, y, (x + y) % 2 ? Rgba32{255, 255, 255, 255} : Rgba32{120, 160, 200, 255});
+    auto ground = Paint("Diffuse", {0.9f, 0.9f, 0.9f, 1});
+    ground->SetMainTexture(checker);
+    ground->SetFloat("_WorldUvScale", 3);
+    Shape(Primitives::Plane(40, 40), {0, 0, 0}, ground);
+    auto crate = Paint("Diffuse", {0.9f, 0.6f, 0.3f, 1});
+    crate->SetMainTexture(checker);
+    SceneObject* box = Shape(Primitives::Box({2, 2, 2}), {-3, 1, 1}, crate);
+    box->transform.SetEulerAngles({0, 30, 0});
+    Shape(Primitives::Box({1.5f, 3, 1.5f}), {3, 1.5f, -1}, Paint("Diffuse", {0.2f, 0.4f, 0.9f, 1}));
+    Shape(Primitives::Sphere(1.5f), {0, 1.5f, -4}, Paint("Diffuse", {0.9f, 0.2f, 0.2f, 1}));
+
+    window->Renderer().SetVertexLighting(false);
+    const Texture perPixel = Frame(2);
+    window->Renderer().SetVertexLighting(true);
+    const Texture perVertex = Frame(2);
+    ASSERT_EQ(perPixel.Pixels().size(), perVertex.Pixels().size());
+    const float pixelsPerUnit = (kH / 2.0f) / (12 * std::tan(30 * kDeg2Rad));
+    const auto onSphere = [&](int x, int y) {
+        const float dx = x - kW / 2.0f, dy = y - (kH / 2.0f - 4 * pixelsPerUnit);
+        return dx * dx + dy * dy < 2.0f * pixelsPerUnit * 2.0f * pixelsPerUnit;
+    };
+    int flatOff = 0, sphereFar = 0, shadowed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba32 a = perPixel.GetPixel(x, y), b = perVertex.GetPixel(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (onSphere(x, y)) sphereFar += d > 24;
+            else flatOff += d > 2;
+            shadowed += b.r < 90 && b.g < 90;  // ground and crate in the shadows
+        }
+    EXPECT_LE(flatOff, kW * kH / 1000) << "flat faces differ";
+    EXPECT_LE(sphereFar, 20);
+    EXPECT_GT(shadowed, 300);
+}
+
 TEST_F(WindowRender, DynamicMeshesUploadAgainWhenChangedAndBlendByVertexAlpha) {
     CameraAt({0, 5, 0}, {90, 0, 0}, {0, 0, 0, 1});
     Shape(Primitives::Plane(20, 20), {0, 0, 0}, Paint("Unlit", {1, 1, 1, 1}));
