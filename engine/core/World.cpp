@@ -330,6 +330,12 @@ void World::FlushDestroys() {
     spareDead_ = std::move(dead);
 }
 
+void World::TakeMovedPoses(std::vector<SceneObject*>& into) {
+    into.clear();
+    into.swap(movedPoses_);
+    for (SceneObject* o : into) o->poseQueued_ = false;
+}
+
 void World::CompactComponents() {
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {

@@ -134,6 +134,11 @@ public:
     // Runs queued destroys now (tests, shutdown).
     void FlushDestroys();
 
+    // The watched objects whose pose moved since the last take (SceneObject::WatchPose),
+    // each once, in the order they first moved; the queue is left empty. `into` is
+    // cleared first; its storage is kept for the next take.
+    void TakeMovedPoses(std::vector<SceneObject*>& into);
+
     // The per-frame steps that run from lists of the components they concern.
     enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kGuiHook, kHookCount };
     // How many components a step would call now (tests and benches).
@@ -185,6 +190,7 @@ private:
     std::vector<Ref<Component>> spareComponentQueue_;
     std::vector<SceneObject*> spareSubtree_;
     std::vector<SceneObject*> spareDead_;
+    std::vector<SceneObject*> movedPoses_;  // watched objects that moved, each once (poseQueued_)
     std::vector<std::string> sceneTemplates_{"", ""};
     std::shared_ptr<SceneLoad> sceneLoad_;
     std::function<void(const std::string&)> sceneFailure_;
