@@ -207,7 +207,7 @@ private:
     Ref<SceneObject> keepRunning_;  // while frozen: the subtree that still steps
     bool RunsNow(const Component* component) const;
     std::size_t deadComponents_ = 0;  // holes (null) in components_
-    bool objectsRemoved_ = false;     // objects_ holds removed objects to free
+    std::size_t objectsRemoved_ = 0;  // removed objects in objects_, to free at the flush
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
     // Reused stacks of the tree walks, so showing and hiding objects allocates nothing
