@@ -160,10 +160,16 @@ int LargestBridge() {
     return best;
 }
 
-// Frames of the game on stage `stage` of level `level`; the car drives straight on from
-// its start until the fence stops it, and the stage is restarted (untimed). With a
-// window each frame is also drawn and finished.
-void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* window) {
+// How the car is driven once the stage has started: straight on from its start until
+// the fence stops it (the stage is then restarted, untimed, so the frames include the
+// crash, its explosion and the car made again), or drifting left, held from the start,
+// in the circle that stays clear of every hazard.
+enum class Drive { StraightIntoTheFence, Drifting };
+
+// Frames of the game on stage `stage` of level `level`, driven as `drive` says; a stage
+// that ends is restarted (untimed). With a window each frame is also drawn and finished.
+void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* window,
+                    Drive drive = Drive::StraightIntoTheFence) {
     SetUpEngine(FreshDataDir(level));
     auto audio = dl::AudioSystem::Create(dl::AudioSystem::Mode::Headless);
     dl::AudioSystem::SetCurrent(audio.get());
@@ -193,6 +199,10 @@ void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* w
                 game->isPressingLeft = false;
                 frame();
             }
+            if (game && drive == Drive::Drifting) {
+                game->isPressingLeft = true;
+                for (int i = 0; i < 60; ++i) frame();  // into the drift, untimed
+            }
         };
         start();
         int restarts = 0;
@@ -216,6 +226,7 @@ void RunLevelFrames(benchmark::State& state, int level, int stage, dl::Window* w
         state.counters["p95_ms"] = t.p95Ms;
         state.counters["cpu_ms"] = t.cpuMedianMs;
         state.counters["restarts"] = restarts;
+        if (game) state.counters["carHealth"] = game->carHealth;
         state.SetLabel(game ? game->levelNames[level] + " stage" + std::to_string(stage + 1) : "no game");
     }
     dl::AudioSystem::SetCurrent(nullptr);
@@ -228,6 +239,15 @@ void BM_HeadlessFrameOfTheMostCrowdedStage(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrameOfTheMostCrowdedStage)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The steady frame of that stage: the car drifting, nothing hit, nothing restarted
+// (restarts stays 0); the figure to hold beside the starter level's drifting frame.
+void BM_DriftingFrameOfTheMostCrowdedStage(benchmark::State& state) {
+    SetUpEngine(FreshDataDir(0));
+    const auto [level, stage] = MostCrowdedStage();
+    RunLevelFrames(state, level, stage, nullptr, Drive::Drifting);
+}
+BENCHMARK(BM_DriftingFrameOfTheMostCrowdedStage)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // Arg 0: the most crowded stage; 1: the longest bridge's first stage.
 void BM_WindowFrame(benchmark::State& state) {

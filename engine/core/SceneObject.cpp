@@ -7,7 +7,15 @@ namespace dl {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (poseQueued_) std::erase(world_.movedPoses_, this);
+}
+
+void SceneObject::QueuePoseMove() {
+    if (poseQueued_) return;
+    poseQueued_ = true;
+    world_.movedPoses_.push_back(this);
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -50,6 +50,21 @@ public:
     bool ChangeNoted() const { return changeNoted_; }
     void ClearChangeNote() { changeNoted_ = false; }
 
+    // Watched poses: while anyone watches the object (the physics, for a collider it
+    // places), each move of its world pose (its transform's PoseVersion moving on)
+    // queues it once in its World until the watcher takes the queue
+    // (World::TakeMovedPoses), so that a step looks at what moved, not at all it watches.
+    // A watcher for whom the object's own rotation changes nothing (a centred sphere)
+    // passes ownTurns false: the object turning in place then queues it for no one.
+    void WatchPose(bool ownTurns) {
+        ++poseWatchers_;
+        if (ownTurns) ++turnWatchers_;
+    }
+    void UnwatchPose(bool ownTurns) {
+        if (poseWatchers_ > 0) --poseWatchers_;
+        if (ownTurns && turnWatchers_ > 0) --turnWatchers_;
+    }
+
     // Kept when the scene changes (only meaningful for root objects).
     void SetSurvivesSceneChange(bool survive);
     bool SurvivesSceneChange() const;
@@ -111,7 +126,12 @@ private:
     friend class Component;
     void RefreshActiveInHierarchy(bool parentActive);
     void MarkDestroyPending();
+    friend class Transform;
+    void QueuePoseMove();  // watched, and its pose moved
     bool removed_ = false;  // freed at the next flush
+    bool poseQueued_ = false;  // in the World's queue of moved poses
+    std::uint32_t poseWatchers_ = 0;
+    std::uint32_t turnWatchers_ = 0;  // of those, the ones its own turning concerns
 
     World& world_;
     std::string name_;

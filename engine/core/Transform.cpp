@@ -25,6 +25,7 @@ void Transform::Changed() {
     dirty_ = true;
     valid_ = 0;
     ++poseVersion_;
+    if (owner_.poseWatchers_ > 0) owner_.QueuePoseMove();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 
@@ -35,6 +36,8 @@ void Transform::Turned(std::uint8_t stale) {
     if (dirty_) return;
     valid_ = static_cast<std::uint8_t>(valid_ & ~stale);
     ++poseVersion_;
+    // A new scale concerns every watcher; turning in place only those it tells.
+    if (owner_.poseWatchers_ > 0 && ((stale & kScale) || owner_.turnWatchers_ > 0)) owner_.QueuePoseMove();
     for (SceneObject* child : owner_.Children()) child->transform.Changed();
 }
 

@@ -282,8 +282,11 @@ void World::DestroyNow(SceneObject* root) {
     }
     root->parent_ = nullptr;
     root->transform.Changed();
-    for (SceneObject* o : all) o->removed_ = true;
-    objectsRemoved_ = true;
+    for (SceneObject* o : all)
+        if (!o->removed_) {
+            o->removed_ = true;
+            ++objectsRemoved_;
+        }
     all.clear();
     spareSubtree_ = std::move(all);
 }
@@ -316,18 +319,32 @@ void World::FlushDestroys() {
     // The table is closed up once a quarter of it is holes, not at every removal: a
     // burst of smoke ending costs its own components, not a walk over the level's.
     if (deadComponents_ > 0 && deadComponents_ * 4 >= components_.size()) CompactComponents();
-    if (!objectsRemoved_) return;
-    objectsRemoved_ = false;
+    if (objectsRemoved_ == 0) return;
+    // What is removed is mostly what was made last (effects, a car made again): the
+    // table is closed up from the earliest removed object on, found from the end by
+    // counting the removed ones, so that the level's objects before it are not walked.
+    std::size_t from = objects_.size();
+    for (std::size_t found = 0; from > 0 && found < objectsRemoved_;)
+        if (objects_[--from]->removed_) ++found;
+    objectsRemoved_ = 0;
     std::vector<SceneObject*> dead = std::move(spareDead_);
     dead.clear();
-    std::erase_if(objects_, [&dead](SceneObject* o) {
-        if (!o->removed_) return false;
-        dead.push_back(o);
-        return true;
-    });
+    const auto kept = std::remove_if(objects_.begin() + static_cast<std::ptrdiff_t>(from), objects_.end(),
+                                     [&dead](SceneObject* o) {
+                                         if (!o->removed_) return false;
+                                         dead.push_back(o);
+                                         return true;
+                                     });
+    objects_.erase(kept, objects_.end());
     for (SceneObject* o : dead) delete o;
     dead.clear();
     spareDead_ = std::move(dead);
+}
+
+void World::TakeMovedPoses(std::vector<SceneObject*>& into) {
+    into.clear();
+    into.swap(movedPoses_);
+    for (SceneObject* o : into) o->poseQueued_ = false;
 }
 
 void World::CompactComponents() {

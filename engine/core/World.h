@@ -134,6 +134,11 @@ public:
     // Runs queued destroys now (tests, shutdown).
     void FlushDestroys();
 
+    // The watched objects whose pose moved since the last take (SceneObject::WatchPose),
+    // each once, in the order they first moved; the queue is left empty. `into` is
+    // cleared first; its storage is kept for the next take.
+    void TakeMovedPoses(std::vector<SceneObject*>& into);
+
     // The per-frame steps that run from lists of the components they concern.
     enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kGuiHook, kHookCount };
     // How many components a step would call now (tests and benches).
@@ -185,6 +190,7 @@ private:
     std::vector<Ref<Component>> spareComponentQueue_;
     std::vector<SceneObject*> spareSubtree_;
     std::vector<SceneObject*> spareDead_;
+    std::vector<SceneObject*> movedPoses_;  // watched objects that moved, each once (poseQueued_)
     std::vector<std::string> sceneTemplates_{"", ""};
     std::shared_ptr<SceneLoad> sceneLoad_;
     std::function<void(const std::string&)> sceneFailure_;
@@ -201,7 +207,7 @@ private:
     Ref<SceneObject> keepRunning_;  // while frozen: the subtree that still steps
     bool RunsNow(const Component* component) const;
     std::size_t deadComponents_ = 0;  // holes (null) in components_
-    bool objectsRemoved_ = false;     // objects_ holds removed objects to free
+    std::size_t objectsRemoved_ = 0;  // removed objects in objects_, to free at the flush
     int constructing_ = 0;  // while > 0, new components are not woken (templates being built)
     std::vector<Ref<Component>> startScratch_;
     // Reused stacks of the tree walks, so showing and hiding objects allocates nothing

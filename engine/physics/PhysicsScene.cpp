@@ -115,7 +115,10 @@ PhysicsScene::~PhysicsScene() {
         b->comp->scene_ = nullptr;
     }
     for (auto& c : colliders_) {
-        if (c->object) bt_->removeCollisionObject(c->object.get());
+        if (c->object) {
+            bt_->removeCollisionObject(c->object.get());
+            c->comp->Object().UnwatchPose(!c->rotationFree);
+        }
         c->comp->slot_ = nullptr;
         c->comp->scene_ = nullptr;
     }
@@ -212,12 +215,26 @@ void PhysicsScene::AddCollider(Collider& c) {
     bt_->addCollisionObject(s.object.get(), g, group::MaskOf(g));
     s.object->setActivationState(ISLAND_SLEEPING);
     if (body) body->triggers.push_back(&s);
+    // Looked at in the next step (it may move before), then only once its object moves
+    // (a centred sphere: not when it only turns).
+    c.Object().WatchPose(!s.rotationFree);
+    MarkDue(s);
+}
+
+void PhysicsScene::MarkDue(ColliderSlot& s) {
+    if (s.due) return;
+    s.due = true;
+    due_.push_back(&s);
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
-    if (s->object) bt_->removeCollisionObject(s->object.get());
+    if (s->object) {
+        bt_->removeCollisionObject(s->object.get());
+        c.Object().UnwatchPose(!s->rotationFree);
+    }
+    if (s->due) std::erase(due_, s);
     c.slot_ = nullptr;
     c.scene_ = nullptr;
     if (BodySlot* b = s->body) {

@@ -57,6 +57,7 @@ struct ColliderSlot {
     std::uint64_t seenPose = 0;  // its transform's pose version when last placed (0: never)
     Vec3 seenPosition;           // rotation-free and centred: the world position then
     std::size_t index = 0;      // place in PhysicsScene::colliders_
+    bool due = false;           // in PhysicsScene::due_: new, or its object moved
 };
 
 struct BodySlot {
@@ -191,6 +192,11 @@ private:
     int placedCount_ = 0;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    // Own-object colliders to look at in the next step: those added since, and those
+    // whose object the World reported moved (taken into moved_).
+    std::vector<ColliderSlot*> due_;
+    std::vector<SceneObject*> moved_;
+    void MarkDue(ColliderSlot& slot);
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     // Per-step working lists, kept to avoid allocating each step.
     std::vector<Collider*> readd_;

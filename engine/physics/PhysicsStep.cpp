@@ -93,9 +93,17 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::SyncColliders() {
     examined_ = placedCount_ = 0;
-    for (auto& slot : colliders_) {
+    // Only the colliders that are new or whose object moved are looked at, in table
+    // order as a walk over all of them would meet them.
+    world_.TakeMovedPoses(moved_);
+    for (SceneObject* o : moved_)
+        for (const auto& comp : o->Components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ && c->slot_->object) MarkDue(*c->slot_);
+    moved_.clear();
+    std::sort(due_.begin(), due_.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->index < b->index; });
+    for (ColliderSlot* slot : due_) {
         ColliderSlot& s = *slot;
-        if (!s.object) continue;
+        s.due = false;
         const Transform& t = s.comp->GetTransform();
         // Unmoved since it was last placed (static scenery, resting triggers): nothing to do.
         if (t.PoseVersion() == s.seenPose) continue;
@@ -106,8 +114,8 @@ void PhysicsScene::SyncColliders() {
             continue;
         }
         if (s.rotationFree) {
-            // A centred sphere that only turned (a spinning coin) has not moved: its
-            // place would come out as it did the last time, so the outcome stands.
+            // A centred sphere that turned with its parent has not moved: its place
+            // would come out as it did the last time, so the outcome stands.
             const Vec3 at = t.Position();
             if (std::memcmp(&at, &s.seenPosition, sizeof at) == 0) continue;
             s.seenPosition = at;
@@ -126,6 +134,7 @@ void PhysicsScene::SyncColliders() {
         bt_->updateSingleAabb(s.object.get());
         ++placedCount_;
     }
+    due_.clear();
 }
 
 void PhysicsScene::SyncBodies() {

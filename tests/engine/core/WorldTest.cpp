@@ -43,6 +43,35 @@ TEST(World, ReferencesTestAbsentAfterDestroyEvenWhenTheSlotIsReused) {
     EXPECT_TRUE(Ref<SceneObject>(reused));
 }
 
+// The table is closed up from the earliest removed object on: whatever was removed,
+// early or late, with children or alone, is gone and the rest keep creation order.
+TEST(World, DestroyedObjectsLeaveTheRestInCreationOrder) {
+    World world;
+    SceneObject* a = world.CreateObject("a");
+    SceneObject* b = world.CreateObject("b");
+    SceneObject* c = world.CreateObject("c");
+    SceneObject* bChild = world.CreateObject("bChild", b);
+    SceneObject* d = world.CreateObject("d");
+    SceneObject* e = world.CreateObject("e");
+    SceneObject* late = world.CreateObject("late", a);  // a's child, made after the others
+    Ref<SceneObject> gone[] = {Ref<SceneObject>(b), Ref<SceneObject>(bChild), Ref<SceneObject>(e)};
+
+    world.Destroy(e);
+    world.Destroy(b);
+    world.FlushDestroys();
+    EXPECT_EQ(world.Objects(), (std::vector<SceneObject*>{a, c, d, late}));
+    for (const auto& r : gone) EXPECT_FALSE(r);
+
+    world.FlushDestroys();  // nothing removed: nothing changes
+    EXPECT_EQ(world.Objects(), (std::vector<SceneObject*>{a, c, d, late}));
+
+    Ref<SceneObject> lateRef(late);
+    world.Destroy(a);  // the first object and its child, the last one
+    world.FlushDestroys();
+    EXPECT_EQ(world.Objects(), (std::vector<SceneObject*>{c, d}));
+    EXPECT_FALSE(lateRef);
+}
+
 TEST(World, ParentingKeepsWorldPose) {
     World world;
     SceneObject* parent = world.CreateObject("parent");

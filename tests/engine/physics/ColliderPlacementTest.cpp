@@ -42,7 +42,7 @@ TEST_F(ColliderPlacement, OnlyWhatMovedIsPlacedAgain) {
         {"one object moved", [](ColliderPlacement& t) { t.lone->transform.SetPosition({0, 0, 3}); }, 1, 1},
         {"a parent moved", [](ColliderPlacement& t) { t.holder->transform.SetPosition({0, 2, 10}); }, 2, 2},
         {"the same place written again", [](ColliderPlacement& t) { t.lone->transform.SetPosition({0, 0, 3}); }, 0, 0},
-        {"a centred sphere turned", [](ColliderPlacement& t) { t.coin->transform.SetEulerAngles({0, 90, 0}); }, 1, 0},
+        {"a centred sphere turned in place", [](ColliderPlacement& t) { t.coin->transform.SetEulerAngles({0, 90, 0}); }, 0, 0},
         {"turned back by its own rotation", [](ColliderPlacement& t) { t.lone->transform.Rotate({0, 45, 0}); }, 1, 1},
     };
     for (const Case& c : cases) {
