@@ -34,6 +34,12 @@ protected:
         dl::Input::Get().SetKey(key, false);
         Step();
     }
+    // The last input made with a key, or with a touch for Key::Unknown.
+    void UseInput(dl::Key key) {
+        if (key != dl::Key::Unknown) return Tap(key);
+        dl::Input::Get().SetTouch({100, 100}, true);
+        dl::Input::Get().SetTouch({100, 100}, false);
+    }
     std::string TextAt(dl::SceneObject* root, const char* path) {
         dl::Text* t = TextComponent(root, path);
         return t ? t->GetText() : "";
@@ -138,12 +144,7 @@ TEST_F(ControlsTest, KeyHintsFollowTheInputInUse) {
     };
     EXPECT_TRUE(shown()) << "a desktop shows its keys before any input";
     for (const Case& c : cases) {
-        if (c.key == dl::Key::Unknown) {
-            dl::Input::Get().SetTouch({100, 100}, true);
-            dl::Input::Get().SetTouch({100, 100}, false);
-        } else {
-            Tap(c.key);
-        }
+        UseInput(c.key);
         Step();
         EXPECT_EQ(shown(), c.shown) << c.what;
         if (c.text) EXPECT_EQ(TextAt(menu, "KeyHint/Text"), c.text) << c.what;
@@ -198,12 +199,7 @@ TEST_F(ControlsTest, TheFreeDriveLineAndTheTutorialNoteNameTheKeysInUse) {
          "Hold the left or the right half of the screen to drift that way; let go to straighten up."},
     };
     for (const Case& c : cases) {
-        if (c.key == dl::Key::Unknown) {
-            dl::Input::Get().SetTouch({100, 100}, true);
-            dl::Input::Get().SetTouch({100, 100}, false);
-        } else {
-            Tap(c.key);
-        }
+        UseInput(c.key);
         Step();
         EXPECT_EQ(drive(), c.drive) << c.what;
         EXPECT_EQ(note(), c.note) << c.what;
